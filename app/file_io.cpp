@@ -1,0 +1,60 @@
+// Whole-file reads and writes, and the atomic replacement of owned files.
+#include "app/file_io.h"
+
+#include <memory>
+
+namespace nimbra {
+namespace {
+
+int WriteAll(System& system, const std::string& path, FileMode mode, const std::string& bytes) {
+  std::unique_ptr<FileHandle> file;
+  int result = system.OpenFile(path, mode, &file);
+  if (result != kOk) return result;
+  if (!bytes.empty()) {
+    result = file->Write(bytes.data(), bytes.size());
+    if (result != kOk) return result;
+  }
+  return file->Flush();
+}
+
+}  // namespace
+
+int ReadWholeFile(System& system, const std::string& path, std::string* bytes) {
+  bytes->clear();
+  std::unique_ptr<FileHandle> file;
+  const int result = system.OpenFile(path, FileMode::kRead, &file);
+  if (result != kOk) return result;
+  const uint64_t size = file->Size();
+  bytes->resize(static_cast<size_t>(size));
+  size_t done = 0;
+  while (done < bytes->size()) {
+    size_t got = 0;
+    const int read = file->Read(&(*bytes)[done], bytes->size() - done, &got);
+    if (read != kOk) {
+      bytes->clear();
+      return read;
+    }
+    if (got == 0) break;
+    done += got;
+  }
+  bytes->resize(done);
+  return kOk;
+}
+
+int WriteWholeFile(System& system, const std::string& path, const std::string& bytes) {
+  return WriteAll(system, path, FileMode::kCreateAlways, bytes);
+}
+
+int AppendToFile(System& system, const std::string& path, const std::string& bytes) {
+  return WriteAll(system, path, FileMode::kAppend, bytes);
+}
+
+int WriteFileAtomically(System& system, const std::string& path, const std::string& bytes) {
+  const std::string temporary = path + ".tmp~";
+  int result = WriteWholeFile(system, temporary, bytes);
+  if (result == kOk) result = system.MoveFile(temporary, path, true);
+  if (result != kOk) system.DeleteFile(temporary);
+  return result;
+}
+
+}  // namespace nimbra

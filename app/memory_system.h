@@ -1,0 +1,209 @@
+// The in-memory substitute of the operating system: a registry, a drive tree and scripted
+// user-interface answers, with injectable failures. It is how the core is tested fast.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/system.h"
+
+namespace nimbra {
+
+// Operations that a failure can be injected into.
+enum class FaultOp {
+  kOpenRead,     // OpenFile in kRead mode
+  kOpenWrite,    // OpenFile in any writing mode
+  kDeleteFile,
+  kRemoveFolder,
+  kCreateFolder,
+  kMove,
+  kSetAttributes,
+  kRecycle,
+  kRegCreateKey,
+  kRegSetValue,
+  kRegDeleteValue,
+  kRegDeleteKey,
+  kRegOpenKey,   // RegOpenKey with full access (and writes through it)
+};
+
+class MemorySystem : public System {
+ public:
+  MemorySystem();
+  ~MemorySystem() override;
+
+  // --- Set-up of the simulated machine.
+  // Adds a drive ("C:\") of the given type; drive C: (fixed) exists from the start.
+  void AddDrive(const std::string& root, int driveType);
+  // Creates every folder of the path.
+  void MakeFolders(const std::string& path);
+  // Creates or replaces a file (parents are created) with the given bytes.
+  void PutFile(const std::string& path, const std::string& bytes, uint32_t attributes = kAttrArchive);
+  // The bytes of a file; empty when missing.
+  std::string FileBytes(const std::string& path) const;
+  bool Exists(const std::string& path) const;
+  // A folder link (junction / symbolic link) whose target is `target`; listing the parent shows it
+  // with kAttrDirectory | kAttrReparsePoint. Opening a path through it reaches the target.
+  void MakeFolderLink(const std::string& path, const std::string& target);
+  void SetFileWriteTime(const std::string& path, uint64_t writeTime);
+
+  // Everything moved to the Recycle Bin, in order (original paths).
+  const std::vector<std::string>& RecycledPaths() const { return recycled_; }
+
+  void SetPackedVersion(uint32_t packed) { packedVersion_ = packed; }
+  void SetUserName(const std::string& name) { userName_ = name; }
+  void SetModuleFileName(const std::string& path) { moduleFileName_ = path; }
+  void SetCommandLineArguments(const std::string& text) { commandLine_ = text; }
+  void SetEnvironment(const std::string& name, const std::string& value);
+  void UnsetEnvironment(const std::string& name);
+  void SetNow(const LocalTime& now) { now_ = now; }
+  void SetTickCount(uint32_t ticks) { ticks_ = ticks; }
+  void SetSystemColour(int index, uint32_t colour) { colours_[index] = colour; }
+  void SetScreen(const ScreenInfo& screen) { screen_ = screen; }
+  void SetWindowsFolder(const std::string& path) { windowsFolder_ = path; }
+
+  // --- Injected failures.
+  // Every operation `op` on `path` (compared case-insensitively; an empty path means every path)
+  // fails with `code`, until cleared.
+  void FailOn(FaultOp op, const std::string& path, int code);
+  void ClearFailures();
+  // A file that is open elsewhere without sharing: opening, deleting, moving it fail with 32.
+  void LockFile(const std::string& path);
+  void UnlockFile(const std::string& path);
+  // Writes fail with 112 once `bytes` more bytes have been written (any file).
+  void SetDiskFullAfter(uint64_t bytes);
+  // A registry key that exists but denies full access: opening it for writing and deleting it
+  // (or values in it) fail with 5.
+  void ProtectKey(uint32_t root, const std::string& key);
+
+  // --- Scripted user interface.
+  // Keys: held keys give bit 15; a press gives bit 0 once, on the next read.
+  void HoldKey(int virtualKey, bool held);
+  void PressKey(int virtualKey);
+  // Message boxes answer from this queue (kIdOk... kIdNo); an empty queue answers kIdCancel for
+  // boxes with a Cancel button, else the first button of the box.
+  void QueueMessageBoxAnswer(int answer);
+  struct ShownMessage {
+    std::string text;
+    uint32_t flags = 0;
+    std::string title;
+  };
+  const std::vector<ShownMessage>& ShownMessages() const { return shownMessages_; }
+  // File and folder choosers answer from these queues; an empty answer means cancelled.
+  void QueueChooseFileAnswer(const std::string& path);
+  void QueueChooseFolderAnswer(const std::string& path);
+  // Processes started through RunAndWait, in order.
+  const std::vector<std::string>& StartedCommands() const { return startedCommands_; }
+  const std::vector<std::string>& OpenedTargets() const { return openedTargets_; }
+  int ClipboardEmptied() const { return clipboardEmptied_; }
+  // Holds the single-instance name as if another instance ran.
+  void SimulateOtherInstance(const std::string& name) { instances_.insert(name); }
+
+  // --- System.
+  int RegCreateKey(uint32_t root, const std::string& key) override;
+  int RegOpenKey(uint32_t root, const std::string& key, bool fullAccess) override;
+  int RegListSubkeys(uint32_t root, const std::string& key, std::vector<std::string>* names) override;
+  int RegListValues(uint32_t root, const std::string& key, std::vector<std::string>* names) override;
+  int RegQueryValue(uint32_t root, const std::string& key, const std::string& name,
+                    RegValue* value) override;
+  int RegSetValue(uint32_t root, const std::string& key, const std::string& name,
+                  const RegValue& value) override;
+  int RegDeleteValue(uint32_t root, const std::string& key, const std::string& name) override;
+  int RegDeleteKey(uint32_t root, const std::string& key) override;
+
+  int GetAttributes(const std::string& path, uint32_t* attributes) override;
+  int SetAttributes(const std::string& path, uint32_t attributes) override;
+  int ListFolder(const std::string& folder, std::vector<DirEntry>* entries) override;
+  int CreateFolder(const std::string& path) override;
+  int RemoveFolder(const std::string& path) override;
+  int DeleteFile(const std::string& path) override;
+  int MoveFile(const std::string& from, const std::string& to, bool replace) override;
+  int OpenFile(const std::string& path, FileMode mode, std::unique_ptr<FileHandle>* file) override;
+  int GetFileTimes(const std::string& path, uint64_t* created, uint64_t* accessed,
+                   uint64_t* written) override;
+  int SetFileTimes(const std::string& path, uint64_t created, uint64_t accessed,
+                   uint64_t written) override;
+  int RecycleFile(const std::string& path) override;
+  std::vector<std::string> LogicalDrives() override;
+  int DriveTypeOf(const std::string& root) override;
+  std::string WindowsFolder() override { return windowsFolder_; }
+  std::string SystemFolder() override { return windowsFolder_ + "\\system32"; }
+  std::string TempFolder() override;
+
+  std::string ModuleFileName() override { return moduleFileName_; }
+  std::string CommandLineArguments() override { return commandLine_; }
+  bool GetEnvironment(const std::string& name, std::string* value) override;
+  uint32_t PackedVersion() override { return packedVersion_; }
+  std::string UserName() override { return userName_; }
+  LocalTime Now() override { return now_; }
+  uint32_t TickCount() override { return ticks_; }
+  void Sleep(uint32_t milliseconds) override { ticks_ += milliseconds; }
+  ProcessResult RunAndWait(const std::string& commandLine, const std::string& folder,
+                           uint32_t timeoutMs, int showWindow, uint32_t priorityClass) override;
+  bool ClaimSingleInstance(const std::string& name) override;
+  std::string ErrorDescription(int code) override;
+  std::string MonthName(int month) override;
+  std::string ToAnsi(const std::string& utf8) override;
+  std::string FromAnsi(const std::string& bytes) override;
+
+  uint32_t SystemColour(int index) override;
+  ScreenInfo Screen() override { return screen_; }
+  int16_t AsyncKeyState(int virtualKey) override;
+  int MessageBox(const std::string& text, uint32_t flags, const std::string& title,
+                 intptr_t owner) override;
+  bool ChooseFile(intptr_t owner, uint32_t flags, const std::string& title,
+                  const std::string& filter, std::string* path) override;
+  bool ChooseFolder(intptr_t owner, const std::string& title, uint32_t flags,
+                    std::string* path) override;
+  bool EmptyClipboard() override;
+  int ShellOpen(const std::string& target) override;
+
+ private:
+  struct Node;
+  struct RegKey;
+  class MemoryFile;
+
+  // The private helpers and the trees are the implementation's own.
+  std::unique_ptr<Node> drives_;
+  std::unique_ptr<RegKey> registry_;
+
+  std::vector<std::string> recycled_;
+  uint32_t packedVersion_ = 0x0A280105;  // Windows XP 5.1, build 2600
+  std::string userName_ = "User";
+  std::string moduleFileName_ = "C:\\Program Files\\Nimbra\\nimbra.exe";
+  std::string commandLine_;
+  std::string windowsFolder_ = "C:\\WINDOWS";
+  std::map<std::string, std::string> environment_;  // keys upper-cased
+  LocalTime now_{2004, 3, 5, 14, 3, 9, 0};
+  uint32_t ticks_ = 1000;
+  std::map<int, uint32_t> colours_;
+  ScreenInfo screen_;
+
+  struct Fault {
+    FaultOp op;
+    std::string path;  // lower-cased; empty for every path
+    int code;
+  };
+  std::vector<Fault> faults_;
+  std::set<std::string> lockedFiles_;  // lower-cased
+  bool diskLimited_ = false;
+  uint64_t diskBytesLeft_ = 0;
+  std::set<std::pair<uint32_t, std::string>> protectedKeys_;  // lower-cased
+
+  std::map<int, bool> heldKeys_;
+  std::set<int> pressedKeys_;
+  std::deque<int> messageAnswers_;
+  std::vector<ShownMessage> shownMessages_;
+  std::deque<std::string> fileAnswers_;
+  std::deque<std::string> folderAnswers_;
+  std::vector<std::string> startedCommands_;
+  std::vector<std::string> openedTargets_;
+  int clipboardEmptied_ = 0;
+  std::set<std::string> instances_;
+};
+
+}  // namespace nimbra
