@@ -16,8 +16,8 @@ namespace nimbra {
 
 // Operations that a failure can be injected into.
 enum class FaultOp {
-  kOpenRead,     // OpenFile in kRead mode
-  kOpenWrite,    // OpenFile in any writing mode
+  kOpenRead,   // OpenFile in kRead mode
+  kOpenWrite,  // OpenFile in any writing mode
   kDeleteFile,
   kRemoveFolder,
   kCreateFolder,
@@ -28,7 +28,7 @@ enum class FaultOp {
   kRegSetValue,
   kRegDeleteValue,
   kRegDeleteKey,
-  kRegOpenKey,   // RegOpenKey with full access (and writes through it)
+  kRegOpenKey,  // RegOpenKey with full access (and writes through it)
 };
 
 class MemorySystem : public System {
@@ -42,7 +42,8 @@ class MemorySystem : public System {
   // Creates every folder of the path.
   void MakeFolders(const std::string& path);
   // Creates or replaces a file (parents are created) with the given bytes.
-  void PutFile(const std::string& path, const std::string& bytes, uint32_t attributes = kAttrArchive);
+  void PutFile(const std::string& path, const std::string& bytes,
+               uint32_t attributes = kAttrArchive);
   // The bytes of a file; empty when missing.
   std::string FileBytes(const std::string& path) const;
   bool Exists(const std::string& path) const;
@@ -106,8 +107,10 @@ class MemorySystem : public System {
   // --- System.
   int RegCreateKey(uint32_t root, const std::string& key) override;
   int RegOpenKey(uint32_t root, const std::string& key, bool fullAccess) override;
-  int RegListSubkeys(uint32_t root, const std::string& key, std::vector<std::string>* names) override;
-  int RegListValues(uint32_t root, const std::string& key, std::vector<std::string>* names) override;
+  int RegListSubkeys(uint32_t root, const std::string& key,
+                     std::vector<std::string>* names) override;
+  int RegListValues(uint32_t root, const std::string& key,
+                    std::vector<std::string>* names) override;
   int RegQueryValue(uint32_t root, const std::string& key, const std::string& name,
                     RegValue* value) override;
   int RegSetValue(uint32_t root, const std::string& key, const std::string& name,
@@ -165,11 +168,24 @@ class MemorySystem : public System {
  private:
   struct Node;
   struct RegKey;
+  struct Place;
   class MemoryFile;
 
-  // The private helpers and the trees are the implementation's own.
+  // Where a path leads in the drive tree; `depth` bounds the links followed on the way.
+  Place Locate(const std::string& path, int depth = 0) const;
+  // The folder that an entry stands for: itself, or a link's target (null for a file).
+  Node* Enter(Node* entry, int depth) const;
+  int FaultCode(FaultOp op, const std::string& key) const;
+  bool IsLocked(const std::string& key) const;
+  // True when a file below the folder is open or locked.
+  bool HoldsBusyFile(const Node& folder, const std::string& key) const;
+  std::shared_ptr<Node> NewEntry(const std::string& name, bool folder, uint32_t attributes) const;
+  RegKey* FindKey(uint32_t root, const std::string& key) const;
+  bool IsProtected(uint32_t root, const std::string& key) const;
+  uint64_t CurrentFileTime() const;
+
   std::unique_ptr<Node> drives_;
-  std::unique_ptr<RegKey> registry_;
+  std::unique_ptr<RegKey> registry_;  // one subkey per root key
 
   std::vector<std::string> recycled_;
   uint32_t packedVersion_ = 0x0A280105;  // Windows XP 5.1, build 2600

@@ -3,9 +3,11 @@
 // The engine follows the rules of the Windows profile functions (case-insensitive names, values
 // read without surrounding blanks, a missing file, section or key giving the caller's default, a
 // written key replacing its value or landing at the end of its section, sections and files created
-// when missing). Files are 8-bit text in the system code page. Parsed files are kept in a cache
-// that is checked against the file's size and write time, so repeated reads cost no file access
-// beyond that check. Every write replaces the file atomically.
+// when missing). Files are 8-bit text in the system code page; a bare file name (no folder) names
+// a file in the Windows folder. Parsed files are kept in a cache that is checked against the
+// file's write and creation times (one query without opening the file), so repeated reads do not
+// read the file again; the accessor makes that check once per selection. Every write replaces the
+// file atomically.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +22,35 @@ namespace nimbra {
 
 class ProfileDocument;
 
-// The engine: the Windows profile functions, on files reached through the system seam.
+// The reads of the Windows profile functions on one file, as it was when the snapshot was taken.
+// A missing or unreadable file reads as an empty one: every read gives the caller's default.
+class ProfileSnapshot {
+ public:
+  ProfileSnapshot() = default;
+  explicit ProfileSnapshot(std::shared_ptr<const ProfileDocument> document)
+      : document_(std::move(document)) {}
+
+  // GetPrivateProfileString: at most maxChars - 1 characters of the value, or of the default.
+  std::string GetString(const std::string& section, const std::string& key,
+                        const std::string& defaultText, size_t maxChars) const;
+  // The key's whole value as GetString gives it (surrounding quotes removed, no length limit);
+  // false when the key is missing. `value` may be null.
+  bool FindValue(const std::string& section, const std::string& key, std::string* value) const;
+  // GetPrivateProfileInt: the leading integer of the value (32-bit), default when the key is
+  // missing or its value is empty.
+  int GetInt(const std::string& section, const std::string& key, int defaultValue) const;
+  // GetPrivateProfileSection: the section's lines ("key=value", and other non-comment lines), in
+  // file order, as far as they fit a buffer of bufferChars characters.
+  std::vector<std::string> GetSection(const std::string& section, size_t bufferChars) const;
+  // GetPrivateProfileSectionNames: the section names in file order, as far as they fit.
+  std::vector<std::string> GetSectionNames(size_t bufferChars) const;
+
+ private:
+  std::shared_ptr<const ProfileDocument> document_;
+};
+
+// The engine: the Windows profile functions, on files reached through the system seam. Every
+// read checks the file against the disk.
 class ProfileFiles {
  public:
   explicit ProfileFiles(System& system);
@@ -28,19 +58,23 @@ class ProfileFiles {
   ProfileFiles(const ProfileFiles&) = delete;
   ProfileFiles& operator=(const ProfileFiles&) = delete;
 
-  // GetPrivateProfileString: at most maxChars - 1 characters of the value, or of the default.
+  // The file as it is now, for several reads without a check each.
+  ProfileSnapshot Snapshot(const std::string& file);
+  // Counts the changes to the cache (files read anew, written, flushed): a snapshot taken at an
+  // older count may be out of date.
+  uint64_t Generation() const { return generation_; }
+
+  // The reads of ProfileSnapshot, each on the file as it is now.
   std::string GetString(const std::string& file, const std::string& section,
                         const std::string& key, const std::string& defaultText, size_t maxChars);
   // True when the key is present in the section.
   bool HasKey(const std::string& file, const std::string& section, const std::string& key);
-  // GetPrivateProfileInt: the leading integer of the value, default when the key is missing.
+  bool FindValue(const std::string& file, const std::string& section, const std::string& key,
+                 std::string* value);
   int GetInt(const std::string& file, const std::string& section, const std::string& key,
              int defaultValue);
-  // GetPrivateProfileSection: the section's lines ("key=value", and other non-comment lines), in
-  // file order, as far as they fit a buffer of bufferChars characters.
   std::vector<std::string> GetSection(const std::string& file, const std::string& section,
                                       size_t bufferChars);
-  // GetPrivateProfileSectionNames: the section names in file order, as far as they fit.
   std::vector<std::string> GetSectionNames(const std::string& file, size_t bufferChars);
 
   // WritePrivateProfileString; returns false when the file cannot be written.
@@ -56,12 +90,21 @@ class ProfileFiles {
   void Flush();
 
  private:
-  ProfileDocument* Load(const std::string& file);
-  bool Store(const std::string& file, ProfileDocument& document);
+  struct CacheEntry;
+  // The parsed file, from the cache while its write and creation times are unchanged; an empty
+  // document when the file is missing, null when it exists but cannot be read.
+  std::shared_ptr<const ProfileDocument> Load(const std::string& path);
+  // Applies `edit` to a copy of the file's document and, when it changed something, writes the
+  // file atomically. False when the file cannot be read or written.
+  template <typename Edit>
+  bool Change(const std::string& file, Edit edit);
+  bool Store(const std::string& path, const ProfileDocument& document);
+  // A bare file name names a file in the Windows folder, as in the Windows functions.
+  std::string FullPath(const std::string& file);
 
   System& system_;
-  struct CacheEntry;
   std::map<std::string, std::unique_ptr<CacheEntry>> cache_;  // by lower-cased path
+  uint64_t generation_ = 0;
 };
 
 // The program's one current profile selection, and the typed reads and writes on it.
@@ -94,9 +137,16 @@ class ProfileAccessor {
   ProfileFiles& files() { return files_; }
 
  private:
+  // The selected file, checked against the disk once per selection (every user of the accessor
+  // selects before reading) and again after any change the engine saw, its own writes included.
+  const ProfileSnapshot& Current();
+
   ProfileFiles& files_;
   std::string file_;
   std::string section_;
+  ProfileSnapshot current_;
+  bool haveCurrent_ = false;
+  uint64_t currentGeneration_ = 0;
 };
 
 }  // namespace nimbra

@@ -1,4 +1,5 @@
-// Windows result codes and file attribute bits, as plain numbers shared by the core and both backends.
+// Windows result codes and file attribute bits, as plain numbers shared by the core and both
+// backends.
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,33 @@
+// The program's entry point: single instance, start-up, and the settings saved at exit.
+#include <commctrl.h>
+
+#include "app/program.h"
+#include "app/settings.h"
+#include "app/startup.h"
+#include "app/win32_system_win32.h"
+#include "app/windows_support_win32.h"
+
+namespace {
+
+// Deletion modes offered by the Options page: Simple, Irrecoverable, Recycle Bin.
+constexpr int kDeleteModeCount = 3;
+constexpr DWORD kExtendedComboBoxClasses = 0x200;
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  std::unique_ptr<nimbra::System> system = nimbra::MakeWin32System();
+  nimbra::Program program(*system);
+  if (!nimbra::ClaimSingleInstance(program)) return 0;
+
+  INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), kExtendedComboBoxClasses};
+  InitCommonControlsEx(&controls);
+  nimbra::InitProgram(program);
+
+  nimbra::LoadSettings(program);
+  nimbra::LoadHotKeySettings(program);
+  nimbra::LoadDeleteModes(program, kDeleteModeCount);
+
+  nimbra::SaveSettings(program);
+  return 0;
+}

@@ -1,0 +1,294 @@
+// The profile engine (the Windows profile functions over the system seam) and the accessor.
+#include "app/profile.h"
+
+#include <algorithm>
+
+#include "app/file_io.h"
+#include "app/profile_document.h"
+#include "app/text.h"
+
+namespace nimbra {
+namespace {
+
+constexpr size_t kSectionLinesBuffer = 32767;
+constexpr size_t kSectionNamesBuffer = 16384;
+constexpr const char* kEmptyPlaceholder = "{none}";
+
+// The Windows functions count characters in UTF-16 units.
+size_t Utf16Length(std::string_view text) {
+  size_t units = 0;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte & 0xC0) != 0x80) ++units;  // a lead byte starts a character
+    if (byte >= 0xF0) ++units;           // four-byte sequences need a surrogate pair
+  }
+  return units;
+}
+
+// The longest start of text that fits `units` UTF-16 units, never splitting a character.
+std::string FirstUnits(std::string_view text, size_t units) {
+  size_t end = 0;
+  size_t used = 0;
+  while (end < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[end]);
+    const size_t width = lead >= 0xF0 ? 2 : 1;
+    if (used + width > units) break;
+    used += width;
+    ++end;
+    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+  }
+  return std::string(text.substr(0, end));
+}
+
+// A value enclosed in matching single or double quotes is read without them.
+std::string WithoutQuotes(std::string_view value) {
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+      value.back() == value.front()) {
+    value = value.substr(1, value.size() - 2);
+  }
+  return std::string(value);
+}
+
+// The caller's default loses its trailing blanks, as the Windows functions cut them off.
+std::string_view WithoutTrailingBlanks(std::string_view text) {
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+// The strings that a double-NUL-terminated list in a buffer of bufferChars characters holds:
+// everything when it fits, else the first bufferChars - 2 characters of the list (the last
+// string cut short), as the Windows functions fill a buffer that is too small.
+std::vector<std::string> FitToBuffer(std::vector<std::string> strings, size_t bufferChars) {
+  size_t needed = 1;
+  for (const std::string& text : strings) needed += Utf16Length(text) + 1;
+  if (needed <= bufferChars) return strings;
+  std::vector<std::string> fitted;
+  size_t room = bufferChars > 2 ? bufferChars - 2 : 0;
+  for (const std::string& text : strings) {
+    if (room == 0) break;
+    const size_t length = Utf16Length(text);
+    fitted.push_back(length <= room ? text : FirstUnits(text, room));
+    room -= std::min(length, room);
+    if (room > 0) --room;  // the NUL after the string
+  }
+  return fitted;
+}
+
+bool StartsWithNumber(std::string_view text) {
+  size_t pos = 0;
+  while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t')) ++pos;
+  if (pos < text.size() && (text[pos] == '-' || text[pos] == '+')) ++pos;
+  return pos < text.size() && text[pos] >= '0' && text[pos] <= '9';
+}
+
+const ProfileDocument& EmptyDocument() {
+  static const ProfileDocument empty;
+  return empty;
+}
+
+}  // namespace
+
+struct ProfileFiles::CacheEntry {
+  ProfileDocument document;
+  uint64_t written = 0;
+  uint64_t created = 0;
+};
+
+ProfileFiles::ProfileFiles(System& system) : system_(system) {}
+ProfileFiles::~ProfileFiles() = default;
+
+const ProfileDocument* ProfileFiles::Load(const std::string& path) {
+  const std::string key = LowerCase(path);
+  uint64_t created = 0;
+  uint64_t accessed = 0;
+  uint64_t written = 0;
+  if (system_.GetFileTimes(path, &created, &accessed, &written) != kOk) {
+    cache_.erase(key);
+    return &EmptyDocument();
+  }
+  std::unique_ptr<CacheEntry>& entry = cache_[key];
+  if (entry && entry->written == written && entry->created == created) return &entry->document;
+  std::string bytes;
+  if (ReadWholeFile(system_, path, &bytes) != kOk) {
+    cache_.erase(key);
+    return nullptr;
+  }
+  entry = std::make_unique<CacheEntry>();
+  entry->document = ProfileDocument(system_.FromAnsi(bytes));
+  entry->written = written;
+  entry->created = created;
+  return &entry->document;
+}
+
+bool ProfileFiles::Store(const std::string& path, const ProfileDocument& document) {
+  // Replacing the file by a rename would get around its read-only mark.
+  uint32_t attributes = 0;
+  if (system_.GetAttributes(path, &attributes) == kOk &&
+      (attributes & (kAttrReadOnly | kAttrDirectory)) != 0) {
+    return false;
+  }
+  const std::string bytes = system_.ToAnsi(document.Text());
+  if (WriteFileAtomically(system_, path, bytes) != kOk) return false;
+  // Keep what a fresh read would give: the text after its trip through the code page.
+  auto entry = std::make_unique<CacheEntry>();
+  uint64_t accessed = 0;
+  const std::string key = LowerCase(path);
+  if (system_.GetFileTimes(path, &entry->created, &accessed, &entry->written) != kOk) {
+    cache_.erase(key);
+    return true;
+  }
+  entry->document = ProfileDocument(system_.FromAnsi(bytes));
+  cache_[key] = std::move(entry);
+  return true;
+}
+
+template <typename Edit>
+bool ProfileFiles::Change(const std::string& file, Edit edit) {
+  const std::string path = FullPath(file);
+  const ProfileDocument* current = Load(path);
+  if (current == nullptr) return false;
+  ProfileDocument changed = *current;
+  if (!edit(changed)) return true;
+  return Store(path, changed);
+}
+
+std::string ProfileFiles::FullPath(const std::string& file) {
+  if (file.find_first_of("\\/") != std::string::npos) return file;
+  return system_.WindowsFolder() + "\\" + file;
+}
+
+std::string ProfileFiles::GetString(const std::string& file, const std::string& section,
+                                    const std::string& key, const std::string& defaultText,
+                                    size_t maxChars) {
+  if (maxChars == 0) return std::string();
+  const ProfileDocument* document = Load(FullPath(file));
+  const std::string_view* value = document ? document->FindValue(section, key) : nullptr;
+  const std::string text = WithoutQuotes(value ? *value : WithoutTrailingBlanks(defaultText));
+  return FirstUnits(text, maxChars - 1);
+}
+
+bool ProfileFiles::FindValue(const std::string& file, const std::string& section,
+                             const std::string& key, std::string* value) {
+  const ProfileDocument* document = Load(FullPath(file));
+  const std::string_view* found = document ? document->FindValue(section, key) : nullptr;
+  if (found == nullptr) return false;
+  if (value != nullptr) *value = WithoutQuotes(*found);
+  return true;
+}
+
+bool ProfileFiles::HasKey(const std::string& file, const std::string& section,
+                          const std::string& key) {
+  return FindValue(file, section, key, nullptr);
+}
+
+int ProfileFiles::GetInt(const std::string& file, const std::string& section,
+                         const std::string& key, int defaultValue) {
+  std::string value;
+  if (!FindValue(file, section, key, &value) || value.empty()) return defaultValue;
+  return static_cast<int32_t>(static_cast<uint32_t>(LeadingInteger(value)));
+}
+
+std::vector<std::string> ProfileFiles::GetSection(const std::string& file,
+                                                  const std::string& section,
+                                                  size_t bufferChars) {
+  const ProfileDocument* document = Load(FullPath(file));
+  if (document == nullptr) return {};
+  return FitToBuffer(document->SectionLines(section), bufferChars);
+}
+
+std::vector<std::string> ProfileFiles::GetSectionNames(const std::string& file,
+                                                       size_t bufferChars) {
+  const ProfileDocument* document = Load(FullPath(file));
+  if (document == nullptr) return {};
+  return FitToBuffer(document->SectionNames(), bufferChars);
+}
+
+bool ProfileFiles::WriteString(const std::string& file, const std::string& section,
+                               const std::string& key, const std::string& value) {
+  return Change(file, [&](ProfileDocument& d) { return d.SetValue(section, key, value); });
+}
+
+bool ProfileFiles::DeleteKey(const std::string& file, const std::string& section,
+                             const std::string& key) {
+  return Change(file, [&](ProfileDocument& d) { return d.DeleteKey(section, key); });
+}
+
+bool ProfileFiles::DeleteSection(const std::string& file, const std::string& section) {
+  return Change(file, [&](ProfileDocument& d) { return d.DeleteSection(section); });
+}
+
+bool ProfileFiles::WriteSection(const std::string& file, const std::string& section,
+                                const std::vector<std::string>& lines) {
+  return Change(file, [&](ProfileDocument& d) { return d.ReplaceSection(section, lines); });
+}
+
+void ProfileFiles::Flush() { cache_.clear(); }
+
+// --- The accessor.
+
+void ProfileAccessor::SelectProfile(const std::string& file, const std::string& section) {
+  if (!file.empty()) file_ = file;
+  if (!section.empty()) section_ = section;
+}
+
+int ProfileAccessor::ReadFlag(const std::string& key, int defaultValue) {
+  return files_.GetInt(file_, section_, key, defaultValue) != 0 ? 1 : 0;
+}
+
+int ProfileAccessor::ReadInt(const std::string& key, int defaultValue) {
+  std::string value;
+  if (!files_.FindValue(file_, section_, key, &value) || !StartsWithNumber(value)) {
+    return defaultValue;
+  }
+  return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint64_t>(LeadingInteger(value))));
+}
+
+int ProfileAccessor::ReadIntInRange(const std::string& key, int defaultValue, int minimum,
+                                    int maximum) {
+  const int value = files_.GetInt(file_, section_, key, defaultValue);
+  return std::max(minimum, std::min(value, maximum));
+}
+
+std::string ProfileAccessor::ReadText(const std::string& key, const std::string& defaultText,
+                                      size_t maxLen) {
+  const size_t limit = std::max(maxLen, Utf16Length(defaultText));
+  std::string text = files_.GetString(file_, section_, key, defaultText, limit + 1);
+  return text == kEmptyPlaceholder ? std::string() : text;
+}
+
+void ProfileAccessor::WriteText(const std::string& key, const std::string& text) {
+  files_.WriteString(file_, section_, key, text.empty() ? kEmptyPlaceholder : text);
+}
+
+void ProfileAccessor::WriteFlag(const std::string& key, bool flag) {
+  files_.WriteString(file_, section_, key, flag ? "1" : "0");
+}
+
+void ProfileAccessor::WriteInt(const std::string& key, long long number) {
+  WriteText(key, std::to_string(number));
+}
+
+std::vector<std::string> ProfileAccessor::ReadSectionLines(bool* present) {
+  std::vector<std::string> items;
+  for (const std::string& line : files_.GetSection(file_, section_, kSectionLinesBuffer)) {
+    const size_t equals = line.find('=');
+    if (equals == std::string::npos) continue;
+    const size_t next = line.find('=', equals + 1);
+    items.push_back(line.substr(equals + 1, next == std::string::npos ? next : next - equals - 1));
+  }
+  if (present != nullptr) *present = !items.empty();
+  return items;
+}
+
+void ProfileAccessor::WriteSectionLines(const std::vector<std::string>& items) {
+  std::vector<std::string> lines;
+  lines.reserve(items.size());
+  for (size_t i = 0; i < items.size(); ++i) lines.push_back(std::to_string(i) + "=" + items[i]);
+  files_.WriteSection(file_, section_, lines);
+}
+
+std::vector<std::string> ProfileAccessor::ReadSectionNames() {
+  return files_.GetSectionNames(file_, kSectionNamesBuffer);
+}
+
+}  // namespace nimbra

@@ -1,0 +1,73 @@
+// The program context: every piece of shared state, owned by one object so that each test can
+// build a fresh program and no two programs see each other's state.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "app/choosers.h"
+#include "app/colour.h"
+#include "app/file_search.h"
+#include "app/profile.h"
+#include "app/registry.h"
+#include "app/settings.h"
+#include "app/system.h"
+
+namespace nimbra {
+
+// Values computed once at start-up. Folder paths end with "\".
+struct ProgramValues {
+  std::string ProgramFolder;
+  std::string ProgramBaseName;  // program file name without extension ("nimbra")
+  std::string DataFolder;
+  std::string SettingsFile;
+  std::string LangFolder;
+  std::string ScriptsFolder;
+  std::string AutorunUsersFolder;
+  std::string AutorunCommonFolder;
+  std::string ProgramCommand;
+  std::string MinimisedSwitch = "/min";
+  std::string VersionText;
+  std::string OsFamily;
+  int OsMajorVersion = 0;
+  bool IsNT = false;
+  int TwipsPerPixelX = 15;
+  int TwipsPerPixelY = 15;
+  Palette palette;
+};
+
+// Start-up switches of the command line.
+struct StartupSwitches {
+  bool StartMinimised = false;
+  bool WashAtStart = false;
+  bool NoSubclassing = false;
+  bool ResetWindow = false;
+};
+
+class Program {
+ public:
+  explicit Program(System& system);
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  System& system;
+  ProfileFiles profileFiles;
+  ProfileAccessor profile;
+  Registry registry;
+  FileSearches searches;
+  Choosers choosers;
+
+  ProgramValues values;
+  StartupSwitches switches;
+  Settings settings;
+
+  bool SettingsLoading = false;
+  bool ModalDialogOpen = false;
+
+  // Called after the program's own autorun entry changed, unless settings are loading.
+  std::function<void()> refreshAutorunList;
+  // Called when the modal-dialog flag changes (the tray menu enables Show and Exit on false).
+  std::function<void(bool)> modalDialogChanged;
+};
+
+}  // namespace nimbra

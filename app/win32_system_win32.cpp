@@ -1,0 +1,680 @@
+// The real operating system behind the seam: every primitive through the wide-character Windows
+// functions, with GetLastError() turned into the seam's result code right where it is read.
+#include "app/win32_system_win32.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "app/windows_support_win32.h"
+
+namespace nimbra {
+namespace {
+
+using win32::LastError;
+using win32::Narrow;
+using win32::ScopedCoTaskMem;
+using win32::ScopedFindHandle;
+using win32::ScopedHandle;
+using win32::ScopedRegKey;
+using win32::ScopedWindowDc;
+using win32::Wide;
+
+constexpr DWORD kMaxChunk = 0x40000000;  // one ReadFile/WriteFile call moves at most this much
+
+uint64_t FromFileTime(const FILETIME& time) {
+  return (static_cast<uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+}
+
+FILETIME ToFileTime(uint64_t value) {
+  FILETIME time;
+  time.dwLowDateTime = static_cast<DWORD>(value);
+  time.dwHighDateTime = static_cast<DWORD>(value >> 32);
+  return time;
+}
+
+std::string WithoutTrailingBackslash(std::string path) {
+  while (!path.empty() && (path.back() == '\\' || path.back() == '/')) path.pop_back();
+  return path;
+}
+
+// A text filled in by a function that takes a buffer and its size in characters and returns the
+// length written (or the size needed when the buffer was too small).
+template <typename Fill>
+std::string BufferText(Fill fill) {
+  std::wstring buffer(MAX_PATH + 1, L'\0');
+  for (;;) {
+    const DWORD length = fill(&buffer[0], static_cast<DWORD>(buffer.size()));
+    if (length == 0) return std::string();
+    if (length < buffer.size()) return Narrow(std::wstring_view(buffer.data(), length));
+    buffer.assign(static_cast<size_t>(length) + 1, L'\0');
+  }
+}
+
+// --- Registry.
+
+bool RootHandle(uint32_t root, HKEY* handle) {
+  switch (root) {
+    case kHkeyClassesRoot:
+      *handle = HKEY_CLASSES_ROOT;
+      return true;
+    case kHkeyCurrentUser:
+      *handle = HKEY_CURRENT_USER;
+      return true;
+    case kHkeyLocalMachine:
+      *handle = HKEY_LOCAL_MACHINE;
+      return true;
+    case kHkeyUsers:
+      *handle = HKEY_USERS;
+      return true;
+    case kHkeyPerformanceData:
+      *handle = HKEY_PERFORMANCE_DATA;
+      return true;
+    case kHkeyCurrentConfig:
+      *handle = HKEY_CURRENT_CONFIG;
+      return true;
+    case kHkeyDynData:
+      *handle = HKEY_DYN_DATA;
+      return true;
+    default:
+      return false;
+  }
+}
+
+int OpenKey(uint32_t root, const std::string& key, REGSAM access, ScopedRegKey* opened) {
+  HKEY rootHandle;
+  if (!RootHandle(root, &rootHandle)) return kInvalidHandle;
+  return static_cast<int>(
+      ::RegOpenKeyExW(rootHandle, Wide(key).c_str(), 0, access, opened->Receive()));
+}
+
+bool IsTextType(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ; }
+
+// Registry text arrives as UTF-16 bytes that usually, but not always, end with a NUL.
+std::string RegistryText(const std::vector<BYTE>& bytes) {
+  std::wstring text(bytes.size() / sizeof(wchar_t), L'\0');
+  std::copy(bytes.begin(), bytes.begin() + text.size() * sizeof(wchar_t),
+            reinterpret_cast<BYTE*>(&text[0]));
+  while (!text.empty() && text.back() == L'\0') text.pop_back();
+  return Narrow(text);
+}
+
+// --- Files.
+
+class Win32File : public FileHandle {
+ public:
+  Win32File(ScopedHandle handle, bool writable) : handle_(std::move(handle)), writable_(writable) {}
+
+  int Read(void* buffer, size_t count, size_t* got) override {
+    *got = 0;
+    DWORD read = 0;
+    const DWORD chunk = static_cast<DWORD>(std::min<size_t>(count, kMaxChunk));
+    if (!::ReadFile(handle_.get(), buffer, chunk, &read, nullptr)) return LastError();
+    *got = read;
+    return kOk;
+  }
+
+  int Write(const void* buffer, size_t count) override {
+    const char* bytes = static_cast<const char*>(buffer);
+    while (count > 0) {
+      DWORD written = 0;
+      const DWORD chunk = static_cast<DWORD>(std::min<size_t>(count, kMaxChunk));
+      if (!::WriteFile(handle_.get(), bytes, chunk, &written, nullptr)) return LastError();
+      if (written == 0) return kWriteFault;
+      bytes += written;
+      count -= written;
+    }
+    return kOk;
+  }
+
+  int Seek(uint64_t position) override {
+    LARGE_INTEGER distance;
+    distance.QuadPart = static_cast<LONGLONG>(position);
+    return ::SetFilePointerEx(handle_.get(), distance, nullptr, FILE_BEGIN) ? kOk : LastError();
+  }
+
+  uint64_t Position() override {
+    LARGE_INTEGER zero;
+    zero.QuadPart = 0;
+    LARGE_INTEGER position;
+    if (!::SetFilePointerEx(handle_.get(), zero, &position, FILE_CURRENT)) return 0;
+    return static_cast<uint64_t>(position.QuadPart);
+  }
+
+  uint64_t Size() override {
+    LARGE_INTEGER size;
+    if (!::GetFileSizeEx(handle_.get(), &size)) return 0;
+    return static_cast<uint64_t>(size.QuadPart);
+  }
+
+  int SetEnd() override { return ::SetEndOfFile(handle_.get()) ? kOk : LastError(); }
+
+  // A handle opened for reading has nothing to flush (and FlushFileBuffers would refuse it).
+  int Flush() override {
+    if (!writable_) return kOk;
+    return ::FlushFileBuffers(handle_.get()) ? kOk : LastError();
+  }
+
+ private:
+  ScopedHandle handle_;
+  bool writable_;
+};
+
+struct OpenParameters {
+  DWORD access;
+  DWORD share;
+  DWORD disposition;
+};
+
+// Writers let others read (a log being written can be viewed); nobody allows deletion.
+OpenParameters ParametersFor(FileMode mode) {
+  switch (mode) {
+    case FileMode::kRead:
+      return {GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING};
+    case FileMode::kCreateAlways:
+      return {GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS};
+    case FileMode::kOpenExisting:
+      return {GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING};
+    case FileMode::kAppend:
+      return {GENERIC_WRITE, FILE_SHARE_READ, OPEN_ALWAYS};
+  }
+  return {GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING};
+}
+
+// SHFileOperation answers with its own numbers (DE_*), some of which are Windows error codes.
+int RecycleResult(int result) {
+  switch (result) {
+    case 0x78:  // DE_ACCESSDENIEDSRC
+    case 0x86:  // DE_ROOTDIR
+      return kAccessDenied;
+    case 0x7C:  // DE_INVALIDFILES
+      return kFileNotFound;
+    case 0x7E:   // DE_SRC_IS_CDROM and its kin: the item cannot go to a Recycle Bin
+    case 0x402:  // an unknown error, typically a path the shell cannot handle
+      return kAccessDenied;
+    default:
+      return result;
+  }
+}
+
+// The arguments after the program name, which Windows parses with its own rule: a program
+// name in quotes ends at the next quote (no escapes), otherwise at the first blank.
+std::string ArgumentsAfterProgram(std::wstring_view line) {
+  size_t pos = 0;
+  if (!line.empty() && line[0] == L'"') {
+    const size_t close = line.find(L'"', 1);
+    pos = close == std::wstring_view::npos ? line.size() : close + 1;
+  }
+  while (pos < line.size() && line[pos] != L' ' && line[pos] != L'\t') ++pos;
+  while (pos < line.size() && (line[pos] == L' ' || line[pos] == L'\t')) ++pos;
+  return Narrow(line.substr(pos));
+}
+
+// Single-instance mutexes stay held until the process ends, whichever system object claimed them.
+std::vector<ScopedHandle>& HeldInstanceMutexes() {
+  static std::vector<ScopedHandle> held;
+  return held;
+}
+
+class Win32System : public System {
+ public:
+  // --- Registry.
+  int RegCreateKey(uint32_t root, const std::string& key) override {
+    HKEY rootHandle;
+    if (!RootHandle(root, &rootHandle)) return kInvalidHandle;
+    ScopedRegKey created;
+    return static_cast<int>(::RegCreateKeyExW(rootHandle, Wide(key).c_str(), 0, nullptr,
+                                              REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
+                                              created.Receive(), nullptr));
+  }
+
+  int RegOpenKey(uint32_t root, const std::string& key, bool fullAccess) override {
+    ScopedRegKey opened;
+    return OpenKey(root, key, fullAccess ? KEY_ALL_ACCESS : KEY_READ, &opened);
+  }
+
+  int RegListSubkeys(uint32_t root, const std::string& key,
+                     std::vector<std::string>* names) override {
+    names->clear();
+    ScopedRegKey opened;
+    const int result = OpenKey(root, key, KEY_READ, &opened);
+    if (result != kOk) return result;
+    wchar_t name[256];
+    for (DWORD index = 0;; ++index) {
+      DWORD length = 256;
+      const LONG status =
+          ::RegEnumKeyExW(opened.get(), index, name, &length, nullptr, nullptr, nullptr, nullptr);
+      if (status == ERROR_NO_MORE_ITEMS) return kOk;
+      if (status != ERROR_SUCCESS) return static_cast<int>(status);
+      names->push_back(Narrow(std::wstring_view(name, length)));
+    }
+  }
+
+  int RegListValues(uint32_t root, const std::string& key,
+                    std::vector<std::string>* names) override {
+    names->clear();
+    ScopedRegKey opened;
+    const int result = OpenKey(root, key, KEY_READ, &opened);
+    if (result != kOk) return result;
+    std::wstring name(16384, L'\0');
+    for (DWORD index = 0;; ++index) {
+      DWORD length = static_cast<DWORD>(name.size());
+      const LONG status = ::RegEnumValueW(opened.get(), index, &name[0], &length, nullptr, nullptr,
+                                          nullptr, nullptr);
+      if (status == ERROR_NO_MORE_ITEMS) return kOk;
+      if (status != ERROR_SUCCESS) return static_cast<int>(status);
+      names->push_back(Narrow(std::wstring_view(name.data(), length)));
+    }
+  }
+
+  int RegQueryValue(uint32_t root, const std::string& key, const std::string& name,
+                    RegValue* value) override {
+    ScopedRegKey opened;
+    const int result = OpenKey(root, key, KEY_READ, &opened);
+    if (result != kOk) return result;
+    const std::wstring wideName = Wide(name);
+    std::vector<BYTE> bytes(256);
+    DWORD type = 0;
+    LONG status;
+    for (;;) {
+      DWORD size = static_cast<DWORD>(bytes.size());
+      status =
+          ::RegQueryValueExW(opened.get(), wideName.c_str(), nullptr, &type, bytes.data(), &size);
+      if (status == ERROR_MORE_DATA) {
+        bytes.resize(std::max<size_t>(size, bytes.size() * 2));
+        continue;
+      }
+      bytes.resize(size);
+      break;
+    }
+    if (status != ERROR_SUCCESS) return static_cast<int>(status);
+    value->type = type;
+    value->data = IsTextType(type) ? RegistryText(bytes) : std::string(bytes.begin(), bytes.end());
+    return kOk;
+  }
+
+  int RegSetValue(uint32_t root, const std::string& key, const std::string& name,
+                  const RegValue& value) override {
+    ScopedRegKey opened;
+    const int result = OpenKey(root, key, KEY_ALL_ACCESS, &opened);
+    if (result != kOk) return result;
+    std::wstring text;
+    const BYTE* data = reinterpret_cast<const BYTE*>(value.data.data());
+    DWORD size = static_cast<DWORD>(value.data.size());
+    if (IsTextType(value.type)) {
+      text = Wide(value.data);
+      data = reinterpret_cast<const BYTE*>(text.c_str());
+      size = static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t));  // with its NUL
+    }
+    return static_cast<int>(
+        ::RegSetValueExW(opened.get(), Wide(name).c_str(), 0, value.type, data, size));
+  }
+
+  int RegDeleteValue(uint32_t root, const std::string& key, const std::string& name) override {
+    ScopedRegKey opened;
+    const int result = OpenKey(root, key, KEY_ALL_ACCESS, &opened);
+    if (result != kOk) return result;
+    return static_cast<int>(::RegDeleteValueW(opened.get(), Wide(name).c_str()));
+  }
+
+  int RegDeleteKey(uint32_t root, const std::string& key) override {
+    HKEY rootHandle;
+    if (!RootHandle(root, &rootHandle)) return kInvalidHandle;
+    // An empty name would address the root key itself.
+    if (key.empty()) return kAccessDenied;
+    return static_cast<int>(::RegDeleteKeyW(rootHandle, Wide(key).c_str()));
+  }
+
+  // --- Files and folders.
+  int GetAttributes(const std::string& path, uint32_t* attributes) override {
+    const DWORD found = ::GetFileAttributesW(Wide(path).c_str());
+    if (found == INVALID_FILE_ATTRIBUTES) return LastError();
+    *attributes = found;
+    return kOk;
+  }
+
+  int SetAttributes(const std::string& path, uint32_t attributes) override {
+    return ::SetFileAttributesW(Wide(path).c_str(), attributes) ? kOk : LastError();
+  }
+
+  int ListFolder(const std::string& folder, std::vector<DirEntry>* entries) override {
+    entries->clear();
+    const std::wstring pattern = Wide(WithoutTrailingBackslash(folder) + "\\*");
+    WIN32_FIND_DATAW found;
+    ScopedFindHandle search(::FindFirstFileW(pattern.c_str(), &found));
+    if (!search) {
+      const int error = LastError();
+      return error == ERROR_FILE_NOT_FOUND ? kOk : error;  // an empty drive root
+    }
+    do {
+      DirEntry entry;
+      entry.name = Narrow(found.cFileName);
+      entry.attributes = found.dwFileAttributes;
+      entry.size = (static_cast<uint64_t>(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
+      entry.writeTime = FromFileTime(found.ftLastWriteTime);
+      entries->push_back(std::move(entry));
+    } while (::FindNextFileW(search.get(), &found));
+    const int error = LastError();
+    return error == ERROR_NO_MORE_FILES ? kOk : error;
+  }
+
+  int CreateFolder(const std::string& path) override {
+    return ::CreateDirectoryW(Wide(path).c_str(), nullptr) ? kOk : LastError();
+  }
+
+  int RemoveFolder(const std::string& path) override {
+    return ::RemoveDirectoryW(Wide(path).c_str()) ? kOk : LastError();
+  }
+
+  int DeleteFile(const std::string& path) override {
+    return ::DeleteFileW(Wide(path).c_str()) ? kOk : LastError();
+  }
+
+  int MoveFile(const std::string& from, const std::string& to, bool replace) override {
+    const DWORD flags = MOVEFILE_COPY_ALLOWED | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
+    return ::MoveFileExW(Wide(from).c_str(), Wide(to).c_str(), flags) ? kOk : LastError();
+  }
+
+  int OpenFile(const std::string& path, FileMode mode, std::unique_ptr<FileHandle>* file) override {
+    file->reset();
+    // Windows refuses to write a read-only file by itself; Wine leaves that to the Unix file
+    // permissions, which do not stop a superuser. Asking first gives one behaviour everywhere.
+    const DWORD existing = ::GetFileAttributesW(Wide(path).c_str());
+    if (mode != FileMode::kRead && existing != INVALID_FILE_ATTRIBUTES &&
+        (existing & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) ==
+            FILE_ATTRIBUTE_READONLY) {
+      return kAccessDenied;
+    }
+    const OpenParameters open = ParametersFor(mode);
+    ScopedHandle handle(::CreateFileW(Wide(path).c_str(), open.access, open.share, nullptr,
+                                      open.disposition, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!handle) return LastError();
+    if (mode == FileMode::kAppend) {
+      LARGE_INTEGER zero;
+      zero.QuadPart = 0;
+      if (!::SetFilePointerEx(handle.get(), zero, nullptr, FILE_END)) return LastError();
+    }
+    *file = std::make_unique<Win32File>(std::move(handle), mode != FileMode::kRead);
+    return kOk;
+  }
+
+  int GetFileTimes(const std::string& path, uint64_t* created, uint64_t* accessed,
+                   uint64_t* written) override {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!::GetFileAttributesExW(Wide(path).c_str(), GetFileExInfoStandard, &data)) {
+      return LastError();
+    }
+    *created = FromFileTime(data.ftCreationTime);
+    *accessed = FromFileTime(data.ftLastAccessTime);
+    *written = FromFileTime(data.ftLastWriteTime);
+    return kOk;
+  }
+
+  // Zero leaves a time as it is. Writing attributes only does not conflict with other openers.
+  int SetFileTimes(const std::string& path, uint64_t created, uint64_t accessed,
+                   uint64_t written) override {
+    ScopedHandle handle(::CreateFileW(Wide(path).c_str(), FILE_WRITE_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!handle) return LastError();
+    const FILETIME times[3] = {ToFileTime(created), ToFileTime(accessed), ToFileTime(written)};
+    if (!::SetFileTime(handle.get(), created ? &times[0] : nullptr, accessed ? &times[1] : nullptr,
+                       written ? &times[2] : nullptr)) {
+      return LastError();
+    }
+    return kOk;
+  }
+
+  int RecycleFile(const std::string& path) override {
+    uint32_t attributes = 0;
+    const int found = GetAttributes(path, &attributes);
+    if (found != kOk) return found;
+    std::wstring from = Wide(WithoutTrailingBackslash(path));
+    from.push_back(L'\0');  // the list of sources ends with an empty name
+    SHFILEOPSTRUCTW operation = {};
+    operation.wFunc = FO_DELETE;
+    operation.pFrom = from.c_str();
+    operation.fFlags = FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_SILENT | FOF_NOERRORUI;
+    const int result = ::SHFileOperationW(&operation);
+    if (result != 0) return RecycleResult(result);
+    return operation.fAnyOperationsAborted ? kCancelled : kOk;
+  }
+
+  std::vector<std::string> LogicalDrives() override {
+    std::vector<std::string> roots;
+    std::wstring buffer(4 * 26 + 2, L'\0');
+    const DWORD length = ::GetLogicalDriveStringsW(static_cast<DWORD>(buffer.size()), &buffer[0]);
+    if (length == 0 || length >= buffer.size()) return roots;
+    for (size_t start = 0; start < length;) {
+      const size_t end = buffer.find(L'\0', start);
+      if (end == start || end == std::wstring::npos) break;
+      roots.push_back(Narrow(std::wstring_view(buffer.data() + start, end - start)));
+      start = end + 1;
+    }
+    return roots;
+  }
+
+  int DriveTypeOf(const std::string& root) override {
+    std::string withSlash = root;
+    if (withSlash.empty() || withSlash.back() != '\\') withSlash.push_back('\\');
+    return static_cast<int>(::GetDriveTypeW(Wide(withSlash).c_str()));
+  }
+
+  std::string WindowsFolder() override {
+    return WithoutTrailingBackslash(BufferText(
+        [](wchar_t* buffer, DWORD size) { return ::GetWindowsDirectoryW(buffer, size); }));
+  }
+
+  std::string SystemFolder() override {
+    return WithoutTrailingBackslash(BufferText(
+        [](wchar_t* buffer, DWORD size) { return ::GetSystemDirectoryW(buffer, size); }));
+  }
+
+  std::string TempFolder() override {
+    return BufferText([](wchar_t* buffer, DWORD size) { return ::GetTempPathW(size, buffer); });
+  }
+
+  // --- Process and environment.
+  std::string ModuleFileName() override {
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (;;) {
+      const DWORD length =
+          ::GetModuleFileNameW(nullptr, &buffer[0], static_cast<DWORD>(buffer.size()));
+      if (length == 0) return std::string();
+      if (length < buffer.size()) return Narrow(std::wstring_view(buffer.data(), length));
+      buffer.resize(buffer.size() * 2);  // the name was cut to fit
+    }
+  }
+
+  std::string CommandLineArguments() override { return ArgumentsAfterProgram(::GetCommandLineW()); }
+
+  bool GetEnvironment(const std::string& name, std::string* value) override {
+    const std::wstring wideName = Wide(name);
+    std::wstring buffer(256, L'\0');
+    for (;;) {
+      ::SetLastError(ERROR_SUCCESS);
+      const DWORD length = ::GetEnvironmentVariableW(wideName.c_str(), &buffer[0],
+                                                     static_cast<DWORD>(buffer.size()));
+      if (length == 0 && ::GetLastError() == ERROR_ENVVAR_NOT_FOUND) return false;
+      if (length < buffer.size()) {
+        *value = Narrow(std::wstring_view(buffer.data(), length));
+        return true;
+      }
+      buffer.assign(length, L'\0');  // length is the size needed, NUL included
+    }
+  }
+
+  uint32_t PackedVersion() override { return ::GetVersion(); }
+
+  std::string UserName() override {
+    wchar_t buffer[257];
+    DWORD size = 257;
+    if (!::GetUserNameW(buffer, &size) || size == 0) return std::string();
+    return Narrow(std::wstring_view(buffer, size - 1));  // size counts the NUL
+  }
+
+  LocalTime Now() override {
+    SYSTEMTIME now;
+    ::GetLocalTime(&now);
+    return LocalTime{now.wYear,   now.wMonth,  now.wDay,         now.wHour,
+                     now.wMinute, now.wSecond, now.wMilliseconds};
+  }
+
+  uint32_t TickCount() override { return ::GetTickCount(); }
+  void Sleep(uint32_t milliseconds) override { ::Sleep(milliseconds); }
+
+  ProcessResult RunAndWait(const std::string& commandLine, const std::string& folder,
+                           uint32_t timeoutMs, int showWindow, uint32_t priorityClass) override {
+    std::wstring line = Wide(commandLine);  // CreateProcessW may write into the command line
+    const std::wstring wideFolder = Wide(folder);
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = static_cast<WORD>(showWindow);
+    PROCESS_INFORMATION process = {};
+    if (!::CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, priorityClass, nullptr,
+                          folder.empty() ? nullptr : wideFolder.c_str(), &startup, &process)) {
+      return ProcessResult{};
+    }
+    const ScopedHandle processHandle(process.hProcess);
+    const ScopedHandle threadHandle(process.hThread);
+    ::WaitForSingleObject(processHandle.get(), timeoutMs);
+    return ProcessResult{true, process.dwProcessId, process.dwThreadId};
+  }
+
+  bool ClaimSingleInstance(const std::string& name) override {
+    ScopedHandle mutex(::CreateMutexW(nullptr, FALSE, Wide(name).c_str()));
+    if (!mutex || ::GetLastError() == ERROR_ALREADY_EXISTS) return false;
+    HeldInstanceMutexes().push_back(std::move(mutex));
+    return true;
+  }
+
+  std::string ErrorDescription(int code) override {
+    wchar_t buffer[1024];
+    const DWORD length =
+        ::FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                         static_cast<DWORD>(code), 0, buffer, 1024, nullptr);
+    std::string text = Trim(Narrow(std::wstring_view(buffer, length)));
+    if (text.empty()) text = "Unknown error " + std::to_string(code);
+    return text;
+  }
+
+  std::string MonthName(int month) override {
+    if (month < 1 || month > 12) return std::string();
+    SYSTEMTIME date = {};
+    date.wYear = 2000;
+    date.wMonth = static_cast<WORD>(month);
+    date.wDay = 1;
+    wchar_t buffer[80];
+    const int length = ::GetDateFormatW(LOCALE_USER_DEFAULT, 0, &date, L"MMMM", buffer, 80);
+    if (length <= 1) return std::string();
+    return Narrow(std::wstring_view(buffer, static_cast<size_t>(length - 1)));
+  }
+
+  std::string ToAnsi(const std::string& utf8) override {
+    const std::wstring wide = Wide(utf8);
+    if (wide.empty()) return std::string();
+    const int size = static_cast<int>(wide.size());
+    const int length =
+        ::WideCharToMultiByte(CP_ACP, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<size_t>(std::max(length, 0)), '\0');
+    if (length > 0) {
+      ::WideCharToMultiByte(CP_ACP, 0, wide.data(), size, &bytes[0], length, nullptr, nullptr);
+    }
+    return bytes;
+  }
+
+  std::string FromAnsi(const std::string& bytes) override {
+    if (bytes.empty()) return std::string();
+    const int size = static_cast<int>(bytes.size());
+    const int length = ::MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, nullptr, 0);
+    std::wstring wide(static_cast<size_t>(std::max(length, 0)), L'\0');
+    if (length > 0) ::MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, &wide[0], length);
+    return Narrow(wide);
+  }
+
+  // --- User interface services.
+  uint32_t SystemColour(int index) override { return ::GetSysColor(index); }
+
+  ScreenInfo Screen() override {
+    ScreenInfo screen;
+    screen.widthPixels = ::GetSystemMetrics(SM_CXSCREEN);
+    screen.heightPixels = ::GetSystemMetrics(SM_CYSCREEN);
+    const ScopedWindowDc desktop(nullptr);
+    int dpiX = 0;
+    int dpiY = 0;
+    if (desktop.get() != nullptr) {
+      dpiX = ::GetDeviceCaps(desktop.get(), LOGPIXELSX);
+      dpiY = ::GetDeviceCaps(desktop.get(), LOGPIXELSY);
+    }
+    screen.twipsPerPixelX = 1440 / (dpiX > 0 ? dpiX : 96);
+    screen.twipsPerPixelY = 1440 / (dpiY > 0 ? dpiY : 96);
+    return screen;
+  }
+
+  int16_t AsyncKeyState(int virtualKey) override { return ::GetAsyncKeyState(virtualKey); }
+
+  int MessageBox(const std::string& text, uint32_t flags, const std::string& title,
+                 intptr_t owner) override {
+    const HWND window = owner == -1 ? ::GetForegroundWindow() : reinterpret_cast<HWND>(owner);
+    return ::MessageBoxW(window, Wide(text).c_str(), Wide(title).c_str(), flags);
+  }
+
+  bool ChooseFile(intptr_t owner, uint32_t flags, const std::string& title,
+                  const std::string& filter, std::string* path) override {
+    std::wstring filterList = Wide(filter);
+    std::replace(filterList.begin(), filterList.end(), L'|', L'\0');
+    filterList.append(2, L'\0');  // the list ends with an empty description
+    const std::wstring wideTitle = Wide(title);
+    std::wstring file(1024, L'\0');
+    OPENFILENAMEW dialog = {};
+    dialog.lStructSize = sizeof(dialog);
+    dialog.hwndOwner = reinterpret_cast<HWND>(owner);
+    dialog.lpstrFilter = filterList.c_str();
+    dialog.nFilterIndex = 1;
+    dialog.lpstrFile = &file[0];
+    dialog.nMaxFile = static_cast<DWORD>(file.size());
+    dialog.lpstrTitle = wideTitle.c_str();
+    dialog.Flags = flags;
+    if (!::GetOpenFileNameW(&dialog)) return false;
+    *path = Narrow(file.c_str());
+    return true;
+  }
+
+  bool ChooseFolder(intptr_t owner, const std::string& title, uint32_t flags,
+                    std::string* path) override {
+    const std::wstring wideTitle = Wide(title);
+    BROWSEINFOW browse = {};
+    browse.hwndOwner = reinterpret_cast<HWND>(owner);
+    browse.lpszTitle = wideTitle.c_str();
+    browse.ulFlags = flags;
+    const ScopedCoTaskMem items(::SHBrowseForFolderW(&browse));
+    if (!items) return false;
+    wchar_t chosen[MAX_PATH + 1] = {};
+    if (!::SHGetPathFromIDListW(static_cast<PCIDLIST_ABSOLUTE>(items.get()), chosen)) return false;
+    *path = Narrow(chosen);
+    return true;
+  }
+
+  bool EmptyClipboard() override {
+    if (!::OpenClipboard(nullptr)) return false;
+    const bool emptied = ::EmptyClipboard() != FALSE;
+    ::CloseClipboard();
+    return emptied;
+  }
+
+  int ShellOpen(const std::string& target) override {
+    const HINSTANCE result =
+        ::ShellExecuteW(nullptr, L"open", Wide(target).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    const intptr_t code = reinterpret_cast<intptr_t>(result);
+    if (code > 32) return kOk;
+    return code == 0 ? kNotEnoughMemory : static_cast<int>(code);  // 0: out of resources
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<System> MakeWin32System() { return std::make_unique<Win32System>(); }
+
+uint32_t CurrentProcessId() { return ::GetCurrentProcessId(); }
+
+}  // namespace nimbra

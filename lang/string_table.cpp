@@ -1,0 +1,279 @@
+// The string table: the keys with their English defaults, the escapes and the loading rules.
+#include "lang/string_table.h"
+
+#include <algorithm>
+#include <iterator>
+#include <unordered_map>
+
+namespace nimbra {
+namespace {
+
+// Defaults are raw literals so that they read exactly as in a language file, escapes included.
+const StringKey kStringKeys[] = {
+    // Status bar.
+    {"Ready", R"(Ready)"},
+    {"Working", R"(Working...)"},
+    {"Key_To_Stop", R"(Press %1 to stop)"},
+    // Page descriptions.
+    {"Page_Windows", R"(Erase Windows tracks)"},
+    {"Page_IE", R"(Erase Internet Explorer tracks and customize settings)"},
+    {"Page_Other", R"(Erase tracks of Netscape, Mizilla, Opera and Microsoft Office)"},
+    {"Page_Crypt", R"(Encrypt or decrypt files with Blowfish algorithm (using a 448-bit key))"},
+    {"Page_Autorun", R"(Manage programs executed automatically at Windows startup)"},
+    {"Page_Scripts", R"(Create, edit and manage scripts)"},
+    {"Page_Options", R"(Nimbra 2004 settings)"},
+    {"Page_Wiping", R"(Wipe files to prevent their recovering with special software)"},
+    // Program errors -1 to -18 (16 is not used).
+    {"Err_A1", R"(Wrong file type)"},
+    {"Err_A2", R"(File "%1" is corrupt)"},
+    {"Err_A3", R"(Password is empty)"},
+    {"Err_A4", R"(Password and its confirmation don't coincide)"},
+    {"Err_A5", R"(Unsupported in the current version method of encryption)"},
+    {"Err_A6", R"(File "%1" doesn't exist)"},
+    {"Err_A7", R"(Autorun item "%1" already exists)"},
+    {"Err_A8", R"(Target file "%1" doesn't exist)"},
+    {"Err_A9", R"("%1" is not a valid name for this item)"},
+    {"Err_A10", R"("%1" is not a valid name for the script)"},
+    {"Err_A11", R"(The current password you typed is incorrect)"},
+    {"Err_A12", R"(Can't start the screensaver)"},
+    {"Err_A13", R"(The password you typed is invalid)"},
+    {"Err_A14", R"(Access is denied. You don't have administrator rights)"},
+    {"Err_A15", R"(Unknown system error #U%1 has occured)"},
+    {"Err_A17", R"(Help file "%1" not found)"},
+    {"Err_A18", R"(Tips not found)"},
+    // Error reports and general words.
+    {"AppError", R"(Application-defined error)"},
+    {"GenError", R"(System error)"},
+    {"Error", R"(Error)"},
+    {"Abort", R"(Abort the current operation?)"},
+    {"Aborted", R"(aborted)"},
+    {"Successful", R"(successful)"},
+    {"Start", R"(Program has started)"},
+    {"Encryption", R"(Encryption of)"},
+    {"Minimize", R"(Minimize)"},
+    {"Show", R"(Show)"},
+    {"Decryption", R"(Decryption of)"},
+    {"Time", R"(Time: %1 sec.)"},
+    {"File_Exists", R"(File "%1" already exists.\nDo you want to overwrite it?)"},
+    {"File_Alr_Enc",
+     R"(File "%1" seems to be already encrypted.\nDo you want to encrypt it anyway?)"},
+    {"Log_Saved", R"(Log saved to: "%1")"},
+    {"Log_Append",
+     R"(File "%1" already exists.\nDo you want to append log to it (No - overwrite)?)"},
+    {"Selected_Items", R"(%1 of %2 items selected)"},
+    {"Size_Bytes", R"(%1 bytes)"},
+    {"IE_Settings", R"(Internet Explorer settings have been saved successfully)"},
+    {"Browse_Folder", R"(Please, choose folder)"},
+    // Browser profiles.
+    {"NS_Searching", R"(Searching Netscape / Mozilla profiles)"},
+    {"Opera_Searching", R"(Searching Opera profiles)"},
+    {"SearchAbort", R"(Searching...)"},
+    {"NotFound", R"(Profile not found)"},
+    // Autorun.
+    {"Autorun_Remove", R"(Do you want to remove "%1" from autorun?)"},
+    {"Autorun_Registry", R"(Registry: %1)"},
+    {"Autorun_Disabled", R"([disabled])"},
+    {"Autorun_Current_Folder", R"(Current user Startup folder)"},
+    {"Autorun_Common_Folder", R"(Common Startup folder)"},
+    {"Unknown", R"([unknown])"},
+    {"New", R"(New)"},
+    // Hot keys and version.
+    {"Key_None", R"([none])"},
+    {"Key_Mouse_LR", R"(Mouse: Left + Right)"},
+    {"Version", R"(Version)"},
+    // File dialog titles.
+    {"Browse_EncFileIn", R"(Please, choose file to be encrypted/decrypted)"},
+    {"Browse_EncFileOut", R"(Please, choose target file for encryption/decryption)"},
+    {"Browse_Log", R"(Please, choose file to save the log)"},
+    {"Browse_Open", R"(Choose file to open)"},
+    // Scripts.
+    {"Script_file", R"(Deletes a single file or group of files (wildcards are allowed))"},
+    {"Script_folder", R"(Deletes a folder or group of folders (wildcards are allowed))"},
+    {"Script_regval",
+     R"(Deletes a single registry value or group of values (wildcards are allowed))"},
+    {"Script_regkey", R"(Deletes a single registry key or group of keys (wildcards are allowed))"},
+    {"Script_alert", R"(Displays a message box)"},
+    {"Script_log", R"(Prints a line in the log)"},
+    {"Script_Save", R"(Script "%1" was not saved.\nDo you want to save it now?)"},
+    {"Script_Exists", R"(Script "%1" already exsts.\nDo you want to overwrite it?)"},
+    {"Script_Remove", R"(Do you want to remove script "%1"?)"},
+    {"Script_Logging", R"([%1])"},
+    {"Script_AlertHdr", R"(Script: %1)"},
+    {"Script_Err", R"(Error %1 in script "%2" at line %3)"},
+    {"Script_Caret", R"(Ln %1, Col %2)"},
+    {"Script_Error_Data", R"(Additional information on this error:\n%1)"},
+    {"Script_Abort", R"(Do you want to abort execution\nof the script "%1"?)"},
+    {"Script_Executed", R"(Script "%1" executed)"},
+    // Wiping.
+    {"Wiping", R"(Wiping file "%1")"},
+    {"Wiping_Of", R"(Wiping of the file "%1")"},
+    {"Wipe_Abort", R"(Do you want to abort wiping of the file\n"%1"?)"},
+    {"Wipe_Pass", R"(Pass %1: %2 sec.)"},
+    {"Wipe_Successful", R"(Wiping of "%1" successful. Time: %2 sec.)"},
+    {"Wipe_Ask",
+     R"(Do you really want to wipe file\n"%1"?\n\nThe file will be deleted unrecoverably.)"},
+    // File dialog filters ("|" between description and pattern) and one message with a "|".
+    {"Browse_EncInFilter",
+     R"(All files (*)|*|Encrypted files (*.ENC, *.E)|*.enc;*.e|Documents (*.DOC, *.RTF, *.TXT, *.XLS, etc.)|*.doc;*.rtf;*.txt;*.xls;*.mdb;*.ppt;*.vsd;*.*htm*;*.xml;*.db|Images (*.JPG, *.GIF, *.BMP, etc.)|*.jp*g;*.bmp;*.gif;*.png;*.tif;*.tga;*.?mf;*.pcx|Media files (*.MP3, *.MPEG, *.AVI, etc.)|*.wav;*.mid*;*.mp*;*.avi;*.au;*.snd;*.rmi;*.rma;*.ogg)"},
+    {"Browse_EncOutFilter", R"(Encrypted files (*.ENC, *.E)|*.enc;*.e|All files (*)|*)"},
+    {"Browse_LogFilter", R"(Text files (*.TXT)|*.txt|Log files (*.LOG)|*.log|All files (*)|*)"},
+    {"Browse_AutorunFilter", R"(Programs (*.EXE, *.COM, *.BAT)|*.exe;*.com;*.bat|All files (*)|*)"},
+    {"Browse_AllFilter", R"(All files (*)|*)"},
+    {"Script_Name_Error",
+     R"(Script name can't contain any of the following characters:\n\/:*?"<>|\nand can't be empty.)"},
+    // Wash catalogue: group captions and item captions, in run order.
+    {"Wash_Windows", R"(Windows)"},
+    {"Wash_Windows_RecDocs", R"(Recent documents list)"},
+    {"Wash_Windows_RunHist", R"(Run history)"},
+    // The wash asks for this one with a trailing blank, which the profile reader trims away.
+    {"Wash_Windows_FreqProg", R"(Most frequently used programs list)"},
+    {"Wash_Windows_FindHist", R"(Search history)"},
+    {"Wash_Windows_TmpFiles", R"(Temporary files)"},
+    {"Wash_Windows_RecBin", R"(Recycle bin)"},
+    {"Wash_Windows_Clipbrd", R"(Purge Clipboard)"},
+    {"Wash_Windows_AccMRU", R"(Standart applications & Media Player recent files lists)"},
+    {"Wash_Windows_ShellDlg", R"(Shell dialogs browse history)"},
+    {"Wash_Windows_Wallp", R"(Wallpapers history)"},
+    {"Wash_Windows_BootLog", R"(Boot log files)"},
+    {"Wash_Windows_Scandisk", R"(Scandisk temporary files)"},
+    {"Wash_IE", R"(Internet Explorer)"},
+    {"Wash_IE_Cache", R"(Cache)"},
+    {"Wash_IE_FormData", R"(Forms and passwords)"},
+    {"Wash_IE_BrowseHist", R"(Browse history)"},
+    {"Wash_IE_TypedURLs", R"(Types URLs)"},
+    {"Wash_IE_Fav", R"(Favorites)"},
+    {"Wash_IE_Cookies", R"(Cookies)"},
+    {"Wash_NS", R"(Netscape/Mozilla)"},
+    {"Wash_NS_Cache", R"(Cache)"},
+    {"Wash_NS_Cookies", R"(Cookies)"},
+    {"Wash_NS_BrowseHist", R"(Browse history)"},
+    {"Wash_NS_FormData", R"(Forms)"},
+    {"Wash_NS_MailTrash", R"(Mail trash)"},
+    {"Wash_Opera", R"(Opera)"},
+    {"Wash_Opera_Cache", R"(Cache)"},
+    {"Wash_Opera_Cookies", R"(Cookies)"},
+    {"Wash_Opera_BrowseHist", R"(Browse history)"},
+    {"Wash_Opera_LastSes", R"(Last sessions)"},
+    {"Wash_Opera_MailTrash", R"(Mail trash)"},
+    {"Wash_Office", R"(MS Office)"},
+    {"Wash_Office_History", R"(Open/Save and Find history)"},
+    {"Wash_Office_Word", R"(Word tracks)"},
+    {"Wash_Office_Excel", R"(Excel tracks)"},
+    {"Wash_Office_Access", R"(Access tracks)"},
+    {"Wash_Office_PPoint", R"(PowerPoint tracks)"},
+    {"Wash_Office_Outlook", R"(Outlook tracks)"},
+    {"Wash_Office_FrontPage", R"(FrontPage tracks)"},
+    {"Wash_Office_Binder", R"(Office Binder tracks)"},
+    {"Wash_Office_PhotoEd", R"(Photo Editor tracks)"},
+    {"Wash_Scripts", R"(Scripts)"},
+    // Wash run messages.
+    {"Wash_OK", R"(OK)"},
+    {"Wash_Error", R"(Some errors occured)"},
+    {"Wash_Abort", R"(Do you want to abort washing?\n\nCurrent operation is:\n%1)"},
+    {"Wash_Started", R"(Washing...)"},
+    {"Wash_Finished", R"(Washing is finished)"},
+    {"Wash_Aborted", R"(Washing aborted)"},
+    {"Wash_NoProfiles", R"(No profiles selected)"},
+    {"Wash_PrNotFound", R"(Profile "%1" not found)"},
+    {"Wash_CurProf", R"(Current profile is "%1")"},
+    {"Wash_NoMail", R"(No mail found)"},
+    {"Wash_NotInst", R"(%1 is not installed)"},
+};
+
+// The one key whose buffer is larger than its default.
+constexpr std::string_view kLongFilterKey = "Browse_EncInFilter";
+constexpr size_t kLongFilterLimit = 511;
+constexpr size_t kMinimumLimit = 127;
+
+size_t CharacterCount(std::string_view text) {
+  return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+}
+
+// The longest text read for a key: the reading buffer holds the default and its terminating NUL,
+// and never less than 128 characters.
+size_t LengthLimit(const StringKey& key) {
+  if (key.name == kLongFilterKey) return kLongFilterLimit;
+  const size_t defaultLength = CharacterCount(key.defaultText);
+  return std::max(kMinimumLimit, defaultLength == 0 ? 0 : defaultLength - 1);
+}
+
+// Cuts a UTF-8 text after `limit` characters, never inside a character.
+std::string CutToCharacters(std::string text, size_t limit) {
+  size_t characters = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+    if (characters == limit) {
+      text.resize(i);
+      break;
+    }
+    ++characters;
+  }
+  return text;
+}
+
+const std::unordered_map<std::string_view, size_t>& KeyIndex() {
+  static const std::unordered_map<std::string_view, size_t> index = [] {
+    std::unordered_map<std::string_view, size_t> built;
+    for (size_t i = 0; i < std::size(kStringKeys); ++i) built.emplace(kStringKeys[i].name, i);
+    return built;
+  }();
+  return index;
+}
+
+}  // namespace
+
+const std::vector<StringKey>& StringKeys() {
+  static const std::vector<StringKey> keys(std::begin(kStringKeys), std::end(kStringKeys));
+  return keys;
+}
+
+std::string ExpandStringEscapes(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 8);
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+    if (c == '\\' && next == 'n') {
+      out += "\r\n";
+      ++i;
+    } else if (c == '\\' && next == '\\') {
+      out += '\\';
+      ++i;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+StringTable::StringTable() { LoadDefaults(); }
+
+void StringTable::LoadDefaults() {
+  texts_.clear();
+  texts_.reserve(std::size(kStringKeys));
+  for (const StringKey& key : kStringKeys) texts_.push_back(ExpandStringEscapes(key.defaultText));
+}
+
+void StringTable::Load(const StringLookup& lookup, std::string_view keyPrefix) {
+  for (size_t i = 0; i < std::size(kStringKeys); ++i) {
+    const StringKey& key = kStringKeys[i];
+    if (std::string_view(key.name).substr(0, keyPrefix.size()) != keyPrefix) continue;
+    std::string value;
+    if (!lookup || !lookup(key.name, &value) || value.empty()) {
+      texts_[i] = ExpandStringEscapes(key.defaultText);
+    } else {
+      texts_[i] = ExpandStringEscapes(CutToCharacters(std::move(value), LengthLimit(key)));
+    }
+  }
+}
+
+const std::string& StringTable::Text(std::string_view key) const {
+  static const std::string kEmpty;
+  const auto& index = KeyIndex();
+  const auto found = index.find(key);
+  return found == index.end() ? kEmpty : texts_[found->second];
+}
+
+}  // namespace nimbra

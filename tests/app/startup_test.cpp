@@ -1,0 +1,158 @@
+// Start-up values, command-line switches and the start-with-Windows option.
+#include "app/startup.h"
+
+#include <gtest/gtest.h>
+
+#include "app/file_search.h"
+#include "tests/backend.h"
+
+namespace nimbra {
+namespace {
+
+using test::MemoryTest;
+
+TEST(StartupTexts, VersionText) {
+  EXPECT_EQ("1.00.425", VersionText(1, 0, 425));
+  EXPECT_EQ("1.12.7", VersionText(1, 12, 7));
+}
+
+TEST(StartupTexts, CommandLineSwitches) {
+  struct Case {
+    const char* line;
+    bool minimised, wash, noSubclassing, reset;
+  };
+  const Case cases[] = {
+      {"/MIN", true, false, false, false},
+      {"-min", true, false, false, false},
+      {"/minimised", false, false, false, false},
+      {"\"/min\"", false, false, false, false},
+      {"/min  /wash", true, true, false, false},
+      {"-wash -dev_nosubcl /ResetWindow /min /min", true, true, true, true},
+      {"", false, false, false, false},
+      {"/wash/min", false, false, false, false},
+  };
+  for (const Case& c : cases) {
+    const StartupSwitches s = ParseCommandLine(c.line);
+    EXPECT_EQ(c.minimised, s.StartMinimised) << c.line;
+    EXPECT_EQ(c.wash, s.WashAtStart) << c.line;
+    EXPECT_EQ(c.noSubclassing, s.NoSubclassing) << c.line;
+    EXPECT_EQ(c.reset, s.ResetWindow) << c.line;
+  }
+}
+
+class StartupTest : public MemoryTest {
+ protected:
+  void SetUp() override {
+    sys().SetModuleFileName("C:\\Program Files\\Nimbra\\nimbra.exe");
+    sys().SetUserName("Alice");
+    sys().SetCommandLineArguments("/min");
+    InitProgram(program_);
+  }
+  bool RunValueExists(const char* key = kRunKey) {
+    RegValue value;
+    return sys().RegQueryValue(kHkeyLocalMachine, key, kRunValueName, &value) == kOk;
+  }
+  std::string RunValue() {
+    RegValue value;
+    sys().RegQueryValue(kHkeyLocalMachine, kRunKey, kRunValueName, &value);
+    return value.data;
+  }
+  Program program_{sys()};
+};
+
+TEST_F(StartupTest, ComputesValuesAndCreatesTheDataFolders) {
+  const ProgramValues& v = program_.values;
+  EXPECT_EQ("C:\\Program Files\\Nimbra\\", v.ProgramFolder);
+  EXPECT_EQ("C:\\Program Files\\Nimbra\\Data\\", v.DataFolder);
+  EXPECT_EQ("C:\\Program Files\\Nimbra\\nimbra.ini", v.SettingsFile);
+  EXPECT_EQ("C:\\Program Files\\Nimbra\\Data\\Lang\\", v.LangFolder);
+  EXPECT_EQ("C:\\Program Files\\Nimbra\\Data\\Scripts\\", v.ScriptsFolder);
+  EXPECT_EQ("C:\\Program Files\\Nimbra\\Data\\Autorun\\Users\\Alice\\", v.AutorunUsersFolder);
+  EXPECT_EQ("C:\\Program Files\\Nimbra\\Data\\Autorun\\Common\\", v.AutorunCommonFolder);
+  EXPECT_EQ("\"C:\\Program Files\\Nimbra\\nimbra.exe\"", v.ProgramCommand);
+  EXPECT_EQ("WIN_XP", v.OsFamily);
+  EXPECT_TRUE(v.IsNT);
+  EXPECT_EQ(5, v.OsMajorVersion);
+  EXPECT_TRUE(program_.switches.StartMinimised);
+  for (const std::string* folder :
+       {&v.AutorunUsersFolder, &v.AutorunCommonFolder, &v.ScriptsFolder, &v.LangFolder}) {
+    EXPECT_TRUE(FolderExists(sys(), *folder)) << *folder;
+  }
+}
+
+TEST_F(StartupTest, StartWithWindowsWritesAndRemovesTheRunValue) {
+  int refreshes = 0;
+  program_.refreshAutorunList = [&] { ++refreshes; };
+  Registry& reg = program_.registry;
+  reg.WriteRegString(kHkeyLocalMachine, kDisabledRunKey, kRunValueName, "old");
+
+  SetStartWithWindows(program_, true);
+  EXPECT_EQ("\"C:\\Program Files\\Nimbra\\nimbra.exe\" /min", RunValue());
+  EXPECT_FALSE(RunValueExists(kDisabledRunKey));
+  EXPECT_EQ(1, refreshes);
+  EXPECT_FALSE(reg.HasCurrentKey());
+
+  SetStartWithWindows(program_, false);
+  EXPECT_FALSE(RunValueExists());
+  EXPECT_EQ(2, refreshes);
+
+  // Setting the value it already has changes nothing.
+  SetStartWithWindows(program_, false);
+  EXPECT_EQ(2, refreshes);
+}
+
+TEST_F(StartupTest, SyncFollowsTheRegistryWithoutRefreshingTheList) {
+  int refreshes = 0;
+  program_.refreshAutorunList = [&] { ++refreshes; };
+  program_.registry.WriteRegString(kHkeyLocalMachine, kRunKey, kRunValueName, "edited by hand");
+  SyncStartWithWindows(program_);
+  EXPECT_TRUE(program_.settings.Autorun);
+  EXPECT_EQ("\"C:\\Program Files\\Nimbra\\nimbra.exe\" /min", RunValue());
+  EXPECT_EQ(0, refreshes);
+  EXPECT_FALSE(program_.SettingsLoading);
+
+  sys().RegDeleteValue(kHkeyLocalMachine, kRunKey, kRunValueName);
+  SyncStartWithWindows(program_);
+  EXPECT_FALSE(program_.settings.Autorun);
+  EXPECT_EQ(0, refreshes);
+}
+
+TEST_F(StartupTest, RegistryFailuresAreIgnored) {
+  sys().FailOn(FaultOp::kRegCreateKey, "", kAccessDenied);
+  sys().FailOn(FaultOp::kRegSetValue, "", kAccessDenied);
+  SetStartWithWindows(program_, true);
+  EXPECT_TRUE(program_.settings.Autorun);
+  EXPECT_FALSE(RunValueExists());
+}
+
+TEST_F(StartupTest, OnlyOneInstancePerProgramFile) {
+  EXPECT_TRUE(ClaimSingleInstance(program_));
+  Program second(sys());
+  EXPECT_FALSE(ClaimSingleInstance(second));
+  sys().SetModuleFileName("D:\\Other copy\\nimbra.exe");
+  EXPECT_TRUE(ClaimSingleInstance(second));
+}
+
+TEST_F(StartupTest, ModalDialogFlagNotifiesTheTrayMenu) {
+  std::vector<bool> seen;
+  program_.modalDialogChanged = [&](bool open) { seen.push_back(open); };
+  SetModalDialogOpen(program_, true);
+  EXPECT_TRUE(program_.ModalDialogOpen);
+  SetModalDialogOpen(program_, false);
+  EXPECT_EQ((std::vector<bool>{true, false}), seen);
+}
+
+TEST_F(MemoryTest, ChoosersReturnTheDefaultWhenCancelled) {
+  Choosers choosers(sys());
+  sys().QueueChooseFileAnswer("C:\\log.txt");
+  EXPECT_EQ("C:\\log.txt", choosers.ChooseFile(0, 0, "t", "All files (*)|*", "keep"));
+  EXPECT_FALSE(choosers.DialogCancelled());
+  EXPECT_EQ("keep", choosers.ChooseFile(0, 0, "t", "All files (*)|*", "keep"));
+  EXPECT_TRUE(choosers.DialogCancelled());
+  sys().QueueChooseFolderAnswer("C:\\Folder");
+  EXPECT_EQ("C:\\Folder", choosers.ChooseFolder(0, "t", "", 1));
+  EXPECT_FALSE(choosers.DialogCancelled());
+}
+
+}  // namespace
+}  // namespace nimbra

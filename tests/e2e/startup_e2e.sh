@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Whole-program scenario under Wine: the real nimbra.exe starts and stops in the test prefix;
+# checks the data folders, the program's Run value and the settings file it leaves behind.
+# Usage: startup_e2e.sh NIMBRA_EXE WINE_LOADER   (WINEPREFIX must name a throwaway prefix)
+set -uo pipefail
+exe=$1
+wine=$2
+: "${WINEPREFIX:?needs the test prefix}"
+wineserver="$(dirname "$wine")/wineserver"
+[ -x "$wineserver" ] || wineserver=/usr/lib/wine/wineserver
+
+name="e2e-startup-$$"
+dir="$WINEPREFIX/drive_c/$name"
+win_dir="C:\\$name"
+run_key='HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Run'
+passed=0
+failed=0
+
+cleanup() {
+  "$wine" reg delete "$run_key" /v Nimbra /f >/dev/null 2>&1
+  rm -rf "$dir"
+}
+trap cleanup EXIT
+
+check() {  # check DESCRIPTION COMMAND...
+  local what=$1
+  shift
+  if "$@" >/dev/null 2>&1; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    echo "FAILED: $what"
+  fi
+}
+
+run_program() {
+  "$wine" "$win_dir\\nimbra.exe" "$@" >/dev/null 2>&1
+  "$wineserver" -w
+}
+
+run_value() {
+  "$wine" reg query "$run_key" /v Nimbra 2>/dev/null | tr -d '\r'
+}
+
+mkdir -p "$dir"
+cp "$exe" "$dir/nimbra.exe"
+"$wine" reg delete "$run_key" /v Nimbra /f >/dev/null 2>&1
+
+# First start without a settings file: folders, the Run value (the option defaults to on), and
+# the settings file written at exit.
+run_program /min
+for folder in Data/Lang Data/Scripts Data/Autorun/Common; do
+  check "folder $folder created" test -d "$dir/$folder"
+done
+check "one user folder below Data/Autorun/Users" test "$(ls "$dir/Data/Autorun/Users" | wc -l)" -eq 1
+check "Run value names the quoted program and /min" \
+  grep -qF "\"$win_dir\\nimbra.exe\" /min" <<<"$(run_value)"
+ini=$(tr -d '\r' <"$dir/nimbra.ini" 2>/dev/null)
+for line in "[General]" "Version=1.00.425" "Lang_File=default.lng" "Autorun=1" "Page_Index=0" \
+  "Times=5" "[Options:Delete]"; do
+  check "settings file has $line" grep -qxF "$line" <<<"$ini"
+done
+check "settings file lines end in CR LF" grep -q $'\r$' "$dir/nimbra.ini"
+
+# With the option off the Run value is left alone; values are clamped and written back.
+printf '[General]\r\nAutorun=0\r\n[Interface]\r\nPage_Index=12\r\nWindow_W=70000\r\n' >"$dir/nimbra.ini"
+run_program
+check "option off leaves the existing Run value" grep -qF "nimbra.exe" <<<"$(run_value)"
+ini=$(tr -d '\r' <"$dir/nimbra.ini")
+check "Page_Index=12 is saved as 8" grep -qxF "Page_Index=8" <<<"$ini"
+check "Window_W=70000 is saved as 4464" grep -qxF "Window_W=4464" <<<"$ini"
+check "Autorun=0 is kept" grep -qxF "Autorun=0" <<<"$ini"
+check "no temporary file left beside the settings" test -z "$(ls "$dir" | grep -v -e '^nimbra' -e '^Data$')"
+
+echo "startup e2e: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
