@@ -1,10 +1,10 @@
 // The program's entry point: single instance, start-up, and the settings saved at exit.
-#include <commctrl.h>
 
 #include "app/program.h"
 #include "app/settings.h"
 #include "app/startup.h"
 #include "app/win32_system_win32.h"
+#include "lang/language_file.h"
 #include "app/windows_support_win32.h"
 
 namespace {
@@ -24,9 +24,12 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   InitCommonControlsEx(&controls);
   nimbra::InitProgram(program);
 
+  // What the main window's load does before it shows itself.
   nimbra::LoadSettings(program);
+  nimbra::LoadStrings(program);
   nimbra::LoadHotKeySettings(program);
   nimbra::LoadDeleteModes(program, kDeleteModeCount);
+  program.reporter.AddLogLine(program.strings.Text("Start"));
 
   nimbra::SaveSettings(program);
   return 0;

@@ -338,7 +338,11 @@ bool MemorySystem::IsProtected(uint32_t root, const std::string& key) const {
 uint64_t MemorySystem::CurrentFileTime() const {
   const int64_t days = DaysSince1601(now_.year, now_.month, now_.day);
   const int64_t seconds = days * 86400 + now_.hour * 3600 + now_.minute * 60 + now_.second;
-  return static_cast<uint64_t>((seconds * 1000 + now_.millisecond) * 10000);
+  const uint64_t clock = static_cast<uint64_t>((seconds * 1000 + now_.millisecond) * 10000);
+  // The clock stands still in tests, but a real file system still gives every change its own
+  // moment: each stamp is at least one tick after the one before.
+  lastFileTime_ = std::max(clock, lastFileTime_ + 1);
+  return lastFileTime_;
 }
 
 // --- Open files.

@@ -61,7 +61,10 @@ class MemorySystem : public System {
   void SetCommandLineArguments(const std::string& text) { commandLine_ = text; }
   void SetEnvironment(const std::string& name, const std::string& value);
   void UnsetEnvironment(const std::string& name);
-  void SetNow(const LocalTime& now) { now_ = now; }
+  void SetNow(const LocalTime& now) {
+    now_ = now;
+    lastFileTime_ = 0;  // a clock set by the test gives exactly its time again
+  }
   void SetTickCount(uint32_t ticks) { ticks_ = ticks; }
   void SetSystemColour(int index, uint32_t colour) { colours_[index] = colour; }
   void SetScreen(const ScreenInfo& screen) { screen_ = screen; }
@@ -183,6 +186,7 @@ class MemorySystem : public System {
   RegKey* FindKey(uint32_t root, const std::string& key) const;
   bool IsProtected(uint32_t root, const std::string& key) const;
   uint64_t CurrentFileTime() const;
+  mutable uint64_t lastFileTime_ = 0;
 
   std::unique_ptr<Node> drives_;
   std::unique_ptr<RegKey> registry_;  // one subkey per root key

@@ -81,15 +81,53 @@ bool StartsWithNumber(std::string_view text) {
   return pos < text.size() && text[pos] >= '0' && text[pos] <= '9';
 }
 
-const ProfileDocument& EmptyDocument() {
-  static const ProfileDocument empty;
-  return empty;
+const std::string_view* Lookup(const ProfileDocument* document, const std::string& section,
+                               const std::string& key) {
+  return document != nullptr ? document->FindValue(section, key) : nullptr;
 }
 
 }  // namespace
 
+// --- Reads on one parsed file.
+
+std::string ProfileSnapshot::GetString(const std::string& section, const std::string& key,
+                                       const std::string& defaultText, size_t maxChars) const {
+  if (maxChars == 0) return std::string();
+  const std::string_view* value = Lookup(document_.get(), section, key);
+  const std::string text = WithoutQuotes(value ? *value : WithoutTrailingBlanks(defaultText));
+  return FirstUnits(text, maxChars - 1);
+}
+
+bool ProfileSnapshot::FindValue(const std::string& section, const std::string& key,
+                                std::string* value) const {
+  const std::string_view* found = Lookup(document_.get(), section, key);
+  if (found == nullptr) return false;
+  if (value != nullptr) *value = WithoutQuotes(*found);
+  return true;
+}
+
+int ProfileSnapshot::GetInt(const std::string& section, const std::string& key,
+                            int defaultValue) const {
+  std::string value;
+  if (!FindValue(section, key, &value) || value.empty()) return defaultValue;
+  return static_cast<int32_t>(static_cast<uint32_t>(LeadingInteger(value)));
+}
+
+std::vector<std::string> ProfileSnapshot::GetSection(const std::string& section,
+                                                     size_t bufferChars) const {
+  if (document_ == nullptr) return {};
+  return FitToBuffer(document_->SectionLines(section), bufferChars);
+}
+
+std::vector<std::string> ProfileSnapshot::GetSectionNames(size_t bufferChars) const {
+  if (document_ == nullptr) return {};
+  return FitToBuffer(document_->SectionNames(), bufferChars);
+}
+
+// --- The engine.
+
 struct ProfileFiles::CacheEntry {
-  ProfileDocument document;
+  std::shared_ptr<const ProfileDocument> document;
   uint64_t written = 0;
   uint64_t created = 0;
 };
@@ -97,27 +135,29 @@ struct ProfileFiles::CacheEntry {
 ProfileFiles::ProfileFiles(System& system) : system_(system) {}
 ProfileFiles::~ProfileFiles() = default;
 
-const ProfileDocument* ProfileFiles::Load(const std::string& path) {
+std::shared_ptr<const ProfileDocument> ProfileFiles::Load(const std::string& path) {
   const std::string key = LowerCase(path);
   uint64_t created = 0;
   uint64_t accessed = 0;
   uint64_t written = 0;
   if (system_.GetFileTimes(path, &created, &accessed, &written) != kOk) {
-    cache_.erase(key);
-    return &EmptyDocument();
+    if (cache_.erase(key) > 0) ++generation_;
+    static const auto missing = std::make_shared<const ProfileDocument>();
+    return missing;
   }
   std::unique_ptr<CacheEntry>& entry = cache_[key];
-  if (entry && entry->written == written && entry->created == created) return &entry->document;
+  if (entry && entry->written == written && entry->created == created) return entry->document;
+  ++generation_;
   std::string bytes;
   if (ReadWholeFile(system_, path, &bytes) != kOk) {
     cache_.erase(key);
     return nullptr;
   }
   entry = std::make_unique<CacheEntry>();
-  entry->document = ProfileDocument(system_.FromAnsi(bytes));
+  entry->document = std::make_shared<const ProfileDocument>(system_.FromAnsi(bytes));
   entry->written = written;
   entry->created = created;
-  return &entry->document;
+  return entry->document;
 }
 
 bool ProfileFiles::Store(const std::string& path, const ProfileDocument& document) {
@@ -129,15 +169,16 @@ bool ProfileFiles::Store(const std::string& path, const ProfileDocument& documen
   }
   const std::string bytes = system_.ToAnsi(document.Text());
   if (WriteFileAtomically(system_, path, bytes) != kOk) return false;
+  ++generation_;
   // Keep what a fresh read would give: the text after its trip through the code page.
+  const std::string key = LowerCase(path);
   auto entry = std::make_unique<CacheEntry>();
   uint64_t accessed = 0;
-  const std::string key = LowerCase(path);
   if (system_.GetFileTimes(path, &entry->created, &accessed, &entry->written) != kOk) {
     cache_.erase(key);
     return true;
   }
-  entry->document = ProfileDocument(system_.FromAnsi(bytes));
+  entry->document = std::make_shared<const ProfileDocument>(system_.FromAnsi(bytes));
   cache_[key] = std::move(entry);
   return true;
 }
@@ -145,7 +186,7 @@ bool ProfileFiles::Store(const std::string& path, const ProfileDocument& documen
 template <typename Edit>
 bool ProfileFiles::Change(const std::string& file, Edit edit) {
   const std::string path = FullPath(file);
-  const ProfileDocument* current = Load(path);
+  const std::shared_ptr<const ProfileDocument> current = Load(path);
   if (current == nullptr) return false;
   ProfileDocument changed = *current;
   if (!edit(changed)) return true;
@@ -157,23 +198,19 @@ std::string ProfileFiles::FullPath(const std::string& file) {
   return system_.WindowsFolder() + "\\" + file;
 }
 
+ProfileSnapshot ProfileFiles::Snapshot(const std::string& file) {
+  return ProfileSnapshot(Load(FullPath(file)));
+}
+
 std::string ProfileFiles::GetString(const std::string& file, const std::string& section,
                                     const std::string& key, const std::string& defaultText,
                                     size_t maxChars) {
-  if (maxChars == 0) return std::string();
-  const ProfileDocument* document = Load(FullPath(file));
-  const std::string_view* value = document ? document->FindValue(section, key) : nullptr;
-  const std::string text = WithoutQuotes(value ? *value : WithoutTrailingBlanks(defaultText));
-  return FirstUnits(text, maxChars - 1);
+  return Snapshot(file).GetString(section, key, defaultText, maxChars);
 }
 
 bool ProfileFiles::FindValue(const std::string& file, const std::string& section,
                              const std::string& key, std::string* value) {
-  const ProfileDocument* document = Load(FullPath(file));
-  const std::string_view* found = document ? document->FindValue(section, key) : nullptr;
-  if (found == nullptr) return false;
-  if (value != nullptr) *value = WithoutQuotes(*found);
-  return true;
+  return Snapshot(file).FindValue(section, key, value);
 }
 
 bool ProfileFiles::HasKey(const std::string& file, const std::string& section,
@@ -183,24 +220,17 @@ bool ProfileFiles::HasKey(const std::string& file, const std::string& section,
 
 int ProfileFiles::GetInt(const std::string& file, const std::string& section,
                          const std::string& key, int defaultValue) {
-  std::string value;
-  if (!FindValue(file, section, key, &value) || value.empty()) return defaultValue;
-  return static_cast<int32_t>(static_cast<uint32_t>(LeadingInteger(value)));
+  return Snapshot(file).GetInt(section, key, defaultValue);
 }
 
 std::vector<std::string> ProfileFiles::GetSection(const std::string& file,
-                                                  const std::string& section,
-                                                  size_t bufferChars) {
-  const ProfileDocument* document = Load(FullPath(file));
-  if (document == nullptr) return {};
-  return FitToBuffer(document->SectionLines(section), bufferChars);
+                                                  const std::string& section, size_t bufferChars) {
+  return Snapshot(file).GetSection(section, bufferChars);
 }
 
 std::vector<std::string> ProfileFiles::GetSectionNames(const std::string& file,
                                                        size_t bufferChars) {
-  const ProfileDocument* document = Load(FullPath(file));
-  if (document == nullptr) return {};
-  return FitToBuffer(document->SectionNames(), bufferChars);
+  return Snapshot(file).GetSectionNames(bufferChars);
 }
 
 bool ProfileFiles::WriteString(const std::string& file, const std::string& section,
@@ -222,22 +252,35 @@ bool ProfileFiles::WriteSection(const std::string& file, const std::string& sect
   return Change(file, [&](ProfileDocument& d) { return d.ReplaceSection(section, lines); });
 }
 
-void ProfileFiles::Flush() { cache_.clear(); }
+void ProfileFiles::Flush() {
+  cache_.clear();
+  ++generation_;
+}
 
 // --- The accessor.
 
 void ProfileAccessor::SelectProfile(const std::string& file, const std::string& section) {
   if (!file.empty()) file_ = file;
   if (!section.empty()) section_ = section;
+  haveCurrent_ = false;
+}
+
+const ProfileSnapshot& ProfileAccessor::Current() {
+  if (!haveCurrent_ || currentGeneration_ != files_.Generation()) {
+    current_ = files_.Snapshot(file_);
+    currentGeneration_ = files_.Generation();
+    haveCurrent_ = true;
+  }
+  return current_;
 }
 
 int ProfileAccessor::ReadFlag(const std::string& key, int defaultValue) {
-  return files_.GetInt(file_, section_, key, defaultValue) != 0 ? 1 : 0;
+  return Current().GetInt(section_, key, defaultValue) != 0 ? 1 : 0;
 }
 
 int ProfileAccessor::ReadInt(const std::string& key, int defaultValue) {
   std::string value;
-  if (!files_.FindValue(file_, section_, key, &value) || !StartsWithNumber(value)) {
+  if (!Current().FindValue(section_, key, &value) || !StartsWithNumber(value)) {
     return defaultValue;
   }
   return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint64_t>(LeadingInteger(value))));
@@ -245,14 +288,14 @@ int ProfileAccessor::ReadInt(const std::string& key, int defaultValue) {
 
 int ProfileAccessor::ReadIntInRange(const std::string& key, int defaultValue, int minimum,
                                     int maximum) {
-  const int value = files_.GetInt(file_, section_, key, defaultValue);
+  const int value = Current().GetInt(section_, key, defaultValue);
   return std::max(minimum, std::min(value, maximum));
 }
 
 std::string ProfileAccessor::ReadText(const std::string& key, const std::string& defaultText,
                                       size_t maxLen) {
   const size_t limit = std::max(maxLen, Utf16Length(defaultText));
-  std::string text = files_.GetString(file_, section_, key, defaultText, limit + 1);
+  std::string text = Current().GetString(section_, key, defaultText, limit + 1);
   return text == kEmptyPlaceholder ? std::string() : text;
 }
 
@@ -270,7 +313,7 @@ void ProfileAccessor::WriteInt(const std::string& key, long long number) {
 
 std::vector<std::string> ProfileAccessor::ReadSectionLines(bool* present) {
   std::vector<std::string> items;
-  for (const std::string& line : files_.GetSection(file_, section_, kSectionLinesBuffer)) {
+  for (const std::string& line : Current().GetSection(section_, kSectionLinesBuffer)) {
     const size_t equals = line.find('=');
     if (equals == std::string::npos) continue;
     const size_t next = line.find('=', equals + 1);
@@ -288,7 +331,7 @@ void ProfileAccessor::WriteSectionLines(const std::vector<std::string>& items) {
 }
 
 std::vector<std::string> ProfileAccessor::ReadSectionNames() {
-  return files_.GetSectionNames(file_, kSectionNamesBuffer);
+  return Current().GetSectionNames(kSectionNamesBuffer);
 }
 
 }  // namespace nimbra

@@ -65,8 +65,8 @@ class ProfileFiles {
   uint64_t Generation() const { return generation_; }
 
   // The reads of ProfileSnapshot, each on the file as it is now.
-  std::string GetString(const std::string& file, const std::string& section,
-                        const std::string& key, const std::string& defaultText, size_t maxChars);
+  std::string GetString(const std::string& file, const std::string& section, const std::string& key,
+                        const std::string& defaultText, size_t maxChars);
   // True when the key is present in the section.
   bool HasKey(const std::string& file, const std::string& section, const std::string& key);
   bool FindValue(const std::string& file, const std::string& section, const std::string& key,

@@ -9,6 +9,7 @@ Program::Program(System& sys)
       profile(profileFiles),
       registry(sys),
       searches(sys),
-      choosers(sys) {}
+      choosers(sys),
+      reporter(sys, strings) {}
 
 }  // namespace nimbra

@@ -10,8 +10,10 @@
 #include "app/file_search.h"
 #include "app/profile.h"
 #include "app/registry.h"
+#include "app/reporting.h"
 #include "app/settings.h"
 #include "app/system.h"
+#include "lang/string_table.h"
 
 namespace nimbra {
 
@@ -60,6 +62,8 @@ class Program {
   ProgramValues values;
   StartupSwitches switches;
   Settings settings;
+  StringTable strings;
+  Reporter reporter;
 
   bool SettingsLoading = false;
   bool ModalDialogOpen = false;

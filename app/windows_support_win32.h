@@ -20,6 +20,7 @@
 
 #include <windows.h>
 // Lean <windows.h> leaves out the shell and common-dialog parts the program uses.
+#include <commctrl.h>
 #include <commdlg.h>
 #include <shellapi.h>
 #include <shlobj.h>

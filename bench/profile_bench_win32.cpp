@@ -82,13 +82,34 @@ double Milliseconds(std::chrono::steady_clock::duration duration) {
   return std::chrono::duration<double, std::milli>(duration).count();
 }
 
+// A scratch folder in the temporary folder, removed with its files at the end.
+class ScratchFolder {
+ public:
+  explicit ScratchFolder(System& system)
+      : system_(system),
+        path_(system.TempFolder() + "nimbra-bench-" + std::to_string(CurrentProcessId())) {
+    system_.CreateFolder(path_);
+  }
+  ~ScratchFolder() {
+    for (const std::string& file : files_) system_.DeleteFile(file);
+    system_.RemoveFolder(path_);
+  }
+  std::string File(const std::string& name) {
+    files_.push_back(path_ + "\\" + name);
+    return files_.back();
+  }
+
+ private:
+  System& system_;
+  std::string path_;
+  std::vector<std::string> files_;
+};
+
 int Run() {
   std::unique_ptr<System> system = MakeWin32System();
-  const std::string folder =
-      system->TempFolder() + "nimbra-bench-" + std::to_string(CurrentProcessId());
-  system->CreateFolder(folder);
-  const std::string settings = folder + "\\nimbra.ini";
-  const std::string language = folder + "\\default.lng";
+  ScratchFolder folder(*system);
+  const std::string settings = folder.File("nimbra.ini");
+  const std::string language = folder.File("default.lng");
   std::vector<Read> reads;
   WriteWholeFile(*system, settings, SettingsText(&reads, settings));
   WriteWholeFile(*system, language, LanguageText(&reads, language));
@@ -107,10 +128,11 @@ int Run() {
   ProfileFiles check(*system);
   for (size_t i = 0; i < reads.size(); ++i) {
     wchar_t buffer[1024];
-    const DWORD length = ::GetPrivateProfileStringW(
-        wideReads[i].section.c_str(), wideReads[i].key.c_str(), L"", buffer, 1024,
-        wideReads[i].file.c_str());
-    const std::string ours = check.GetString(reads[i].file, reads[i].section, reads[i].key, "", 1024);
+    const DWORD length =
+        ::GetPrivateProfileStringW(wideReads[i].section.c_str(), wideReads[i].key.c_str(), L"",
+                                   buffer, 1024, wideReads[i].file.c_str());
+    const std::string ours =
+        check.GetString(reads[i].file, reads[i].section, reads[i].key, "", 1024);
     if (ours != win32::Narrow(std::wstring(buffer, length)) || ours.empty()) {
       std::printf("profile reads: different values for %s\n", reads[i].key.c_str());
       return 1;
@@ -118,27 +140,32 @@ int Run() {
   }
 
   // Ours from a cold cache: a fresh engine per pass, so every pass reads and parses both files.
+  // The program reads through the accessor, selecting each section before reading its keys.
   const int ourPasses = 200;
   size_t checksum = 0;
   const auto ourStart = std::chrono::steady_clock::now();
+  for (int pass = 0; pass < ourPasses; ++pass) {
+    ProfileFiles files(*system);
+    ProfileAccessor profile(files);
+    for (const Read& read : reads) {
+      if (read.file != profile.CurrentProfileFile() ||
+          read.section != profile.CurrentProfileSection()) {
+        profile.SelectProfile(read.file, read.section);
+      }
+      checksum += profile.ReadText(read.key, "", 1024).size();
+    }
+  }
+  const double ours = Milliseconds(std::chrono::steady_clock::now() - ourStart) / ourPasses;
+
+  // The engine called once per key, each call checking the file against the disk.
+  const auto engineStart = std::chrono::steady_clock::now();
   for (int pass = 0; pass < ourPasses; ++pass) {
     ProfileFiles files(*system);
     for (const Read& read : reads) {
       checksum += files.GetString(read.file, read.section, read.key, "", 1024).size();
     }
   }
-  const double ours = Milliseconds(std::chrono::steady_clock::now() - ourStart) / ourPasses;
-
-  // Ours from a warm cache, for reference.
-  ProfileFiles warm(*system);
-  const auto warmStart = std::chrono::steady_clock::now();
-  for (int pass = 0; pass < ourPasses; ++pass) {
-    for (const Read& read : reads) {
-      checksum += warm.GetString(read.file, read.section, read.key, "", 1024).size();
-    }
-  }
-  const double ourWarm = Milliseconds(std::chrono::steady_clock::now() - warmStart) / ourPasses;
-  std::printf("warm %.3f ms\n", ourWarm);
+  const double engine = Milliseconds(std::chrono::steady_clock::now() - engineStart) / ourPasses;
 
   const int windowsPasses = 5;
   const auto windowsStart = std::chrono::steady_clock::now();
@@ -152,11 +179,11 @@ int Run() {
   const double windows =
       Milliseconds(std::chrono::steady_clock::now() - windowsStart) / windowsPasses;
 
-  system->DeleteFile(settings);
-  system->DeleteFile(language);
-  system->RemoveFolder(folder);
-  std::printf("profile reads: ours %.3f ms, windows %.3f ms, ratio %.1f (%zu keys per pass, %zu)\n",
-              ours, windows, windows / ours, reads.size(), checksum % 10);
+  std::printf("profile reads: ours %.3f ms, windows %.3f ms, ratio %.1f\n", ours, windows,
+              windows / ours);
+  std::printf("profile reads, one engine call per key: ours %.3f ms, ratio %.1f\n", engine,
+              windows / engine);
+  std::printf("(%zu keys per pass, checksum %zu)\n", reads.size(), checksum);
   return 0;
 }
 

@@ -12,8 +12,9 @@
 // - Wine cuts a quoted value before removing its quotes, so a buffer that is just large enough
 //   loses the last character ("x" in a two-character buffer reads as empty); the quotes go first.
 // - Wine keeps one blank of a default made of blanks only; Windows cuts every trailing blank.
-// - Wine's GetPrivateProfileSection and DeleteSection do not trim the section name they are given,
-//   and a written name keeps its trailing blanks ("[T ]"); the engine trims names everywhere.
+// - Wine's GetPrivateProfileSection, WritePrivateProfileSection and deletions do not trim the
+//   names they are given, and a written name keeps its trailing blanks ("[T ]"); the engine trims
+//   names everywhere, as GetPrivateProfileString does.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -136,7 +137,7 @@ const TrickyFile kFiles[] = {
     {"no final line end", "[S]\r\na=1\r\n[T]\r\nc=3", Form::kLoose},
     {"numbers",
      "[N]\r\nneg=-20\r\nplus=+5\r\ntail=12abc\r\nword=abc\r\nempty=\r\nwrap=4294967297\r\n"
-     "big=70000\r\nsplit=- 5\r\nminus=-\r\nleading0=010\r\nhuge=-4294967295\r\n",
+     "big=70000\r\nsplit=- 5\r\nminus=-\r\nleading0=010\r\nhuge=-4294967295\r\nhex=0x10\r\n",
      Form::kCanonical},
     {"NUL and binary bytes",
      "[S]\r\na=x\0y\r\nb\0c=1\r\n\0\r\nd=\x01\x02\x7f\x80\xff\r\n[T\0U]\r\ne=1\r\n"s, Form::kLoose},

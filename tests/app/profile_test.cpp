@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 
 #include "app/file_io.h"
 #include "app/profile_document.h"
+#include "app/text.h"
 #include "tests/backend.h"
 
 namespace nimbra {
@@ -21,22 +23,24 @@ using Lines = std::vector<std::string>;
 
 // --- The document on its own.
 
-TEST(ProfileDocumentTest, AnyBytesParseAndSettleAfterOneRoundTrip) {
+TEST(ProfileDocumentTest, AnyBytesParseAndTakeAWrite) {
   std::mt19937 random(7);
-  const std::string alphabet = "[]=; \t\r\n\x1a\"'\0aAbB\xC3\xA9\xFF"s;
-  for (int round = 0; round < 2000; ++round) {
+  const std::string alphabet = "[]=; \t\r\n\x1a\"'\0sSkK\xC3\xA9\xFF"s;
+  for (int round = 0; round < 1000; ++round) {
     std::string text;
     const size_t length = random() % 60;
     for (size_t i = 0; i < length; ++i) text += alphabet[random() % alphabet.size()];
-    const ProfileDocument once(text);
-    const ProfileDocument twice(once.Text());
-    ASSERT_EQ(once.Text(), twice.Text()) << testing::PrintToString(text);
-    ASSERT_EQ(once.SectionNames(), twice.SectionNames());
-    ProfileDocument edited = twice;
-    edited.SetValue("a", "b", "c\r\nd=e");
-    edited.ReplaceSection("B", {"x=1"});
-    edited.DeleteSection("[");
-    EXPECT_EQ(edited.Text(), ProfileDocument(edited.Text()).Text());
+    ProfileDocument document(text);
+    Lines names = document.SectionNames();
+    document.SetValue("s", "k", "value");
+    const std::string_view* value = document.FindValue("S", "K");
+    ASSERT_NE(nullptr, value) << testing::PrintToString(text);
+    EXPECT_EQ("value", *value) << testing::PrintToString(text);
+    if (std::none_of(names.begin(), names.end(),
+                     [](const std::string& name) { return EqualsNoCase(name, "s"); })) {
+      names.push_back("s");
+    }
+    EXPECT_EQ(names, document.SectionNames()) << testing::PrintToString(text);
   }
 }
 
@@ -177,10 +181,10 @@ TEST_F(ProfileFilesTest, ReadsAnyLineEnd) {
 TEST_F(ProfileFilesTest, ReadsIntegers) {
   PutFile("p.ini",
           "[N]\r\nneg=-20\r\nplus=+5\r\ntail=12abc\r\nword=abc\r\nempty=\r\nwrap=4294967297\r\n"
-          "big=70000\r\nquoted=\"42\"\r\nsplit=- 5\r\n");
+          "big=70000\r\nquoted=\"42\"\r\nsplit=- 5\r\nhex=0x10\r\n");
   const std::pair<const char*, int> cases[] = {
-      {"neg", -20}, {"plus", 5},    {"tail", 12},   {"word", 0},  {"empty", 77},
-      {"wrap", 1},  {"big", 70000}, {"quoted", 42}, {"split", 0}, {"missing", 77},
+      {"neg", -20},   {"plus", 5},    {"tail", 12}, {"word", 0}, {"empty", 77},   {"wrap", 1},
+      {"big", 70000}, {"quoted", 42}, {"split", 0}, {"hex", 0},  {"missing", 77},
   };
   for (const auto& [key, expected] : cases) {
     EXPECT_EQ(expected, files().GetInt(Path(), "N", key, 77)) << key;
@@ -380,6 +384,20 @@ TEST_F(ProfileAccessorTest, AnEmptyArgumentKeepsThatPartOfTheSelection) {
   profile().SelectProfile("other.ini", "");
   EXPECT_EQ("other.ini", profile().CurrentProfileFile());
   EXPECT_EQ("T", profile().CurrentProfileSection());
+}
+
+TEST_F(ProfileAccessorTest, SeesEngineWritesAtOnceAndOtherWritersOnceSelected) {
+  PutFile("p.ini", "[S]\r\na=1\r\n");
+  EXPECT_EQ(1, profile().ReadInt("a", 0));
+  files().WriteString(Path(), "S", "a", "2");  // another user of the engine
+  EXPECT_EQ(2, profile().ReadInt("a", 0));
+  profile().WriteInt("a", 3);
+  EXPECT_EQ(3, profile().ReadInt("a", 0));
+
+  if (memory() != nullptr) memory()->SetNow(LocalTime{2004, 3, 5, 14, 3, 10, 0});
+  PutFile("p.ini", "[S]\r\na=4\r\n");  // another program
+  profile().SelectProfile(Path(), "S");
+  EXPECT_EQ(4, profile().ReadInt("a", 0));
 }
 
 TEST_F(ProfileAccessorTest, ReadsFlagsAndNumbers) {

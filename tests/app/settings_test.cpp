@@ -119,6 +119,34 @@ TEST_F(SettingsTest, ReadRulesClampWrapAndUnwrapPlaceholders) {
   EXPECT_NE(kOk, sys().RegQueryValue(kHkeyLocalMachine, kRunKey, kRunValueName, &value));
 }
 
+TEST_F(SettingsTest, DamagedFilesGiveDefaultsOrTheFirstMatch) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    int pageIndex;
+    int logHeight;
+  };
+  std::string garbage;
+  for (int i = 0; i < 4096; ++i) garbage.push_back(static_cast<char>((i * 7919) % 256));
+  const Case cases[] = {
+      {"binary garbage", garbage, 0, 90},
+      {"NUL bytes", std::string("[Interface]\r\nPage_\0Index=3\r\nLog_Height=5\0\r\n", 40), 0, 5},
+      {"duplicates", "[Interface]\r\nPage_Index=2\r\nPage_Index=5\r\n[interface]\r\nLog_Height=7\r\n",
+       2, 90},
+      {"lines without =", "[Interface]\r\nPage_Index\r\nnonsense\r\nLog_Height=33", 0, 33},
+      {"invalid code-page bytes", "[Interface]\r\n\x81\x8d\xff=1\r\nPage_Index=\x90 4\r\n", 0, 90},
+      {"huge", "[Interface]\r\n" + std::string(1 << 20, 'x') + "\r\nPage_Index=6\r\n", 6, 90},
+  };
+  for (const Case& c : cases) {
+    WriteSettings(c.bytes);
+    program().profileFiles.Flush();
+    program().settings = Settings();
+    LoadSettings(program());
+    EXPECT_EQ(c.pageIndex, settings().PageIndex) << c.what;
+    EXPECT_EQ(c.logHeight, settings().LogHeight) << c.what;
+  }
+}
+
 TEST_F(SettingsTest, LoadingTheOptionOnWritesTheRunValueWithoutRefreshingTheList) {
   int refreshes = 0;
   program().refreshAutorunList = [&] { ++refreshes; };
