@@ -8,6 +8,7 @@
 #include "app/choosers.h"
 #include "app/colour.h"
 #include "app/file_search.h"
+#include "app/hot_keys.h"
 #include "app/profile.h"
 #include "app/registry.h"
 #include "app/reporting.h"
@@ -64,6 +65,7 @@ class Program {
   Settings settings;
   StringTable strings;
   Reporter reporter;
+  HotKeys hotKeys;
 
   bool SettingsLoading = false;
   bool ModalDialogOpen = false;
