@@ -147,7 +147,9 @@ void Status::RestoreStatus() {
 
 int Reporter::ShowMessage(const std::string& text, uint32_t flags, const std::string& title,
                           intptr_t owner) {
-  return system_.MessageBox(text, flags, title.empty() ? kProductName : title, owner);
+  const std::string& shownTitle = title.empty() ? kProductName : title;
+  if (answerer_) return answerer_(text, flags, shownTitle);
+  return system_.MessageBox(text, flags, shownTitle, owner);
 }
 
 int Reporter::ShowErrorBox(const std::string& text, uint32_t flags, intptr_t owner) {

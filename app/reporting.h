@@ -152,6 +152,12 @@ class Reporter {
 
   void AddLogLine(const std::string& text) { log_.AddLogLine(text); }
 
+  // Answers every message box instead of showing it (the console companion answers from its
+  // command-line flags); an empty function shows boxes again.
+  using MessageAnswerer =
+      std::function<int(const std::string& text, uint32_t flags, const std::string& title)>;
+  void SetMessageAnswerer(MessageAnswerer answerer) { answerer_ = std::move(answerer); }
+
   // A message box; an empty title gives the product name. Returns the button (kIdOk ... kIdNo).
   int ShowMessage(const std::string& text, uint32_t flags, const std::string& title = {},
                   intptr_t owner = 0);
@@ -179,6 +185,7 @@ class Reporter {
   ActivityLog log_;
   Status status_;
   intptr_t mainWindow_ = 0;
+  MessageAnswerer answerer_;
 };
 
 }  // namespace nimbra

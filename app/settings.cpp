@@ -144,14 +144,14 @@ bool* FlagOf(Settings& settings, const SettingRow& row) {
 }
 
 // Reads one row into the model. The Autorun flag goes through its change handler.
-void ReadRow(Program& program, const SettingRow& row) {
+void ReadRow(Program& program, const SettingRow& row, bool applyStartup = true) {
   ProfileAccessor& profile = program.profile;
   Settings& settings = program.settings;
   profile.SelectProfile("", row.section);
   switch (row.rule) {
     case Rule::kFlag: {
       const bool value = profile.ReadFlag(row.key, row.defaultValue) != 0;
-      if (row.slot.flag == &Settings::Autorun) {
+      if (row.slot.flag == &Settings::Autorun && applyStartup) {
         SetStartWithWindows(program, value);
       } else {
         *FlagOf(settings, row) = value;
@@ -233,13 +233,13 @@ Settings::Settings() {
   OtherOptions.fill(true);
 }
 
-void LoadSettings(Program& program) {
+void LoadSettings(Program& program, bool applyStartup) {
   program.SettingsLoading = true;
   SelectSettings(program, "General");
   program.settings.LanguageFile = LowerCase(
       program.values.LangFolder + program.profile.ReadText("Lang_File", "default.lng", 128));
   for (const SettingRow& row : SettingsTable()) {
-    if (row.loadedWithSettings) ReadRow(program, row);
+    if (row.loadedWithSettings) ReadRow(program, row, applyStartup);
   }
   program.SettingsLoading = false;
 }

@@ -66,8 +66,9 @@ struct Settings {
 };
 
 // Reads the settings into the model, in the order the main window's load expects. Loading the
-// "Autorun" flag runs the start-with-Windows option's change handler.
-void LoadSettings(Program& program);
+// "Autorun" flag runs the start-with-Windows option's change handler, unless `applyStartup` is
+// false (the console companion reads the settings without touching the registry).
+void LoadSettings(Program& program, bool applyStartup = true);
 // Writes every value back (at exit).
 void SaveSettings(Program& program);
 // The three key positions and the nine modifiers of section "Options:Keys".

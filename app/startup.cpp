@@ -42,7 +42,7 @@ StartupSwitches ParseCommandLine(const std::string& arguments) {
   return switches;
 }
 
-void InitProgram(Program& program) {
+void InitProgram(Program& program, const std::string& baseName) {
   System& system = program.system;
   ProgramValues& v = program.values;
 
@@ -52,7 +52,7 @@ void InitProgram(Program& program) {
 
   const std::string programFile = system.ModuleFileName();
   v.ProgramFolder = WithTrailingSlash(ParentFolder(programFile));
-  v.ProgramBaseName = BaseNameOf(programFile);
+  v.ProgramBaseName = baseName.empty() ? BaseNameOf(programFile) : baseName;
   v.DataFolder = v.ProgramFolder + "Data\\";
   v.VersionText = VersionText(NIMBRA_VERSION_MAJOR, NIMBRA_VERSION_MINOR, NIMBRA_VERSION_REVISION);
   v.ProgramCommand = "\"" + v.ProgramFolder + v.ProgramBaseName + ".exe\"";

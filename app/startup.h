@@ -12,8 +12,10 @@ namespace nimbra {
 std::string VersionText(int major, int minor, int revision);
 // The switches named by the command-line arguments (anything unknown is ignored).
 StartupSwitches ParseCommandLine(const std::string& arguments);
-// Computes the values, parses the command line and creates the data folders.
-void InitProgram(Program& program);
+// Computes the values, parses the command line and creates the data folders. A non-empty
+// `baseName` stands for the program file's name (the console companion uses "nimbra", so both
+// programs share one settings file).
+void InitProgram(Program& program, const std::string& baseName = {});
 // False when another instance of the same program file runs already.
 bool ClaimSingleInstance(Program& program);
 

@@ -1,0 +1,11 @@
+// The verbs of the command-line companion, in the order --help lists them.
+#include "app/cli.h"
+
+namespace nimbra {
+
+const std::vector<CliVerb>& CliVerbs() {
+  static const std::vector<CliVerb> verbs = {};
+  return verbs;
+}
+
+}  // namespace nimbra

@@ -1,0 +1,43 @@
+// The three deletion modes every file removal goes through, the folder-tree deletion on top of
+// them, and the single zero pass the washers use on files that cannot be deleted.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace nimbra {
+
+class Program;
+
+enum DeleteMode : int {
+  Simple = 0,         // plain delete
+  Irrecoverable = 1,  // one pass of zero bytes over the whole file, then a plain delete
+  RecycleBin = 2,     // moved to the Recycle Bin by the shell; any other value acts the same
+};
+
+// Files are overwritten in blocks of this size; the last block is as long as what remains.
+constexpr size_t kOverwriteBlock = 131072;
+
+// The state of the folder deletion in progress (one at a time).
+struct FolderDeletionState {
+  std::string AbortQuestion;
+  intptr_t OwnerWindow = 0;
+  int Outcome = 0;  // 0 everything deleted, 1 something failed, 2 aborted by the user
+  int FailedFiles = 0;
+  std::vector<std::string> FailedPaths;  // filled only when the caller asks for it
+  int FailedFolders = 0;
+};
+
+// Deletes one file in the given mode; true when it is gone (or in the Recycle Bin). With
+// showBusy the status shows the working state meanwhile. Never reports by itself.
+bool DeleteFileByMode(Program& program, const std::string& path, int mode, bool showBusy);
+// Resets the folder-deletion state and keeps the question asked when the abort key is pressed.
+void BeginFolderDeletion(Program& program, const std::string& abortQuestion, intptr_t ownerWindow);
+// Deletes everything below the folder, then the folder itself when it ends up empty. Links
+// (junctions, symbolic links, any reparse point) are removed without entering them.
+void DeleteFolderTree(Program& program, const std::string& folder, int mode, bool collectFailed);
+// One zero pass over the file, which stays in place: 0 done, 1 missing or a file error, 2 aborted.
+int OverwriteWithZeros(Program& program, const std::string& path);
+
+}  // namespace nimbra
