@@ -15,6 +15,8 @@
 #include "app/settings.h"
 #include "app/system.h"
 #include "lang/string_table.h"
+#include "protect/deletion.h"
+#include "wash/wash_run.h"
 
 namespace nimbra {
 
@@ -66,6 +68,8 @@ class Program {
   StringTable strings;
   Reporter reporter;
   HotKeys hotKeys;
+  FolderDeletionState folderDeletion;
+  WashState wash;
 
   bool SettingsLoading = false;
   bool ModalDialogOpen = false;

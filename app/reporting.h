@@ -123,6 +123,8 @@ class Status {
   void SetLastErrorText(std::string text) { lastErrorText_ = std::move(text); }
   // The text of the current state, in the current language.
   std::string Text() const;
+  // The hint shown while a long operation runs ("Press F12 to stop"); empty without one.
+  std::string StopHint() const { return stopHint_ ? stopHint_() : std::string(); }
 
  private:
   const StringTable& strings_;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/file_io.h"
+#include "app/file_search.h"
 
 #ifdef _WIN32
 #include "app/win32_system_win32.h"
@@ -54,6 +55,8 @@ void SystemTest::TearDown() {
 }
 
 void SystemTest::PutFile(const std::string& relativePath, const std::string& bytes) {
+  const size_t slash = relativePath.rfind('\\');
+  if (slash != std::string::npos) MakeFolderPath(sys(), root_ + relativePath.substr(0, slash));
   ASSERT_EQ(kOk, WriteWholeFile(sys(), root_ + relativePath, bytes)) << relativePath;
 }
 

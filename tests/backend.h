@@ -35,7 +35,7 @@ class SystemTest : public ::testing::Test {
   // The scratch registry key below HKEY_CURRENT_USER (no trailing "\").
   const std::string& regBase() const { return regBase_; }
 
-  // Creates a file with the given bytes below root().
+  // Creates a file with the given bytes below root(), with its folders.
   void PutFile(const std::string& relativePath, const std::string& bytes);
   std::string ReadFile(const std::string& relativePath);
 

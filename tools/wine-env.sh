@@ -44,6 +44,10 @@ nimbra_start_display() {
 nimbra_make_prefix() {
   nimbra_prefix=$(mktemp -d /tmp/nimbra-wine.XXXXXX)
   export WINEPREFIX="$nimbra_prefix"
+  # Wine's Recycle Bin is the desktop trash below XDG_DATA_HOME: keep it inside the prefix.
+  export XDG_DATA_HOME="$nimbra_prefix/xdg-data"
+  mkdir -p "$XDG_DATA_HOME"
+  export NIMBRA_TEST_RECYCLE_BIN=1
   "$WINE_LOADER" wineboot -i >/dev/null 2>&1 || true
   "$WINESERVER" -w
   # Z: maps the host's whole file system as a fixed drive: drive walks must not reach it.

@@ -1,0 +1,166 @@
+// The Wiping tool.
+#include "protect/wiping.h"
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "app/file_search.h"
+#include "app/hot_keys.h"
+#include "app/program.h"
+#include "app/text.h"
+#include "protect/deletion.h"
+
+namespace nimbra {
+namespace {
+
+std::string Seconds(uint32_t milliseconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", milliseconds / 1000.0);
+  return text;
+}
+
+std::string Percent(double value) {
+  return std::to_string(static_cast<long long>(std::nearbyint(value))) + "%";
+}
+
+// The page's display, or nothing when there is no page.
+class Display {
+ public:
+  explicit Display(WipeView* view) : view_(view) {}
+  void Maximum(int bar, int64_t value) {
+    maximum_[bar] = value;
+    if (view_) view_->SetBarMaximum(bar, value);
+  }
+  void Value(int bar, int64_t value) {
+    if (view_) view_->SetBarValue(bar, value);
+  }
+  void Label(int bar, const std::string& text) {
+    if (view_) view_->SetPercentLabel(bar, text);
+  }
+  void Full(int bar) {
+    Value(bar, maximum_[bar]);
+    Label(bar, "100%");
+  }
+  void Empty(int bar) {
+    Value(bar, 0);
+    Label(bar, "0%");
+  }
+
+ private:
+  WipeView* view_;
+  int64_t maximum_[2] = {0, 0};
+};
+
+enum class PassesEnd { kDone, kAborted, kFileError };
+
+}  // namespace
+
+WipeResult WipeFile(Program& program, const std::string& path, int passes, WipeView* view) {
+  System& system = program.system;
+  Reporter& reporter = program.reporter;
+  const StringTable& strings = program.strings;
+  const HotKeyCombination& abortKey = program.hotKeys.AbortHotKey;
+
+  if (!FileExists(system, path)) {
+    reporter.ReportError(-6, path);
+    return WipeResult::kNotWiped;
+  }
+  if (reporter.ShowMessage(FillInserts(strings.Text("Wipe_Ask"), {path}), kMbYesNo | kMbIconQuestion,
+                           {}, kForegroundWindow) != kIdYes) {
+    return WipeResult::kNotWiped;
+  }
+  reporter.GetStatus().SetStatus(StatusWorking);
+  ClearKeyPresses(system, abortKey.key, true);
+  const uint32_t start = system.TickCount();
+
+  Display display(view);
+  system.SetAttributes(path, kAttrNormal);
+  std::unique_ptr<FileHandle> file;
+  int error = system.OpenFile(path, FileMode::kOpenExisting, &file);
+  const uint64_t length = file ? file->Size() : 0;
+  display.Maximum(0, static_cast<int64_t>(length / 10));
+  display.Maximum(1, static_cast<int64_t>(passes * (length / 10)));
+
+  PassesEnd end = PassesEnd::kDone;
+  if (error == kOk) {
+    reporter.AddLogLine(FillInserts(strings.Text("Wiping"), {path}) + "...");
+    const std::vector<char> zeros(kOverwriteBlock, 0);
+    const uint64_t fullBlocks = length / kOverwriteBlock;
+    const size_t remainder = static_cast<size_t>(length % kOverwriteBlock);
+    const double passLength = static_cast<double>(fullBlocks * kOverwriteBlock);
+    for (int pass = 1; pass <= passes && end == PassesEnd::kDone; ++pass) {
+      const uint32_t passStart = system.TickCount();
+      error = file->Seek(0);
+      for (uint64_t j = 1; j <= fullBlocks && error == kOk; ++j) {
+        error = file->Write(zeros.data(), zeros.size());
+        if (error != kOk) break;
+        const double done = static_cast<double>(j * kOverwriteBlock);
+        display.Value(0, static_cast<int64_t>(std::nearbyint(13107.2 * static_cast<double>(j))));
+        display.Label(0, Percent(100.0 * done / static_cast<double>(length)));
+        display.Label(1, Percent(100.0 * ((pass - 1) * passLength + done) /
+                                 (static_cast<double>(passes) * static_cast<double>(length))));
+        display.Value(1, static_cast<int64_t>((length / 10) * static_cast<uint64_t>(pass - 1) +
+                                              (j * kOverwriteBlock) / 10));
+        if (IsHotKeyDown(system, abortKey)) {
+          const int answer = reporter.ShowMessage(
+              FillInserts(strings.Text("Wipe_Abort"), {path}), kMbYesNo | kMbIconQuestion);
+          if (answer == kIdYes) {
+            reporter.AddLogLine(FillInserts(strings.Text("Wiping_Of"), {path}) + " " +
+                                strings.Text("Aborted"));
+            end = PassesEnd::kAborted;
+            break;
+          }
+          ClearKeyPresses(system, abortKey.key, true);
+        }
+      }
+      if (end != PassesEnd::kDone) break;
+      if (error == kOk && remainder != 0) error = file->Write(zeros.data(), remainder);
+      if (error == kOk) error = file->Flush();
+      if (error != kOk) {
+        end = PassesEnd::kFileError;
+        break;
+      }
+      reporter.AddLogLine(FillInserts(strings.Text("Wipe_Pass"),
+                                      {std::to_string(pass), Seconds(system.TickCount() - passStart)}));
+    }
+    if (end == PassesEnd::kDone) display.Full(0);
+  } else {
+    end = PassesEnd::kFileError;
+  }
+  file.reset();
+
+  WipeResult result = WipeResult::kWiped;
+  if (end == PassesEnd::kDone) {
+    reporter.AddLogLine(FillInserts(strings.Text("Wipe_Successful"),
+                                    {path, Seconds(system.TickCount() - start)}));
+    display.Full(0);
+    display.Full(1);
+    const int deleted = system.DeleteFile(path);
+    if (deleted != kOk) {
+      reporter.ReportError(deleted);
+      result = WipeResult::kFailed;
+    }
+  } else {
+    display.Empty(0);
+    display.Empty(1);
+    if (end == PassesEnd::kFileError) {
+      reporter.ReportError(error);
+      result = WipeResult::kFailed;
+    } else {
+      result = WipeResult::kAborted;
+    }
+  }
+  reporter.GetStatus().SetStatus(StatusReady);
+  return result;
+}
+
+std::string NormalisedPasses(const std::string& text) {
+  const long long value = LeadingInteger(text);
+  if (value < 1) return "1";
+  if (value > 10) return "10";
+  return std::to_string(value);
+}
+
+}  // namespace nimbra

@@ -1,0 +1,36 @@
+// The Wiping tool: several passes of zero bytes over one chosen file, then its deletion.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace nimbra {
+
+class Program;
+
+// The Wiping page's progress display: bar 0 "Current pass", bar 1 "Total", each with a
+// percentage label. Bars count in units of 10 bytes.
+class WipeView {
+ public:
+  virtual ~WipeView() = default;
+  virtual void SetBarMaximum(int bar, int64_t maximum) = 0;
+  virtual void SetBarValue(int bar, int64_t value) = 0;
+  // Sets the label and repaints it at once.
+  virtual void SetPercentLabel(int bar, const std::string& text) = 0;
+};
+
+enum class WipeResult {
+  kWiped,      // overwritten and deleted
+  kNotWiped,   // missing file, or the user said No
+  kAborted,    // stopped by the user; the file stays, partly zeroed
+  kFailed,     // a file error; reported to the user
+};
+
+// Asks for confirmation, overwrites the file `passes` times with zeros and deletes it; reports to
+// the user itself (questions, log lines, progress, errors).
+WipeResult WipeFile(Program& program, const std::string& path, int passes, WipeView* view);
+
+// The passes box's text when it is left: 1 to 10, written in normalised form.
+std::string NormalisedPasses(const std::string& text);
+
+}  // namespace nimbra
