@@ -1,5 +1,6 @@
 // The program's entry point: single instance, start-up, and the settings saved at exit.
 
+#include "app/com_client_win32.h"
 #include "app/program.h"
 #include "app/settings.h"
 #include "app/startup.h"
@@ -19,6 +20,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   std::unique_ptr<nimbra::System> system = nimbra::MakeWin32System();
   nimbra::Program program(*system);
   if (!nimbra::ClaimSingleInstance(program)) return 0;
+  nimbra::ProbeComponentLibrary(program);
 
   INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), kExtendedComboBoxClasses};
   InitCommonControlsEx(&controls);

@@ -1,0 +1,54 @@
+// The program's start-up probe: which creation failures run the silent registration, and its
+// command line.
+#include <gtest/gtest.h>
+
+#include "app/com_client_win32.h"
+#include "app/memory_system.h"
+#include "app/program.h"
+
+namespace nimbra::test {
+namespace {
+
+HRESULT g_creation = S_OK;
+int g_creations = 0;
+HRESULT AnswerCreation() {
+  ++g_creations;
+  return g_creation;
+}
+
+TEST(StartupProbe, RegistersOnlyWhenTheClassOrItsModuleIsMissing) {
+  struct Case {
+    HRESULT creation;
+    bool registers;
+  };
+  const Case cases[] = {
+      {S_OK, false},
+      {REGDB_E_CLASSNOTREG, true},               // error 429: not registered
+      {static_cast<HRESULT>(0x800A01AD), true},  // error 429 itself
+      {static_cast<HRESULT>(0x8007007E), true},  // the registered module is missing
+      {CO_E_DLLNOTFOUND, true},
+      {E_OUTOFMEMORY, false},
+      {E_ACCESSDENIED, false},
+      {static_cast<HRESULT>(0x80070002), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << std::hex << c.creation);
+    MemorySystem system;
+    system.SetModuleFileName("C:\\Program Files\\Nimbra Tool\\nimbra.exe");
+    Program program(system);
+    g_creation = c.creation;
+    g_creations = 0;
+    const ProbeResult result = ProbeComponentLibrary(program, &AnswerCreation);
+    EXPECT_EQ(1, g_creations) << "the probe creates once and never retries";
+    EXPECT_EQ(c.creation, result.creation);
+    EXPECT_EQ(c.registers, result.registrationRun);
+    const std::vector<std::string> expected =
+        c.registers ? std::vector<std::string>{"\"C:\\WINDOWS\\system32\\regsvr32.exe\" /s "
+                                               "\"C:\\Program Files\\Nimbra Tool\\ravlin.dll\""}
+                    : std::vector<std::string>{};
+    EXPECT_EQ(expected, system.StartedCommands());
+  }
+}
+
+}  // namespace
+}  // namespace nimbra::test
