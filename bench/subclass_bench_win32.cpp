@@ -10,8 +10,8 @@ namespace {
 
 constexpr UINT kMeasured = WM_USER + 1;
 constexpr UINT kElsewhere = WM_USER + 2;
-constexpr int kMessages = 20000;
-constexpr int kRounds = 5;
+constexpr int kMessages = 100000;
+constexpr int kRounds = 7;
 
 LRESULT CALLBACK BenchWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == kMeasured) return static_cast<LRESULT>(wParam + 1);
@@ -65,6 +65,7 @@ int main() {
   double postProcess = 1e18;
   PassingClient other;
   PassingClient measured;
+  SendRound(window);  // warms the caches and the window manager up
   for (int round = 0; round < kRounds; ++round) {
     plain = std::min(plain, SendRound(window));
     other.AttachMessage(window, kElsewhere);
