@@ -14,6 +14,7 @@
 #include "app/reporting.h"
 #include "app/settings.h"
 #include "app/system.h"
+#include "lang/localisation.h"
 #include "lang/string_table.h"
 #include "protect/deletion.h"
 #include "wash/wash_run.h"
@@ -68,6 +69,7 @@ class Program {
   StringTable strings;
   Reporter reporter;
   HotKeys hotKeys;
+  Localisation localisation;
   FolderDeletionState folderDeletion;
   WashState wash;
 

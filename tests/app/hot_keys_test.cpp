@@ -50,5 +50,54 @@ TEST_F(HotKeyTest, EarlierPressesCountOnceAndAreCleared) {
   EXPECT_TRUE(IsHotKeyDown(sys(), f12));
 }
 
+TEST(KeyListTest, PositionsTextsAndCodes) {
+  const StringTable strings;
+  struct Case {
+    HotKeyKind kind;
+    int position;
+    const char* text;
+    int code;
+  };
+  const Case cases[] = {
+      {HotKeyKind::kWash, 0, "F1", 112},
+      {HotKeyKind::kLock, 11, "F12", 123},
+      {HotKeyKind::kAbort, 12, "Pause", 19},
+      {HotKeyKind::kWash, 13, "Scroll lock", 145},
+      {HotKeyKind::kLock, 13, "Scroll Lock", 145},
+      {HotKeyKind::kAbort, 14, "Esc", 27},
+      {HotKeyKind::kWash, 15, "Home", 36},
+      {HotKeyKind::kLock, 16, "End", 35},
+      {HotKeyKind::kWash, 17, "Mouse: Left + Right", kMouseBothButtons},
+      {HotKeyKind::kLock, 18, "[none]", kNoKey},
+      {HotKeyKind::kAbort, 17, "[none]", kNoKey},
+  };
+  for (const Case& c : cases) {
+    const std::vector<KeyListEntry> entries = KeyListEntries(c.kind, strings);
+    ASSERT_EQ(static_cast<size_t>(NoneKeyPosition(c.kind)) + 1, entries.size());
+    EXPECT_EQ(c.text, entries[c.position].text) << c.position;
+    EXPECT_EQ(c.code, entries[c.position].code) << c.position;
+  }
+}
+
+TEST(StopHintTest, NamesTheAbortCombination) {
+  const StringTable strings;
+  struct Case {
+    const char* keyText;
+    HotKeyCombination abort;
+    const char* hint;
+  };
+  const Case cases[] = {
+      {"F12", {kF12, 0, 0, 0}, "Press F12 to stop"},
+      {"F12", {kF12, 1, 0, 1}, "Press [F12 + Shift + Alt] to stop"},
+      {"", {kNoKey, 0, 1, 1}, "Press [Ctrl + Alt] to stop"},
+      {"", {kNoKey, 1, 0, 0}, "Press [Shift] to stop"},
+      {"", {kNoKey, 0, 0, 0}, ""},
+      // A modifier the combination does not care about is no part of it.
+      {"Esc", {27, -1, 0, 0}, "Press Esc to stop"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.hint, StopHintText(c.keyText, c.abort, strings)) << c.hint;
+}
+
 }  // namespace
 }  // namespace nimbra

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
+#include "lang/window_entries.h"
 #include "tests/backend.h"
+#include "tests/lang/language_fixture.h"
 
 namespace nimbra {
 namespace {
@@ -38,6 +42,73 @@ TEST_F(LanguageFileTest, MissingFileGivesTheDefaultsAndWashTextsReloadAlone) {
   LoadWashStrings(*program_);
   EXPECT_EQ("Gut", program_->strings.Text("Wash_OK"));
   EXPECT_EQ("Program has started", program_->strings.Text("Start"));
+}
+
+using ApplyLanguageTest = test::LanguageTest;
+
+TEST_F(ApplyLanguageTest, AppliesTheWindowSectionWithTheLanguageInfo) {
+  PutData("Lang\\default.lng",
+          "[Info]\nLanguage=Deutsch\nCharset=russian_charset\nHelpSubDir=de\\\\html\n"
+          "[frmTip]\n.caption=Tipp (%lang)\nchbShowTips=Tipps beim Start zeigen\n"
+          "chbShowTips.tooltip=not kept\n[frmMain]\nflHeader.tooltip=kept\n");
+  MemoryControlTable tip("frmTip");
+  tip.Add("chbShowTips", ControlKind::kLabel);
+  ApplyLanguage(program(), tip);
+  EXPECT_EQ("Tipp (Deutsch)", tip.Window().caption());
+  EXPECT_EQ(204, tip.At("chbShowTips").charset());
+  EXPECT_EQ(204, program().localisation.LanguageCharset);
+  EXPECT_FALSE(program().localisation.Localising);
+  EXPECT_TRUE(program().localisation.MainTooltips.empty());
+
+  MemoryControlTable main("frmMain");
+  main.Add("flHeader", ControlKind::kLabel);
+  ApplyLanguage(program(), main);
+  ASSERT_EQ(1u, program().localisation.MainTooltips.size());
+  EXPECT_EQ("kept", program().localisation.MainTooltips[0].text);
+
+  UpdateHelpFolders(program());
+  EXPECT_EQ(program().values.DataFolder + "Help\\de\\html\\", program().localisation.HelpFolder);
+  EXPECT_EQ(program().values.DataFolder + "Help\\", program().localisation.TipsFolder);
+}
+
+TEST_F(ApplyLanguageTest, MissingFileOrSectionLeavesTheDesignAndTheDefaults) {
+  MemoryControlTable about("frmAbout");
+  about.Window().SetCaption("About...");
+  ApplyLanguage(program(), about);  // no file at all
+  PutData("Lang\\default.lng", "[Strings]\nReady=Bereit\n[frmTip]\n.caption=Tipp\n");
+  ApplyLanguage(program(), about);  // no section for this window
+  EXPECT_EQ("About...", about.Window().caption());
+  EXPECT_EQ(-1, about.Window().charset());
+
+  MemoryControlTable tip("frmTip");
+  ApplyLanguage(program(), tip);
+  EXPECT_EQ("default", program().localisation.LanguageName);  // the file name without extension
+  EXPECT_EQ(kDefaultCharset, tip.Window().charset());
+}
+
+TEST_F(ApplyLanguageTest, AnOverlongSectionIsAppliedUpToItsLastCompleteEntry) {
+  // Entries of 99 characters plus their separator: 327 fit the buffer whole, the 328th is cut.
+  std::string section = "[frmMain]\n";
+  MemoryControlTable main("frmMain");
+  for (int i = 0; i < 400; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof(name), "lbl(%03d)=", i);
+    section += name + std::string(90, 'x') + "\n";
+    main.AddElement("lbl", i, ControlKind::kLabel);
+  }
+  PutData("Lang\\default.lng", section);
+  ApplyLanguage(program(), main);
+  EXPECT_EQ(std::string(90, 'x'), main.At("lbl", 326).caption());
+  EXPECT_EQ("", main.At("lbl", 327).caption());
+  EXPECT_EQ("", main.At("lbl", 399).caption());
+}
+
+TEST(CompleteEntriesTest, OnlyACutLastEntryIsDropped) {
+  const std::vector<std::string> whole = {"a=1", "b=22", "c=3"};
+  EXPECT_EQ(whole, CompleteEntries(whole, whole));
+  EXPECT_EQ((std::vector<std::string>{"a=1"}), CompleteEntries({"a=1", "b=2"}, whole));
+  EXPECT_EQ((std::vector<std::string>{"a=1", "b=22"}), CompleteEntries({"a=1", "b=22"}, whole));
+  EXPECT_TRUE(CompleteEntries({}, whole).empty());
 }
 
 }  // namespace
