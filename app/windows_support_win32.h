@@ -22,6 +22,7 @@
 // Lean <windows.h> leaves out the shell and common-dialog parts the program uses.
 #include <commctrl.h>
 #include <commdlg.h>
+#include <psapi.h>
 #include <shellapi.h>
 #include <shlobj.h>
 

@@ -52,16 +52,17 @@ OverwriteResult OverwriteOnce(Program& program, const std::string& path, AbortTe
 // A link is never written through: its target belongs to somebody else.
 bool IsLink(uint32_t attributes) { return (attributes & kAttrReparsePoint) != 0; }
 
-bool DeleteWithoutStatus(Program& program, const std::string& path, int mode) {
+constexpr uint32_t kBlockingAttributes = kAttrReadOnly | kAttrHidden | kAttrSystem;
+
+// Deletes one file whose attributes are known (a listing gives them for free).
+bool DeleteKnownFile(Program& program, const std::string& path, uint32_t attributes, int mode) {
   System& system = program.system;
-  uint32_t attributes = 0;
-  const bool known = system.GetAttributes(path, &attributes) == kOk;
-  system.SetAttributes(path, kPlainAttributes);
+  if (attributes & kBlockingAttributes) system.SetAttributes(path, kPlainAttributes);
   switch (mode) {
     case Simple:
       return system.DeleteFile(path) == kOk;
     case Irrecoverable:
-      if (known && !IsLink(attributes) &&
+      if (!IsLink(attributes) &&
           OverwriteOnce(program, path, AbortTest::kBeforeBlock) != OverwriteResult::kDone) {
         return false;
       }
@@ -69,6 +70,15 @@ bool DeleteWithoutStatus(Program& program, const std::string& path, int mode) {
     default:
       return system.RecycleFile(path) == kOk;
   }
+}
+
+bool DeleteWithoutStatus(Program& program, const std::string& path, int mode) {
+  uint32_t attributes = 0;
+  if (program.system.GetAttributes(path, &attributes) != kOk) {
+    // Unknown: clear whatever might block the delete and let the delete report.
+    attributes = kBlockingAttributes | kAttrReparsePoint;
+  }
+  return DeleteKnownFile(program, path, attributes, mode);
 }
 
 void RecordFailedFile(FolderDeletionState& state, const std::string& path, bool collectFailed) {
@@ -100,11 +110,7 @@ void DeleteBelow(Program& program, const std::string& folder, int mode, bool col
   for (std::string name = search.First(system, folder + "*"); !name.empty(); name = search.Next()) {
     if (name == "." || name == "..") continue;
     const std::string path = folder + name;
-    uint32_t attributes = 0;
-    if (system.GetAttributes(path, &attributes) != kOk) {
-      state.Outcome = 1;
-      continue;
-    }
+    const uint32_t attributes = search.Current().attributes;
     if (attributes & kAttrDirectory) {
       if (IsLink(attributes)) {
         // A junction or symbolic link: remove the link itself, never what it points to.
@@ -117,14 +123,12 @@ void DeleteBelow(Program& program, const std::string& folder, int mode, bool col
       }
       DeleteBelow(program, path + "\\", mode, collectFailed);
       if (state.Outcome == 2) return;
-      uint32_t left = 0;
-      if (system.GetAttributes(path, &left) == kOk && (left & kAttrDirectory) &&
-          system.RemoveFolder(path) != kOk) {
-        RecordFailedFolder(state);
-      }
+      if (system.RemoveFolder(path) != kOk) RecordFailedFolder(state);
       continue;
     }
-    if (!DeleteWithoutStatus(program, path, mode)) RecordFailedFile(state, path, collectFailed);
+    if (!DeleteKnownFile(program, path, attributes, mode)) {
+      RecordFailedFile(state, path, collectFailed);
+    }
   }
 }
 
@@ -138,8 +142,7 @@ bool DeleteFileByMode(Program& program, const std::string& path, int mode, bool 
   return deleted;
 }
 
-void BeginFolderDeletion(Program& program, const std::string& abortQuestion,
-                         intptr_t ownerWindow) {
+void BeginFolderDeletion(Program& program, const std::string& abortQuestion, intptr_t ownerWindow) {
   FolderDeletionState& state = program.folderDeletion;
   state = FolderDeletionState{};
   state.AbortQuestion = abortQuestion;

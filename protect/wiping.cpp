@@ -67,8 +67,8 @@ WipeResult WipeFile(Program& program, const std::string& path, int passes, WipeV
     reporter.ReportError(-6, path);
     return WipeResult::kNotWiped;
   }
-  if (reporter.ShowMessage(FillInserts(strings.Text("Wipe_Ask"), {path}), kMbYesNo | kMbIconQuestion,
-                           {}, kForegroundWindow) != kIdYes) {
+  if (reporter.ShowMessage(FillInserts(strings.Text("Wipe_Ask"), {path}),
+                           kMbYesNo | kMbIconQuestion, {}, kForegroundWindow) != kIdYes) {
     return WipeResult::kNotWiped;
   }
   reporter.GetStatus().SetStatus(StatusWorking);
@@ -104,8 +104,8 @@ WipeResult WipeFile(Program& program, const std::string& path, int passes, WipeV
         display.Value(1, static_cast<int64_t>((length / 10) * static_cast<uint64_t>(pass - 1) +
                                               (j * kOverwriteBlock) / 10));
         if (IsHotKeyDown(system, abortKey)) {
-          const int answer = reporter.ShowMessage(
-              FillInserts(strings.Text("Wipe_Abort"), {path}), kMbYesNo | kMbIconQuestion);
+          const int answer = reporter.ShowMessage(FillInserts(strings.Text("Wipe_Abort"), {path}),
+                                                  kMbYesNo | kMbIconQuestion);
           if (answer == kIdYes) {
             reporter.AddLogLine(FillInserts(strings.Text("Wiping_Of"), {path}) + " " +
                                 strings.Text("Aborted"));
@@ -122,8 +122,9 @@ WipeResult WipeFile(Program& program, const std::string& path, int passes, WipeV
         end = PassesEnd::kFileError;
         break;
       }
-      reporter.AddLogLine(FillInserts(strings.Text("Wipe_Pass"),
-                                      {std::to_string(pass), Seconds(system.TickCount() - passStart)}));
+      reporter.AddLogLine(
+          FillInserts(strings.Text("Wipe_Pass"),
+                      {std::to_string(pass), Seconds(system.TickCount() - passStart)}));
     }
     if (end == PassesEnd::kDone) display.Full(0);
   } else {
@@ -133,8 +134,8 @@ WipeResult WipeFile(Program& program, const std::string& path, int passes, WipeV
 
   WipeResult result = WipeResult::kWiped;
   if (end == PassesEnd::kDone) {
-    reporter.AddLogLine(FillInserts(strings.Text("Wipe_Successful"),
-                                    {path, Seconds(system.TickCount() - start)}));
+    reporter.AddLogLine(
+        FillInserts(strings.Text("Wipe_Successful"), {path, Seconds(system.TickCount() - start)}));
     display.Full(0);
     display.Full(1);
     const int deleted = system.DeleteFile(path);

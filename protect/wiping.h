@@ -20,10 +20,10 @@ class WipeView {
 };
 
 enum class WipeResult {
-  kWiped,      // overwritten and deleted
-  kNotWiped,   // missing file, or the user said No
-  kAborted,    // stopped by the user; the file stays, partly zeroed
-  kFailed,     // a file error; reported to the user
+  kWiped,     // overwritten and deleted
+  kNotWiped,  // missing file, or the user said No
+  kAborted,   // stopped by the user; the file stays, partly zeroed
+  kFailed,    // a file error; reported to the user
 };
 
 // Asks for confirmation, overwrites the file `passes` times with zeros and deletes it; reports to

@@ -10,7 +10,14 @@ bash "$here/tools/build.sh" windows
 source "$here/tools/wine-env.sh"
 nimbra_start_display
 nimbra_make_prefix
+# Programs without arguments print their own comparison; a bench/NAME.sh script drives the
+# program NAME.exe against native tools instead.
 for bench in "$here"/build/windows/bench/*.exe; do
-  echo "== $(basename "$bench")"
-  "$WINE_LOADER" "$bench"
+  name=$(basename "$bench" .exe)
+  echo "== $name"
+  if [ -x "$here/bench/$name.sh" ]; then
+    WINE_LOADER="$WINE_LOADER" bash "$here/bench/$name.sh" "$bench"
+  else
+    "$WINE_LOADER" "$bench"
+  fi
 done

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the Windows program and runs it under Wine in a throwaway
-# prefix, installed as C:\Program Files\Nimbra, then shows what it wrote: the settings file, the
-# data folders and the program's Run value.
+# Installs what is missing, builds the Windows programs and runs the main job under Wine in a
+# throwaway prefix: the program is installed as C:\Program Files\Nimbra, started once (its
+# start-up creates the data folders and its Run value, its shutdown writes the settings file),
+# then a few traces are left in the prefix and a wash removes them, showing each wash line.
+# Arguments go to nimbra.exe (/min, /wash, /resetwindow, /dev_nosubcl).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -11,10 +13,12 @@ bash "$here/tools/build.sh" windows
 source "$here/tools/wine-env.sh"
 nimbra_start_display
 nimbra_make_prefix
+cd "$WINEPREFIX"
 
 install_dir="$WINEPREFIX/drive_c/Program Files/Nimbra"
 mkdir -p "$install_dir"
-cp "$here/build/windows/nimbra.exe" "$install_dir/"
+cp "$here/build/windows/nimbra.exe" "$here/build/windows/nimbra-cli.exe" "$install_dir/"
+[ -f "$here/build/windows/ravlin/ravlin.dll" ] && cp "$here/build/windows/ravlin/ravlin.dll" "$install_dir/"
 [ -d "$here/data" ] && cp -r "$here/data" "$install_dir/Data"
 
 echo "== running C:\\Program Files\\Nimbra\\nimbra.exe $*"
@@ -22,8 +26,25 @@ echo "== running C:\\Program Files\\Nimbra\\nimbra.exe $*"
 "$WINESERVER" -w
 
 echo "== settings file written at exit: C:\\Program Files\\Nimbra\\nimbra.ini"
-cat "$install_dir/nimbra.ini" | tr -d '\r'
+tr -d '\r' <"$install_dir/nimbra.ini"
 echo "== data folders"
 (cd "$install_dir" && find Data -type d | sort)
 echo "== Run value"
 "$WINE_LOADER" reg query 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Run' /v Nimbra 2>/dev/null | tr -d '\r' | sed '/^$/d'
+
+echo "== leaving traces: Run history, search history, temporary files"
+"$WINE_LOADER" reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\RunMRU' /v a /d 'notepad\1' /f >/dev/null
+"$WINE_LOADER" reg add 'HKCU\Software\Microsoft\Search Assistant\ACMru\5603' /v 000 /d 'secret plans' /f >/dev/null
+temp_dir=$("$WINE_LOADER" winepath -u "$("$WINE_LOADER" cmd /c echo %TEMP% | tr -d '\r')" | tr -d '\r')
+mkdir -p "$temp_dir/session"
+echo "draft" >"$temp_dir/session/draft.tmp"
+echo "cache" >"$temp_dir/cache.tmp"
+
+echo "== nimbra-cli wash --yes"
+"$WINE_LOADER" "C:\\Program Files\\Nimbra\\nimbra-cli.exe" wash --yes | tr -d '\r'
+"$WINESERVER" -w
+echo "== after the wash"
+for key in 'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\RunMRU' 'HKCU\Software\Microsoft\Search Assistant'; do
+  if "$WINE_LOADER" reg query "$key" >/dev/null 2>&1; then echo "still there: $key"; else echo "gone: $key"; fi
+done
+if [ -e "$temp_dir/cache.tmp" ] || [ -e "$temp_dir/session" ]; then echo "still there: temporary files"; else echo "gone: temporary files"; fi

@@ -2,7 +2,7 @@
 # virtual X server. Everything started here is stopped again when the calling script exits.
 # Never touches the user's own prefix.
 
-WINE_LOADER=/usr/bin/wine
+export WINE_LOADER=/usr/bin/wine
 [ -x "$WINE_LOADER" ] || WINE_LOADER=/usr/lib/wine/wine64
 WINESERVER=/usr/bin/wineserver
 [ -x "$WINESERVER" ] || WINESERVER=/usr/lib/wine/wineserver

@@ -40,8 +40,11 @@ TEST_F(DeletionTest, EveryModeRemovesTheFileWhateverItsAttributes) {
     uint32_t attributes;
   };
   const Case cases[] = {
-      {Simple, kAttrReadOnly}, {Irrecoverable, kAttrHidden | kAttrSystem},
-      {Irrecoverable, kAttrReadOnly}, {RecycleBin, kAttrArchive}, {5, kAttrReadOnly},
+      {Simple, kAttrReadOnly},
+      {Irrecoverable, kAttrHidden | kAttrSystem},
+      {Irrecoverable, kAttrReadOnly},
+      {RecycleBin, kAttrArchive},
+      {5, kAttrReadOnly},
   };
   int n = 0;
   for (const Case& c : cases) {

@@ -121,8 +121,8 @@ TEST_F(WipeTest, AFailedDeleteIsReportedAndLeavesOnlyZeros) {
 }
 
 TEST(WipePasses, NormalisedWhenTheBoxIsLeft) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"", "1"}, {"0", "1"}, {"05", "5"}, {"7", "7"}, {"11", "10"}, {"99", "10"}};
+  const std::pair<const char*, const char*> cases[] = {{"", "1"},  {"0", "1"},   {"05", "5"},
+                                                       {"7", "7"}, {"11", "10"}, {"99", "10"}};
   for (const auto& [text, expected] : cases) EXPECT_EQ(expected, NormalisedPasses(text)) << text;
 }
 

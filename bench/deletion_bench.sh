@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Deletion benchmarks under Wine against the native tools on the same data, in one run:
+# one zero pass over 256 MiB (OverwriteWithZeros vs shred -n0 -z), a 3-pass wipe (WipeFile vs
+# shred -n2 -z, which writes 2 random passes and a zero pass), and a tree of 20,000 files in
+# 2,000 folders (DeleteFolderTree vs rm -rf). Prints each time and the ratio ours / native.
+# Usage (with a prefix from tools/wine-env.sh): deletion_bench.sh BENCH_EXE
+set -euo pipefail
+exe=$1
+work="$WINEPREFIX/drive_c/deletion-bench"
+win_work='C:\deletion-bench'
+mkdir -p "$work"
+
+seconds() {
+  local start end
+  start=$(date +%s.%N)
+  "$@" >/dev/null
+  end=$(date +%s.%N)
+  awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }'
+}
+# Runs the benchmark program; prints its line to standard error, its seconds to standard output.
+ours() {
+  local line
+  line=$("$WINE_LOADER" "$exe" "$@" | tr -d '\r')
+  echo "  $line" >&2
+  echo "$line" | awk '{ print $2 }'
+}
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+
+head -c $((256 * 1024 * 1024)) /dev/urandom >"$work/big.bin"
+cp "$work/big.bin" "$work/big2.bin"
+sync
+native=$(seconds shred -n0 -z "$work/big.bin")
+mine=$(ours zero "$win_work\\big2.bin")
+echo "zero pass 256 MiB: ours ${mine}s, shred -n0 -z ${native}s, speed ratio $(ratio "$native" "$mine")"
+
+native=$(seconds shred -n2 -z "$work/big.bin")
+mine=$(ours wipe "$win_work\\big2.bin" 3)
+echo "wipe 3 passes 256 MiB: ours ${mine}s, shred -n2 -z ${native}s, speed ratio $(ratio "$native" "$mine")"
+rm -f "$work/big.bin" "$work/big2.bin"
+
+make_tree() {
+  local root=$1 d
+  for d in $(seq 1 2000); do
+    mkdir -p "$root/d$((d % 20))/sub$d"
+    for f in $(seq 1 10); do : >"$root/d$((d % 20))/sub$d/f$f.txt"; done
+  done
+}
+make_tree "$work/tree1"
+make_tree "$work/tree2"
+native=$(seconds rm -rf "$work/tree1")
+mine=$(ours tree "$win_work\\tree2")
+echo "tree 20000 files / 2000 folders: ours ${mine}s, rm -rf ${native}s, time ratio $(ratio "$mine" "$native")"
+rm -rf "$work"

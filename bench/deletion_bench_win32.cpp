@@ -1,0 +1,58 @@
+// Times one deletion operation through the real backend, for bench/deletion_bench.sh to compare
+// against the native tools on the same data: "zero FILE", "wipe FILE PASSES", "tree FOLDER".
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app/program.h"
+#include "app/win32_system_win32.h"
+#include "app/windows_support_win32.h"
+#include "protect/deletion.h"
+#include "protect/wiping.h"
+
+namespace {
+
+double PeakMegabytes() {
+  PROCESS_MEMORY_COUNTERS counters{};
+  counters.cb = sizeof counters;
+  ::K32GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof counters);
+  return static_cast<double>(counters.PeakWorkingSetSize) / (1024.0 * 1024.0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: deletion_bench zero FILE | wipe FILE PASSES | tree FOLDER\n");
+    return 1;
+  }
+  std::unique_ptr<nimbra::System> system = nimbra::MakeWin32System();
+  nimbra::Program program(*system);
+  program.reporter.SetMessageAnswerer(
+      [](const std::string&, uint32_t, const std::string&) { return nimbra::kIdYes; });
+  const std::string mode = argv[1];
+  const std::string path = argv[2];
+  const auto start = std::chrono::steady_clock::now();
+  int result = 0;
+  if (mode == "zero") {
+    result = nimbra::OverwriteWithZeros(program, path);
+  } else if (mode == "wipe" && argc > 3) {
+    result =
+        nimbra::WipeFile(program, path, std::atoi(argv[3]), nullptr) == nimbra::WipeResult::kWiped
+            ? 0
+            : 1;
+  } else if (mode == "tree") {
+    nimbra::BeginFolderDeletion(program, "", 0);
+    nimbra::DeleteFolderTree(program, path, nimbra::Simple, false);
+    result = program.folderDeletion.Outcome;
+  } else {
+    std::fprintf(stderr, "unknown mode %s\n", mode.c_str());
+    return 1;
+  }
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("%s %.3f s, peak %.1f MiB, result %d\n", mode.c_str(), seconds, PeakMegabytes(),
+              result);
+  return result;
+}

@@ -1,0 +1,486 @@
+// The washers of the Windows group against both backends: registry lists, the Recent and temporary
+// folders, the Recycle Bin, boot logs and disk-check files.
+#include "wash/windows_tracks.h"
+
+#include <gtest/gtest.h>
+
+#include "app/file_io.h"
+#include "app/os_version.h"
+#include "app/text.h"
+#include "tests/wash/washer_fixture.h"
+#include "wash/washer_steps.h"
+
+namespace nimbra {
+namespace {
+
+using WasherFunction = void (*)(Program&, const WasherCall&);
+using Values = std::vector<std::pair<std::string, std::string>>;
+
+const std::string kExplorer = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer";
+const std::string kApplets = "Software\\Microsoft\\Windows\\CurrentVersion\\Applets";
+const std::string kPlayer = "Software\\Microsoft\\MediaPlayer\\Player";
+const std::string kDocFind = kExplorer + "\\Doc Find Spec MRU";
+const std::string kFilesNamed =
+    "Software\\Microsoft\\Internet Explorer\\Explorer Bars\\"
+    "{C4EE31F3-4768-11D2-BE5C-00A0C9A83DA1}\\FilesNamedMRU";
+const std::string kSearchAssistant = "Software\\Microsoft\\Search Assistant";
+
+class WindowsTracksTest : public test::WasherTest {
+ protected:
+  void Run(WasherFunction washer) { washer(program(), WasherCall{}); }
+
+  // The drive walks of the real backend must meet nothing but the prefix's own C:.
+  bool OnlyTheWindowsDrive() {
+    const std::vector<std::string> fixed = FixedDrives(program());
+    return fixed.size() == 1 &&
+           EqualsNoCase(fixed[0].substr(0, 2), sys().WindowsFolder().substr(0, 2));
+  }
+  std::string WindowsDrive() { return sys().WindowsFolder().substr(0, 2); }
+};
+
+struct KeySeed {
+  std::string key;
+  Values values;
+};
+
+struct ValueCheck {
+  std::string key;
+  std::string name;
+  std::optional<std::string> expected;  // nothing: the value must be gone
+};
+
+struct RegistryCase {
+  const char* what;
+  WasherFunction washer;
+  std::vector<KeySeed> seeds;
+  std::vector<std::string> gone;
+  std::vector<std::string> kept;
+  std::vector<ValueCheck> values;
+  int status;
+};
+
+TEST_F(WindowsTracksTest, RegistryListsGoAndTheirNeighboursStay) {
+  const RegistryCase cases[] = {
+      {"run list",
+       WashRunHistory,
+       {{kExplorer + "\\RunMRU", {{"a", "cmd\\1"}, {"MRUList", "a"}}}},
+       {kExplorer + "\\RunMRU"},
+       {kExplorer},
+       {},
+       ItemOk},
+      {"run list already gone", WashRunHistory, {}, {kExplorer + "\\RunMRU"}, {}, {}, ItemOk},
+      // One key, not a tree: a subkey keeps it on the NT family.
+      {"run list with a subkey",
+       WashRunHistory,
+       {{kExplorer + "\\RunMRU", {{"a", "x"}}}, {kExplorer + "\\RunMRU\\Odd", {}}},
+       {},
+       {kExplorer + "\\RunMRU\\Odd"},
+       {},
+       ItemFailed},
+      {"frequent programs",
+       WashFrequentPrograms,
+       {{kExplorer + "\\UserAssist\\{75048700-EF1F}\\Count", {{"HRZR_EHACNGU", "x"}}},
+        {kExplorer + "\\UserAssistant", {}}},
+       {kExplorer + "\\UserAssist"},
+       {kExplorer + "\\UserAssistant"},
+       {},
+       ItemOk},
+      {"frequent programs absent", WashFrequentPrograms, {}, {}, {}, {}, ItemOk},
+      {"dialog history",
+       WashDialogHistory,
+       {{kExplorer + "\\ComDlg32\\LastVisitedMRU", {{"a", "notepad.exe"}}},
+        {kExplorer + "\\ComDlg32\\OpenSaveMRU\\txt", {{"a", "C:\\x.txt"}}},
+        {kExplorer + "\\ComDlg32\\OpenSaveMRU\\*", {{"a", "C:\\y"}}},
+        {kExplorer + "\\ComDlg32\\Other", {}}},
+       {kExplorer + "\\ComDlg32\\LastVisitedMRU", kExplorer + "\\ComDlg32\\OpenSaveMRU"},
+       {kExplorer + "\\ComDlg32\\Other"},
+       {},
+       ItemOk},
+      {"dialog history absent", WashDialogHistory, {}, {}, {}, {}, ItemOk},
+      {"wallpapers",
+       WashWallpaperHistory,
+       {{kExplorer + "\\Wallpaper", {{"LastScan", "1"}, {"Style", "2"}}},
+        {kExplorer + "\\Wallpaper\\MRU", {{"0", "C:\\w.bmp"}}}},
+       {kExplorer + "\\Wallpaper\\MRU"},
+       {kExplorer + "\\Wallpaper"},
+       {{kExplorer + "\\Wallpaper", "LastScan", std::nullopt},
+        {kExplorer + "\\Wallpaper", "Style", "2"}},
+       ItemOk},
+      {"wallpaper key without list",
+       WashWallpaperHistory,
+       {{kExplorer + "\\Wallpaper", {{"Style", "2"}}}},
+       {},
+       {kExplorer + "\\Wallpaper"},
+       {},
+       ItemOk},
+      {"wallpaper key absent",
+       WashWallpaperHistory,
+       {},
+       {kExplorer + "\\Wallpaper"},
+       {},
+       {},
+       ItemOk},
+      // The list is one key; the value still goes after its failure.
+      {"wallpaper list with a subkey",
+       WashWallpaperHistory,
+       {{kExplorer + "\\Wallpaper", {{"LastScan", "1"}}},
+        {kExplorer + "\\Wallpaper\\MRU\\Odd", {}}},
+       {},
+       {kExplorer + "\\Wallpaper\\MRU"},
+       {{kExplorer + "\\Wallpaper", "LastScan", std::nullopt}},
+       ItemFailed},
+      {"application lists",
+       WashAppRecentLists,
+       {{kApplets + "\\Wordpad\\Recent File List", {{"File1", "C:\\a.rtf"}}},
+        {kApplets + "\\Paint\\Recent File List", {{"File1", "C:\\b.bmp"}}},
+        {kApplets + "\\Wordpad\\Options", {}},
+        {kApplets + "\\Media Player\\Options",
+         {{"avivideo Directory", "C:\\Videos"}, {"Volume", "7"}}},
+        {kPlayer + "\\RecentURLList", {{"URL0", "http://x/"}}}},
+       {kApplets + "\\Wordpad\\Recent File List", kApplets + "\\Paint\\Recent File List",
+        kPlayer + "\\RecentURLList"},
+       {kApplets + "\\Wordpad\\Options"},
+       {{kApplets + "\\Media Player\\Options", "avivideo Directory", ""},
+        {kApplets + "\\Media Player\\Options", "MPEGVideo Directory", ""},
+        {kApplets + "\\Media Player\\Options", "Volume", "7"},
+        {kPlayer + "\\Settings", "OpenDir", ""}},
+       ItemOk},
+      // Nothing is made for a player never used, but its folder setting is written all the same.
+      {"application lists never used",
+       WashAppRecentLists,
+       {},
+       {kApplets + "\\Media Player\\Options"},
+       {},
+       {{kPlayer + "\\Settings", "OpenDir", ""}},
+       ItemOk},
+  };
+  for (const RegistryCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const KeySeed& seed : c.seeds) SeedKey(seed.key, seed.values);
+    for (const std::string& key : c.gone) TrackKey(key);
+    for (const ValueCheck& check : c.values) TrackKey(check.key);
+    BeginWashItem(program(), c.what);
+    Run(c.washer);
+    EXPECT_EQ(c.status, status());
+    for (const std::string& key : c.gone) EXPECT_FALSE(KeyExists(key)) << key;
+    for (const std::string& key : c.kept) EXPECT_TRUE(KeyExists(key)) << key;
+    for (const ValueCheck& check : c.values) {
+      EXPECT_EQ(check.expected, Value(check.key, check.name)) << check.key << " " << check.name;
+    }
+    EXPECT_FALSE(program().registry.HasCurrentKey());
+    for (const KeySeed& seed : c.seeds) test::RemoveRegTree(sys(), kHkeyCurrentUser, seed.key);
+  }
+}
+
+TEST_F(WindowsTracksTest, SearchHistoryIsClearedWhereTheWindowsFamilyKeepsIt) {
+  struct Case {
+    uint32_t packedVersion;
+    std::string cleared;
+  };
+  const Case cases[] = {
+      {0x80000A03, kDocFind},          // Windows 3.x with Win32s
+      {0xC0000A04, kDocFind},          // Windows 98
+      {0x05650004, kDocFind},          // NT 4.0
+      {0x08930005, kFilesNamed},       // 2000
+      {0x0A280105, kSearchAssistant},  // XP
+      {0x1DB10106, kSearchAssistant},  // 7
+  };
+  for (const Case& c : cases) {
+    if (memory()) memory()->SetPackedVersion(c.packedVersion);
+    program().values.OsFamily = OsFamily(OsVersionFromPacked(c.packedVersion));
+    SCOPED_TRACE(program().values.OsFamily);
+    // Missing keys are no error.
+    BeginWashItem(program(), "Search history");
+    Run(WashSearchHistory);
+    EXPECT_EQ(ItemOk, status());
+
+    SeedKey(kDocFind, {{"a", "*.doc"}});
+    SeedKey(kFilesNamed, {{"a", "*.doc"}});
+    SeedKey(kSearchAssistant + "\\ACMru\\5603", {{"000", "budget"}});
+    Run(WashSearchHistory);
+    EXPECT_EQ(ItemOk, status());
+    for (const std::string& key : {kDocFind, kFilesNamed, kSearchAssistant}) {
+      EXPECT_EQ(key != c.cleared, KeyExists(key)) << key;
+    }
+    for (const std::string& key : {kDocFind, kFilesNamed, kSearchAssistant}) {
+      test::RemoveRegTree(sys(), kHkeyCurrentUser, key);
+    }
+  }
+}
+
+TEST_F(WindowsTracksTest, RegistryFailuresFailTheItemAndTheRestGoesOn) {
+  if (!memory()) GTEST_SKIP() << "needs injected failures";
+  struct Case {
+    const char* what;
+    WasherFunction washer;
+    std::string protectedKey;
+    std::vector<std::string> stillGone;
+  };
+  const Case cases[] = {
+      {"run list", WashRunHistory, kExplorer + "\\RunMRU", {}},
+      {"frequent programs", WashFrequentPrograms, kExplorer + "\\UserAssist\\{GUID}", {}},
+      {"dialog history",
+       WashDialogHistory,
+       kExplorer + "\\ComDlg32\\LastVisitedMRU",
+       {kExplorer + "\\ComDlg32\\OpenSaveMRU"}},
+      {"wallpapers", WashWallpaperHistory, kExplorer + "\\Wallpaper", {}},
+      {"player options",
+       WashAppRecentLists,
+       kApplets + "\\Media Player\\Options",
+       {kApplets + "\\Paint\\Recent File List", kPlayer + "\\RecentURLList"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SeedKey(c.protectedKey, {{"a", "x"}});
+    for (const std::string& key : c.stillGone) SeedKey(key, {{"a", "x"}});
+    memory()->ProtectKey(kHkeyCurrentUser, c.protectedKey);
+    BeginWashItem(program(), c.what);
+    Run(c.washer);
+    EXPECT_EQ(ItemFailed, status());
+    for (const std::string& key : c.stillGone) EXPECT_FALSE(KeyExists(key)) << key;
+  }
+}
+
+TEST_F(WindowsTracksTest, RecentDocumentsNeedTheirShellFolder) {
+  const std::string recentDocs = kExplorer + "\\RecentDocs";
+  struct Case {
+    const char* what;
+    std::optional<std::string> value;
+    int status;
+  };
+  const Case cases[] = {
+      {"the folder", root() + "Recent", ItemOk},
+      {"the folder with a slash", root() + "Recent\\", ItemOk},
+      {"no value", std::nullopt, ItemFailed},
+      {"an empty value", "", ItemFailed},
+      {"a missing folder", root() + "Nowhere", ItemFailed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PutFile("Recent\\letter.doc.lnk", "shortcut");
+    sys().SetAttributes(root() + "Recent\\secret.txt.lnk", kAttrNormal);  // left by a case before
+    PutFile("Recent\\secret.txt.lnk", "shortcut");
+    sys().SetAttributes(root() + "Recent\\secret.txt.lnk", kAttrReadOnly | kAttrHidden);
+    PutFile("Recent\\Sub\\kept.lnk", "shortcut");
+    SeedKey(recentDocs + "\\.doc", {{"0", "letter.doc"}});
+    SetShellFolder("Recent", c.value);
+    BeginWashItem(program(), "Recent documents list");
+    Run(WashRecentDocuments);
+    EXPECT_EQ(c.status, status());
+    const bool washed = c.status == ItemOk;
+    EXPECT_EQ(!washed, PathExists(root() + "Recent\\letter.doc.lnk"));
+    EXPECT_EQ(!washed, PathExists(root() + "Recent\\secret.txt.lnk"));
+    EXPECT_EQ(!washed, KeyExists(recentDocs));
+    EXPECT_TRUE(PathExists(root() + "Recent\\Sub\\kept.lnk"));  // subfolders are not entered
+  }
+}
+
+TEST_F(WindowsTracksTest, TemporaryFolderIsPurgedAndFilesInUseAreNoFailure) {
+  struct Case {
+    const char* what;
+    std::optional<std::string> tmp;
+    std::optional<std::string> temp;
+    bool lockOne;
+    int status;
+    bool folderStays;
+  };
+  const std::string tmp = root() + "tmp";
+  const Case cases[] = {
+      {"TMP", tmp, root() + "other", false, ItemOk, false},
+      {"TMP with a slash", tmp + "\\", std::nullopt, false, ItemOk, false},
+      {"TEMP when TMP is not set", std::nullopt, tmp, false, ItemOk, false},
+      {"a file in use", tmp, std::nullopt, true, ItemOk, true},
+      {"neither set", std::nullopt, std::nullopt, false, ItemFailed, true},
+      {"a missing folder", root() + "gone", tmp, false, ItemFailed, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PutFile("tmp\\a.tmp", "a");
+    PutFile("tmp\\sub\\deep\\b.tmp", std::string(200000, 'b'));
+    PutFile("tmp\\busy\\c.tmp", "c");
+    PutFile("other\\d.tmp", "d");
+    std::unique_ptr<FileHandle> holder;
+    if (c.lockOne) {
+      ASSERT_EQ(kOk, sys().OpenFile(tmp + "\\busy\\c.tmp", FileMode::kOpenExisting, &holder));
+    }
+    SetEnvironment("TMP", c.tmp);
+    SetEnvironment("TEMP", c.temp);
+    BeginWashItem(program(), "Temporary files");
+    Run(WashTempFolder);
+    holder.reset();
+    EXPECT_EQ(c.status, status());
+    const bool purged = c.status == ItemOk;
+    EXPECT_EQ(!purged, PathExists(tmp + "\\a.tmp"));
+    EXPECT_EQ(!purged, PathExists(tmp + "\\sub"));
+    EXPECT_EQ(c.lockOne || !purged, PathExists(tmp + "\\busy\\c.tmp"));
+    EXPECT_EQ(c.folderStays, PathExists(tmp));
+    EXPECT_TRUE(PathExists(root() + "other\\d.tmp"));
+  }
+}
+
+TEST_F(WindowsTracksTest, RecycleBinIsEmptiedIrrecoverablyAndDesktopIniStays) {
+  if (real() && !OnlyTheWindowsDrive()) GTEST_SKIP() << "the prefix maps more than its C: drive";
+  const std::string bin = WindowsDrive() + "\\RECYCLED\\";
+  program().settings.WashDeleteMode = RecycleBin;  // the bin itself never goes to the bin
+  PutFileAt(bin + "desktop.ini", "[.ShellClassInfo]");
+  PutFileAt(bin + "DC1.txt", std::string(150000, 'x'));
+  sys().SetAttributes(bin + "DC1.txt", kAttrReadOnly | kAttrHidden | kAttrSystem);
+  PutFileAt(bin + "DC2\\inner\\letter.doc", "y");
+  PutFileAt(bin + "Desktop.INI.bak", "z");
+  PutFileAt(WindowsDrive() + "\\RECYCLER\\S-1-5\\Dc3.txt", "not the folder washed");
+  if (memory()) {
+    memory()->AddDrive("D:\\", kDriveFixed);
+    memory()->AddDrive("E:\\", kDriveRemovable);
+    memory()->AddDrive("N:\\", kDriveRemote);
+    memory()->PutFile("D:\\RECYCLED\\DD1.doc", "d");
+    memory()->PutFile("D:\\RECYCLED\\Desktop.INI", "[.ShellClassInfo]");
+    memory()->PutFile("E:\\RECYCLED\\DE1.doc", "e");
+    memory()->PutFile("N:\\RECYCLED\\DN1.doc", "n");
+  }
+  BeginWashItem(program(), "Recycle bin");
+  Run(WashRecycleBin);
+  EXPECT_EQ(ItemOk, status());
+  EXPECT_EQ("[.ShellClassInfo]", [&] {
+    std::string bytes;
+    ReadWholeFile(sys(), bin + "desktop.ini", &bytes);
+    return bytes;
+  }());
+  for (const char* name : {"DC1.txt", "DC2", "Desktop.INI.bak"}) {
+    EXPECT_FALSE(PathExists(bin + name)) << name;
+  }
+  EXPECT_TRUE(PathExists(WindowsDrive() + "\\RECYCLER\\S-1-5\\Dc3.txt"));
+  if (memory()) {
+    EXPECT_TRUE(memory()->RecycledPaths().empty());
+    EXPECT_FALSE(PathExists("D:\\RECYCLED\\DD1.doc"));
+    EXPECT_TRUE(PathExists("D:\\RECYCLED\\Desktop.INI"));
+    EXPECT_TRUE(PathExists("E:\\RECYCLED\\DE1.doc"));
+    EXPECT_TRUE(PathExists("N:\\RECYCLED\\DN1.doc"));
+  }
+}
+
+TEST_F(WindowsTracksTest, RecycleBinUsesTheZeroPassAndCountsWhatStays) {
+  if (!memory()) GTEST_SKIP() << "needs injected failures";
+  const std::string bin = "C:\\RECYCLED\\";
+  program().settings.WashDeleteMode = Simple;
+  memory()->PutFile(bin + "DC1.txt", "cannot be written");
+  memory()->PutFile(bin + "DC2.txt", "gone");
+  memory()->PutFile(bin + "DC3\\stuck.txt", "in use");
+  memory()->PutFile(bin + "DC3\\free.txt", "gone");
+  // A plain delete would succeed; the zero pass cannot open the file for writing.
+  memory()->FailOn(FaultOp::kOpenWrite, bin + "DC1.txt", kAccessDenied);
+  memory()->LockFile(bin + "DC3\\stuck.txt");
+  Run(WashRecycleBin);
+  EXPECT_EQ(ItemFailed, status());
+  EXPECT_EQ("cannot be written", memory()->FileBytes(bin + "DC1.txt"));
+  EXPECT_TRUE(PathExists(bin + "DC3\\stuck.txt"));
+  EXPECT_FALSE(PathExists(bin + "DC2.txt"));
+  EXPECT_FALSE(PathExists(bin + "DC3\\free.txt"));
+}
+
+TEST_F(WindowsTracksTest, RecycleBinRemovesLinksWithoutFollowingThem) {
+  if (!memory()) GTEST_SKIP() << "links are built by the Wine end-to-end scenario";
+  PutFile("outside\\precious.doc", "keep me");
+  memory()->PutFile("C:\\RECYCLED\\DC1.txt", "gone");
+  memory()->MakeFolderLink("C:\\RECYCLED\\DC2", root() + "outside");
+  memory()->MakeFolders("C:\\RECYCLED\\DC3");
+  memory()->MakeFolderLink("C:\\RECYCLED\\DC3\\nested", root() + "outside");
+  Run(WashRecycleBin);
+  EXPECT_EQ(ItemOk, status());
+  EXPECT_FALSE(PathExists("C:\\RECYCLED\\DC2"));
+  EXPECT_FALSE(PathExists("C:\\RECYCLED\\DC3"));
+  EXPECT_EQ("keep me", ReadFile("outside\\precious.doc"));
+}
+
+TEST_F(WindowsTracksTest, AbortInsideAWasherStopsItAtOnce) {
+  if (!memory()) GTEST_SKIP() << "needs the scripted keyboard";
+  struct Case {
+    const char* what;
+    WasherFunction washer;
+    std::string untouched;
+  };
+  const Case cases[] = {
+      {"Recycle bin", WashRecycleBin, "C:\\RECYCLED\\DC1.txt"},
+      {"Temporary files", WashTempFolder, "C:\\TEMP\\sub\\a.tmp"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    memory()->PutFile(c.untouched, "x");
+    memory()->PutFile("C:\\RECYCLED\\DC9\\b.txt", "x");
+    AbortWith(kIdYes);
+    BeginWashItem(program(), c.what);
+    Run(c.washer);
+    EXPECT_EQ(ItemAborted, status());
+    EXPECT_TRUE(PathExists(c.untouched));
+    EXPECT_EQ(
+        FillInserts(program().strings.Text("Wash_Abort"), {"Windows: " + std::string(c.what)}),
+        memory()->ShownMessages().back().text);
+    memory()->HoldKey(kF12, false);
+  }
+}
+
+TEST_F(WindowsTracksTest, BootLogsAndDiskCheckFilesAtTheRootsOfFixedDrives) {
+  if (real() && !OnlyTheWindowsDrive()) GTEST_SKIP() << "the prefix maps more than its C: drive";
+  const std::string drive = WindowsDrive();
+  const std::string windows = sys().WindowsFolder();
+  const std::string bootLog = windows + "\\ntbtlog.txt";
+  for (const std::string& path : {bootLog, drive + "\\bootlog.txt", drive + "\\scandisk.log",
+                                  drive + "\\FILE0000.CHK", drive + "\\nimbra-old.chk",
+                                  drive + "\\nimbra-keep.txt", drive + "\\nimbra-dir.CHK\\x.txt"}) {
+    PutFileAt(path, "log");
+  }
+  sys().SetAttributes(drive + "\\FILE0000.CHK", kAttrReadOnly | kAttrHidden);
+  if (memory()) {
+    memory()->AddDrive("D:\\", kDriveFixed);
+    memory()->AddDrive("A:\\", kDriveRemovable);
+    memory()->PutFile("D:\\FILE0001.CHK", "chk");
+    memory()->PutFile("A:\\FILE0002.CHK", "chk");
+  }
+  Run(WashBootLogs);
+  EXPECT_EQ(ItemOk, status());
+  EXPECT_FALSE(PathExists(bootLog));
+  EXPECT_FALSE(PathExists(drive + "\\bootlog.txt"));
+  EXPECT_TRUE(PathExists(drive + "\\scandisk.log"));
+
+  Run(WashScandiskFiles);
+  EXPECT_EQ(ItemOk, status());
+  for (const char* gone : {"\\scandisk.log", "\\FILE0000.CHK", "\\nimbra-old.chk"}) {
+    EXPECT_FALSE(PathExists(drive + gone)) << gone;
+  }
+  EXPECT_TRUE(PathExists(drive + "\\nimbra-keep.txt"));
+  EXPECT_TRUE(PathExists(drive + "\\nimbra-dir.CHK\\x.txt"));  // a folder is no leftover
+  if (memory()) {
+    EXPECT_FALSE(PathExists("D:\\FILE0001.CHK"));
+    EXPECT_TRUE(PathExists("A:\\FILE0002.CHK"));
+  }
+
+  // Nothing left to delete is no failure; a file in use is.
+  Run(WashBootLogs);
+  Run(WashScandiskFiles);
+  EXPECT_EQ(ItemOk, status());
+  PutFileAt(drive + "\\FILE0003.CHK", "chk");
+  std::unique_ptr<FileHandle> holder;
+  ASSERT_EQ(kOk, sys().OpenFile(drive + "\\FILE0003.CHK", FileMode::kOpenExisting, &holder));
+  Run(WashScandiskFiles);
+  EXPECT_EQ(ItemFailed, status());
+}
+
+TEST_F(WindowsTracksTest, BootLogsFollowTheDriveOfTheWindowsFolder) {
+  if (!memory()) GTEST_SKIP() << "moves the Windows folder";
+  memory()->AddDrive("D:\\", kDriveFixed);
+  memory()->SetWindowsFolder("D:\\WINNT");
+  for (const char* path : {"C:\\bootlog.txt", "D:\\bootlog.txt", "D:\\WINNT\\ntbtlog.txt",
+                           "C:\\scandisk.log", "D:\\scandisk.log"}) {
+    memory()->PutFile(path, "log");
+  }
+  Run(WashBootLogs);
+  Run(WashScandiskFiles);
+  EXPECT_EQ(ItemOk, status());
+  EXPECT_TRUE(PathExists("C:\\bootlog.txt"));
+  EXPECT_TRUE(PathExists("C:\\scandisk.log"));
+  for (const char* gone : {"D:\\bootlog.txt", "D:\\WINNT\\ntbtlog.txt", "D:\\scandisk.log"}) {
+    EXPECT_FALSE(PathExists(gone)) << gone;
+  }
+}
+
+}  // namespace
+}  // namespace nimbra

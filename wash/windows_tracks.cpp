@@ -1,0 +1,188 @@
+// The washers of the Windows group.
+#include "wash/windows_tracks.h"
+
+#include <string>
+
+#include "app/file_search.h"
+#include "app/paths.h"
+#include "app/program.h"
+#include "app/text.h"
+#include "protect/deletion.h"
+#include "wash/washer_steps.h"
+
+namespace nimbra {
+namespace {
+
+constexpr uint32_t kHkcu = kHkeyCurrentUser;
+const std::string kExplorer = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer";
+const std::string kApplets = "Software\\Microsoft\\Windows\\CurrentVersion\\Applets";
+
+bool IsLink(uint32_t attributes) { return (attributes & kAttrReparsePoint) != 0; }
+
+// Deletes, in the wash mode, every file directly in the folder that matches the pattern;
+// subfolders are neither entered nor removed.
+void DeleteFilesMatching(Program& program, const std::string& folder, const std::string& pattern) {
+  FileSearch search;
+  for (std::string name = search.First(program.system, folder + pattern); !name.empty();
+       name = search.Next()) {
+    if (search.Current().attributes & kAttrDirectory) continue;
+    DeleteFileStep(program, folder + name);
+  }
+}
+
+// "C:" for a Windows folder "C:\WINDOWS".
+std::string WindowsDrive(Program& program) {
+  const std::string windows = program.system.WindowsFolder();
+  return windows.substr(0, windows.find('\\'));
+}
+
+// A result other than success or "not found" fails the item.
+void FailUnlessDoneOrMissing(Program& program, int result) {
+  if (result != kOk && result != kFileNotFound) RaiseItemStatus(program, ItemFailed);
+}
+
+// Empties one RECYCLED folder; false when the user aborted.
+bool EmptyRecycledFolder(Program& program, const std::string& recycled) {
+  System& system = program.system;
+  FileSearch search;
+  for (std::string name = search.First(system, recycled + "*.*"); !name.empty();
+       name = search.Next()) {
+    if (IsAbortRequested(program)) {
+      RaiseItemStatus(program, ItemAborted);
+      return false;
+    }
+    const std::string path = recycled + name;
+    uint32_t attributes = 0;
+    if (system.GetAttributes(path, &attributes) != kOk) continue;
+    if (attributes & kAttrDirectory) {
+      if (name == "." || name == "..") continue;
+      if (IsLink(attributes)) {
+        // A junction or symbolic link goes; what it points to is somebody else's.
+        if (system.RemoveFolder(path) != kOk) RaiseItemStatus(program, ItemFailed);
+        continue;
+      }
+      program.folderDeletion.Outcome = 0;
+      DeleteFolderTree(program, path, Irrecoverable, false);
+      if (program.folderDeletion.Outcome == 1) RaiseItemStatus(program, ItemFailed);
+      if (program.folderDeletion.Outcome == 2) {
+        RaiseItemStatus(program, ItemAborted);
+        return false;
+      }
+      continue;
+    }
+    if (LowerCase(name) == "desktop.ini") continue;
+    // DeleteFileByMode clears the attributes first.
+    if (!DeleteFileByMode(program, path, Irrecoverable, false)) {
+      RaiseItemStatus(program, ItemFailed);
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+void WashRecentDocuments(Program& program, const WasherCall&) {
+  const std::string folder = WithTrailingSlash(ShellFolder(program, "Recent"));
+  if (folder == "\\" || !FolderExists(program.system, folder) ||
+      IsProtectedFolder(program, folder)) {
+    RaiseItemStatus(program, ItemFailed);
+    return;
+  }
+  DeleteFilesMatching(program, folder, "*.*");
+  DeleteTreeStep(program, kHkcu, kExplorer + "\\RecentDocs");
+}
+
+void WashRunHistory(Program& program, const WasherCall&) {
+  DeleteKeyStep(program, kHkcu, kExplorer + "\\RunMRU", true);
+}
+
+void WashFrequentPrograms(Program& program, const WasherCall&) {
+  DeleteTreeStep(program, kHkcu, kExplorer + "\\UserAssist");
+}
+
+void WashSearchHistory(Program& program, const WasherCall&) {
+  const std::string& family = program.values.OsFamily;
+  if (family == "WIN_9X" || family == "WIN_NT4" || family == "WIN_OLD") {
+    DeleteKeyStep(program, kHkcu, kExplorer + "\\Doc Find Spec MRU", true);
+  } else if (family == "WIN_2000") {
+    DeleteKeyStep(program, kHkcu,
+                  "Software\\Microsoft\\Internet Explorer\\Explorer Bars\\"
+                  "{C4EE31F3-4768-11D2-BE5C-00A0C9A83DA1}\\FilesNamedMRU",
+                  true);
+  } else if (family == "WIN_XP" || family == "WIN_XP+") {
+    DeleteTreeStep(program, kHkcu, "Software\\Microsoft\\Search Assistant");
+  }
+}
+
+void WashTempFolder(Program& program, const WasherCall&) {
+  System& system = program.system;
+  std::string value;
+  if (!system.GetEnvironment("TMP", &value) || CutAtNul(value).empty()) {
+    if (!system.GetEnvironment("TEMP", &value)) value.clear();
+  }
+  const std::string folder = WithoutTrailingSlash(CutAtNul(value));
+  if (folder.empty() || !FolderExists(system, folder)) {
+    RaiseItemStatus(program, ItemFailed);
+    return;
+  }
+  // Files in use stay behind without failing the item; only an abort (or a refused folder)
+  // changes its status.
+  PurgeFolderStep(program, folder, program.settings.WashDeleteMode);
+}
+
+void WashRecycleBin(Program& program, const WasherCall&) {
+  BeginFolderDeletion(program, WashAbortQuestion(program),
+                      program.wash.view ? program.wash.view->Window() : 0);
+  for (const std::string& root : FixedDrives(program)) {
+    if (!EmptyRecycledFolder(program, WithTrailingSlash(root) + "RECYCLED\\")) return;
+  }
+}
+
+void WashAppRecentLists(Program& program, const WasherCall&) {
+  DeleteKeyStep(program, kHkcu, kApplets + "\\Wordpad\\Recent File List", true);
+  DeleteKeyStep(program, kHkcu, kApplets + "\\Paint\\Recent File List", true);
+  Registry& registry = program.registry;
+  const int opened = registry.OpenCurrentKey(kHkcu, kApplets + "\\Media Player\\Options", false);
+  FailUnlessDoneOrMissing(program, opened);
+  if (opened == kOk) {
+    for (const char* name : {"avivideo Directory", "cdaudio Directory", "sequencer Directory",
+                             "waveaudio Directory", "MPEGVideo Directory"}) {
+      registry.SetCurrentValue(name, "");
+    }
+    registry.CloseCurrentKey();
+  }
+  DeleteKeyStep(program, kHkcu, "Software\\Microsoft\\MediaPlayer\\Player\\RecentURLList", true);
+  registry.WriteRegString(kHkcu, "Software\\Microsoft\\MediaPlayer\\Player\\Settings", "OpenDir",
+                          "");
+}
+
+void WashDialogHistory(Program& program, const WasherCall&) {
+  DeleteTreeStep(program, kHkcu, kExplorer + "\\ComDlg32\\LastVisitedMRU");
+  DeleteTreeStep(program, kHkcu, kExplorer + "\\ComDlg32\\OpenSaveMRU");
+}
+
+void WashWallpaperHistory(Program& program, const WasherCall&) {
+  Registry& registry = program.registry;
+  const int opened = registry.OpenCurrentKey(kHkcu, kExplorer + "\\Wallpaper", false);
+  if (opened != kOk) {
+    FailUnlessDoneOrMissing(program, opened);
+    return;
+  }
+  FailUnlessDoneOrMissing(program, registry.DeleteCurrentSubkey("MRU"));
+  FailUnlessDoneOrMissing(program, registry.DeleteCurrentValue("LastScan"));
+  registry.CloseCurrentKey();
+}
+
+void WashBootLogs(Program& program, const WasherCall&) {
+  DeleteFileStep(program, WithTrailingSlash(program.system.WindowsFolder()) + "ntbtlog.txt");
+  DeleteFileStep(program, WindowsDrive(program) + "\\bootlog.txt");
+}
+
+void WashScandiskFiles(Program& program, const WasherCall&) {
+  DeleteFileStep(program, WindowsDrive(program) + "\\scandisk.log");
+  for (const std::string& root : FixedDrives(program)) {
+    DeleteFilesMatching(program, WithTrailingSlash(root), "*.CHK");
+  }
+}
+
+}  // namespace nimbra
