@@ -6,6 +6,7 @@
 #include "app/startup.h"
 #include "app/win32_system_win32.h"
 #include "lang/language_file.h"
+#include "wash/wash_run.h"
 #include "app/windows_support_win32.h"
 
 namespace {
@@ -31,7 +32,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   nimbra::LoadStrings(program);
   nimbra::LoadHotKeySettings(program);
   nimbra::LoadDeleteModes(program, kDeleteModeCount);
+  nimbra::UpdateHelpFolders(program);
   program.reporter.AddLogLine(program.strings.Text("Start"));
+  // Until the wash window exists, /wash runs the wash without one.
+  if (program.switches.WashAtStart) nimbra::RunWash(program, nullptr);
 
   nimbra::SaveSettings(program);
   return 0;
