@@ -1,5 +1,6 @@
 // The verbs of the command-line companion, in the order --help lists them.
 #include "app/cli.h"
+#include "autorun/autorun_cli.h"
 #include "wash/wash_cli.h"
 
 namespace nimbra {
@@ -8,6 +9,11 @@ const std::vector<CliVerb>& CliVerbs() {
   static const std::vector<CliVerb> verbs = {
       WashVerb(),
       WipeVerb(),
+      {"autorun",
+       "list|disable|enable|remove|add|edit [NAME] [COMMAND] [--location N] [--name NEW] "
+       "[--command CMD] [--disabled] [--yes]",
+       "Lists, disables, enables, removes, adds or edits the programs Windows starts.",
+       RunAutorunVerb},
   };
   return verbs;
 }
