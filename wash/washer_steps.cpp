@@ -61,10 +61,6 @@ bool Encloses(const std::vector<std::string>& ancestor, const std::vector<std::s
   return true;
 }
 
-intptr_t WashWindow(Program& program) {
-  return program.wash.view ? program.wash.view->Window() : 0;
-}
-
 }  // namespace
 
 std::string ShellFolder(Program& program, const std::string& name) {
@@ -122,12 +118,23 @@ bool IsProtectedFolder(Program& program, const std::string& folder) {
   return false;
 }
 
+bool IsFolderLink(Program& program, const std::string& folder) {
+  uint32_t attributes = 0;
+  return program.system.GetAttributes(WithoutTrailingSlash(folder), &attributes) == kOk &&
+         (attributes & kAttrReparsePoint) != 0;
+}
+
+void BeginWashFolderDeletion(Program& program) {
+  BeginFolderDeletion(program, WashAbortQuestion(program),
+                      program.wash.view ? program.wash.view->Window() : 0);
+}
+
 int PurgeFolderStep(Program& program, const std::string& folder, int mode) {
-  if (IsProtectedFolder(program, folder)) {
+  if (IsProtectedFolder(program, folder) || IsFolderLink(program, folder)) {
     RaiseItemStatus(program, ItemFailed);
     return 1;
   }
-  BeginFolderDeletion(program, WashAbortQuestion(program), WashWindow(program));
+  BeginWashFolderDeletion(program);
   DeleteFolderTree(program, folder, mode, false);
   const int outcome = program.folderDeletion.Outcome;
   if (outcome == 2) RaiseItemStatus(program, ItemAborted);

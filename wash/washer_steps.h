@@ -26,13 +26,20 @@ void DeleteTreeStep(Program& program, uint32_t root, const std::string& key);
 void DeleteFileStep(Program& program, const std::string& path);
 void DeleteFileStep(Program& program, const std::string& path, int mode);
 
-// Folders a purge must never run on: a drive root, the Windows folder or one of its ancestors,
-// the system folder, the program's folder and the user's profile folder itself.
+// Folders a washer must never empty: a drive or share root, a path that is not absolute (its
+// place depends on the current folder), the Windows and system folders, the program's folder, the
+// user's profile folder, and every folder holding one of them. Compared as Windows resolves paths:
+// case-insensitively, "." and ".." resolved, trailing dots and blanks of a component ignored.
 bool IsProtectedFolder(Program& program, const std::string& folder);
+// True when the folder itself is a junction, symbolic link or other reparse point: what it leads
+// to is somebody else's, so a washer neither empties nor enters it.
+bool IsFolderLink(Program& program, const std::string& folder);
 
+// Starts a folder deletion with the run's abort question, owned by the wash window.
+void BeginWashFolderDeletion(Program& program);
 // Purge a folder: the run's abort question, then the folder-tree deletion in the mode given.
 // Returns the deletion's Outcome (0, 1, 2); an abort (2) raises the item to ItemAborted. A
-// protected folder is not touched: the item fails and the result is 1.
+// protected folder or a folder link is not touched: the item fails and the result is 1.
 int PurgeFolderStep(Program& program, const std::string& folder, int mode);
 
 }  // namespace nimbra

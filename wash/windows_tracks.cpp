@@ -84,7 +84,7 @@ bool EmptyRecycledFolder(Program& program, const std::string& recycled) {
 void WashRecentDocuments(Program& program, const WasherCall&) {
   const std::string folder = WithTrailingSlash(ShellFolder(program, "Recent"));
   if (folder == "\\" || !FolderExists(program.system, folder) ||
-      IsProtectedFolder(program, folder)) {
+      IsProtectedFolder(program, folder) || IsFolderLink(program, folder)) {
     RaiseItemStatus(program, ItemFailed);
     return;
   }
@@ -131,10 +131,15 @@ void WashTempFolder(Program& program, const WasherCall&) {
 }
 
 void WashRecycleBin(Program& program, const WasherCall&) {
-  BeginFolderDeletion(program, WashAbortQuestion(program),
-                      program.wash.view ? program.wash.view->Window() : 0);
+  BeginWashFolderDeletion(program);
   for (const std::string& root : FixedDrives(program)) {
-    if (!EmptyRecycledFolder(program, WithTrailingSlash(root) + "RECYCLED\\")) return;
+    const std::string recycled = WithTrailingSlash(root) + "RECYCLED\\";
+    if (IsFolderLink(program, recycled)) {
+      // A RECYCLED that leads elsewhere is not this drive's bin: it stays full.
+      RaiseItemStatus(program, ItemFailed);
+      continue;
+    }
+    if (!EmptyRecycledFolder(program, recycled)) return;
   }
 }
 

@@ -391,6 +391,33 @@ TEST_F(WindowsTracksTest, RecycleBinRemovesLinksWithoutFollowingThem) {
   EXPECT_EQ("keep me", ReadFile("outside\\precious.doc"));
 }
 
+TEST_F(WindowsTracksTest, AWashedFolderThatIsALinkIsNeitherEmptiedNorEntered) {
+  if (!memory()) GTEST_SKIP() << "links are built by the Wine end-to-end scenario";
+  struct Case {
+    const char* what;
+    WasherFunction washer;
+    std::string link;
+  };
+  const Case cases[] = {
+      {"temporary folder", WashTempFolder, "C:\\TEMP"},
+      {"Recent folder", WashRecentDocuments, "C:\\Recent"},
+      {"Recycle Bin", WashRecycleBin, "C:\\RECYCLED"},
+  };
+  SetShellFolder("Recent", "C:\\Recent");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PutFile("elsewhere\\precious.doc", "keep me");
+    PutFile("elsewhere\\sub\\notes.txt", "keep me too");
+    test::RemoveTree(sys(), c.link);
+    memory()->MakeFolderLink(c.link, root() + "elsewhere");
+    BeginWashItem(program(), c.what);
+    Run(c.washer);
+    EXPECT_EQ(ItemFailed, status());
+    EXPECT_EQ("keep me", ReadFile("elsewhere\\precious.doc"));
+    EXPECT_EQ("keep me too", ReadFile("elsewhere\\sub\\notes.txt"));
+  }
+}
+
 TEST_F(WindowsTracksTest, AbortInsideAWasherStopsItAtOnce) {
   if (!memory()) GTEST_SKIP() << "needs the scripted keyboard";
   struct Case {
