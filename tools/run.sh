@@ -18,7 +18,7 @@ cd "$WINEPREFIX"
 install_dir="$WINEPREFIX/drive_c/Program Files/Nimbra"
 mkdir -p "$install_dir"
 cp "$here/build/windows/nimbra.exe" "$here/build/windows/nimbra-cli.exe" "$install_dir/"
-[ -f "$here/build/windows/ravlin/ravlin.dll" ] && cp "$here/build/windows/ravlin/ravlin.dll" "$install_dir/"
+cp "$here/build/windows/ravlin.dll" "$install_dir/"
 [ -d "$here/data" ] && cp -r "$here/data" "$install_dir/Data"
 
 echo "== running C:\\Program Files\\Nimbra\\nimbra.exe $*"
