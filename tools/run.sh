@@ -13,7 +13,7 @@ bash "$here/tools/build.sh" windows
 source "$here/tools/wine-env.sh"
 nimbra_start_display
 nimbra_make_prefix
-cd "$WINEPREFIX"
+cd "$WINEPREFIX/drive_c"
 
 install_dir="$WINEPREFIX/drive_c/Program Files/Nimbra"
 mkdir -p "$install_dir"
