@@ -1,6 +1,7 @@
 // The verbs of the command-line companion, in the order --help lists them.
 #include "app/cli.h"
 #include "autorun/autorun_cli.h"
+#include "protect/crypt_cli.h"
 #include "wash/wash_cli.h"
 
 namespace nimbra {
@@ -14,6 +15,8 @@ const std::vector<CliVerb>& CliVerbs() {
        "[--command CMD] [--disabled] [--yes]",
        "Lists, disables, enables, removes, adds or edits the programs Windows starts.",
        RunAutorunVerb},
+      EncryptVerb(),
+      DecryptVerb(),
   };
   return verbs;
 }

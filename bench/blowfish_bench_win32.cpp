@@ -1,0 +1,112 @@
+// Benchmark under Wine: encrypting and decrypting a 256 MiB file against the engine's cipher-only
+// throughput on the same machine, so the cost of file I/O and progress shows as a ratio.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/program.h"
+#include "app/win32_system_win32.h"
+#include "protect/blowfish.h"
+#include "protect/encrypted_file.h"
+
+namespace {
+
+constexpr size_t kFileBytes = 256u << 20;
+constexpr size_t kBufferBytes = 32u << 20;
+constexpr int kRounds = 3;
+
+class QuietView : public nimbra::CryptProgressView {
+ public:
+  int ProgressScaleWidth() override { return 400; }
+  void SetProgressMax(long long) override {}
+  void SetProgressValue(long long) override {}
+  void SetProgressText(const std::string&) override {}
+  void ProcessPendingMessages() override {}
+  intptr_t OwnerWindow() override { return 0; }
+};
+
+// The best of several runs, in MiB per second of plain data.
+double Throughput(size_t bytes, const std::function<bool()>& run) {
+  double best = 1e300;
+  for (int i = 0; i < kRounds; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    if (!run()) return 0;
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    best = std::min(best, took.count());
+  }
+  return bytes / 1048576.0 / best;
+}
+
+bool WriteSample(nimbra::System& system, const std::string& path) {
+  std::unique_ptr<nimbra::FileHandle> file;
+  if (system.OpenFile(path, nimbra::FileMode::kCreateAlways, &file) != nimbra::kOk) return false;
+  std::vector<char> chunk(1 << 20);
+  for (size_t written = 0; written < kFileBytes; written += chunk.size()) {
+    for (size_t i = 0; i < chunk.size(); ++i) chunk[i] = static_cast<char>((written + i) * 131);
+    if (file->Write(chunk.data(), chunk.size()) != nimbra::kOk) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main() {
+  std::unique_ptr<nimbra::System> system = nimbra::MakeWin32System();
+  nimbra::Program program(*system);
+  const std::string folder = system->TempFolder() + "nimbra-crypt-bench";
+  system->CreateFolder(folder);
+  const std::string plain = folder + "\\plain.bin";
+  const std::string encrypted = folder + "\\plain.enc";
+  const std::string back = folder + "\\back.bin";
+  if (!WriteSample(*system, plain)) {
+    std::printf("cannot write the %zu MiB sample in %s\n", kFileBytes >> 20, folder.c_str());
+    return 1;
+  }
+
+  nimbra::Blowfish cipher;
+  cipher.SetCipherKey("benchmark password");
+  QuietView view;
+  std::vector<uint8_t> buffer(kBufferBytes, 0x5A);
+  const double cipherOnly = Throughput(kFileBytes, [&] {
+    for (size_t done = 0; done < kFileBytes; done += kBufferBytes) {
+      cipher.EncryptBlocksLittleEndian(buffer.data(), kBufferBytes / 8);
+    }
+    return true;
+  });
+  // The same reads and writes without the cipher: what the file system alone costs.
+  const double copyOnly = Throughput(kFileBytes, [&] {
+    std::unique_ptr<nimbra::FileHandle> in;
+    std::unique_ptr<nimbra::FileHandle> out;
+    if (system->OpenFile(plain, nimbra::FileMode::kRead, &in) != nimbra::kOk ||
+        system->OpenFile(encrypted, nimbra::FileMode::kCreateAlways, &out) != nimbra::kOk) {
+      return false;
+    }
+    std::vector<char> chunk(1 << 20);
+    size_t got = 0;
+    while (in->Read(chunk.data(), chunk.size(), &got) == nimbra::kOk && got > 0) {
+      if (out->Write(chunk.data(), got) != nimbra::kOk) return false;
+    }
+    return true;
+  });
+  const double encryptFile = Throughput(kFileBytes, [&] {
+    return nimbra::EncryptFile(program, cipher, view, plain, encrypted).CryptResult == 0;
+  });
+  const double decryptFile = Throughput(kFileBytes, [&] {
+    return nimbra::DecryptFile(program, cipher, view, encrypted, back).CryptResult == 0;
+  });
+  for (const std::string& path : {plain, encrypted, back}) system->DeleteFile(path);
+  system->RemoveFolder(folder);
+
+  std::printf("file %zu MiB, best of %d runs\n", kFileBytes >> 20, kRounds);
+  std::printf("cipher only (in memory): %8.1f MiB/s\n", cipherOnly);
+  std::printf("copy only (same I/O):    %8.1f MiB/s\n", copyOnly);
+  std::printf("EncryptFile:             %8.1f MiB/s\n", encryptFile);
+  std::printf("DecryptFile:             %8.1f MiB/s\n", decryptFile);
+  std::printf("EncryptFile / cipher only: %.2f (target >= 0.9)\n", encryptFile / cipherOnly);
+  std::printf("DecryptFile / cipher only: %.2f\n", decryptFile / cipherOnly);
+  return 0;
+}

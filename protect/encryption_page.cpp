@@ -1,0 +1,226 @@
+// The Encrypt and Decrypt buttons: checks, questions, the run, and what is kept or removed after
+// it, so that no failure loses the only complete copy of the data.
+#include "protect/encryption_page.h"
+
+#include <cstdio>
+#include <memory>
+#include <random>
+
+#include "app/file_search.h"
+#include "app/paths.h"
+#include "app/program.h"
+#include "app/text.h"
+#include "protect/blowfish.h"
+#include "protect/deletion.h"
+
+namespace nimbra {
+namespace {
+
+// The file-open dialog's flag that the chosen file must exist (OFN_FILEMUSTEXIST).
+constexpr uint32_t kChooseMustExist = 0x1000;
+// The file access failure raised when the input cannot be removed or the result renamed.
+constexpr int kFileAccessError = 75;
+
+std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
+
+std::string Seconds(uint32_t milliseconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", milliseconds / 1000.0);
+  return text;
+}
+
+// Puts the file's data on the disk, so that it survives a crash once its source is gone.
+int FlushToDisk(System& system, const std::string& path) {
+  std::unique_ptr<FileHandle> file;
+  int result = system.OpenFile(path, FileMode::kOpenExisting, &file);
+  if (result == kOk) result = file->Flush();
+  return result;
+}
+
+}  // namespace
+
+// Where a run writes and what it replaces.
+struct EncryptionPage::Plan {
+  bool sameName = false;
+  // The run writes a temporary file beside the output and renames it at the end: always when the
+  // names are equal, and whenever an output exists, so that an output that is the input under
+  // another spelling (".\a.txt", "a.txt") is never removed before the data are safe.
+  bool useTemporary = false;
+  std::string target;
+};
+
+EncryptionPage::EncryptionPage(Program& program, Blowfish& cipher, EncryptionPageView& view)
+    : program_(program), cipher_(cipher), view_(view) {
+  std::random_device device;
+  random_ = [engine = std::mt19937(device() ^ program.system.TickCount())]() mutable {
+    return static_cast<uint32_t>(engine());
+  };
+}
+
+CryptOutcome EncryptionPage::Encrypt(const CryptRequest& request) {
+  return Run(request, kEncryption);
+}
+
+CryptOutcome EncryptionPage::Decrypt(const CryptRequest& request) {
+  return Run(request, kDecryption);
+}
+
+CryptOutcome EncryptionPage::Run(const CryptRequest& request, CryptDirection direction) {
+  if (!CheckRequest(request, direction)) return CryptOutcome::kRefused;
+  Plan plan;
+  const CryptOutcome prepared = Prepare(request, direction, &plan);
+  if (prepared != CryptOutcome::kDone) return prepared;
+  plan.target = plan.useTemporary ? TemporaryName(request.output) : request.output;
+
+  program_.reporter.GetStatus().SetStatus(StatusWorking);
+  view_.EnableCryptButtons(false);
+  cipher_.SetCipherKey(program_.system.ToAnsi(request.password));
+  view_.ProcessPendingMessages();
+  const uint32_t started = program_.system.TickCount();
+  state_ = direction == kEncryption
+               ? EncryptFile(program_, cipher_, view_, request.input, plan.target)
+               : DecryptFile(program_, cipher_, view_, request.input, plan.target);
+  const uint32_t elapsed = program_.system.TickCount() - started;
+  const CryptOutcome outcome = Finish(request, direction, plan, elapsed);
+  view_.EnableCryptButtons(true);
+  program_.reporter.GetStatus().SetStatus(StatusReady);
+  return outcome;
+}
+
+bool EncryptionPage::CheckRequest(const CryptRequest& request, CryptDirection direction) {
+  if (request.password.empty()) {
+    program_.reporter.ReportError(-3);
+    view_.FocusPassword();
+    return false;
+  }
+  if (direction == kEncryption && request.password != request.confirmation) {
+    program_.reporter.ReportError(-4);
+    return false;
+  }
+  // The fields stop at 56 characters; a longer key could not be set, and the run would go on
+  // under whatever key was set before.
+  if (program_.system.ToAnsi(request.password).size() > kCryptPasswordMaxLength) {
+    program_.reporter.ReportError(kInvalidParameter);
+    view_.FocusPassword();
+    return false;
+  }
+  if (!FileExists(program_.system, request.input)) {
+    program_.reporter.ReportError(-6, request.input);
+    return false;
+  }
+  return true;
+}
+
+// The same-name rule, the overwrite and already-encrypted questions, and the type check.
+CryptOutcome EncryptionPage::Prepare(const CryptRequest& request, CryptDirection direction,
+                                     Plan* plan) {
+  plan->sameName = EqualsNoCase(request.input, request.output);
+  if (!plan->sameName && FileExists(program_.system, request.output)) {
+    const int answer = program_.reporter.ShowMessage(
+        FillInserts(program_.strings.Text("File_Exists"), {request.output}),
+        kMbYesNo | kMbIconQuestion, {}, view_.OwnerWindow());
+    if (answer != kIdYes) return CryptOutcome::kDeclined;
+    plan->useTemporary = true;
+  }
+  plan->useTemporary = plan->useTemporary || plan->sameName;
+  bool magic = false;
+  const int read = ReadCryptMagic(program_, request.input, &magic);
+  if (direction == kEncryption && magic) {
+    const int answer = program_.reporter.ShowMessage(
+        FillInserts(program_.strings.Text("File_Alr_Enc"), {request.input}),
+        kMbYesNo | kMbIconQuestion, {}, view_.OwnerWindow());
+    if (answer != kIdYes) return CryptOutcome::kDeclined;
+  }
+  if (direction == kDecryption && read != kOk) {
+    program_.reporter.ReportError(read, {}, request.input);
+    return CryptOutcome::kFailed;
+  }
+  if (direction == kDecryption && !magic) {
+    program_.reporter.ReportError(kCryptWrongType);
+    return CryptOutcome::kRefused;
+  }
+  return CryptOutcome::kDone;
+}
+
+CryptOutcome EncryptionPage::Finish(const CryptRequest& request, CryptDirection direction,
+                                    const Plan& plan, uint32_t milliseconds) {
+  // Encryption removes whatever it wrote; decryption only its temporary file (an output of
+  // another name stays as it was left).
+  const bool removeTarget = direction == kEncryption || plan.useTemporary;
+  if (state_.CryptResult != 0) {
+    if (state_.CryptResult < 0) {
+      program_.reporter.ReportError(state_.CryptResult, request.input);
+    } else {
+      program_.reporter.ReportError(state_.CryptResult, {}, state_.FailedPath);
+    }
+    if (removeTarget) program_.system.DeleteFile(plan.target);
+    return CryptOutcome::kFailed;
+  }
+  if (state_.CryptAborted) {
+    if (removeTarget) program_.system.DeleteFile(plan.target);
+    return CryptOutcome::kAborted;
+  }
+
+  program_.reporter.AddLogLine(
+      program_.strings.Text(direction == kEncryption ? "Encryption" : "Decryption") + " " +
+      Quoted(request.input) + " " + program_.strings.Text("Successful") + ". " +
+      FillInserts(program_.strings.Text("Time"), {Seconds(milliseconds)}));
+
+  if (plan.sameName || request.deleteInput) {
+    const int flushed = FlushToDisk(program_.system, plan.target);
+    if (flushed != kOk) {
+      program_.reporter.ReportError(flushed, {}, plan.target);
+      if (removeTarget) program_.system.DeleteFile(plan.target);
+      return CryptOutcome::kFailed;
+    }
+    if (!DeleteInput(request.input, direction)) {
+      program_.reporter.ReportError(kFileAccessError, {}, request.input);
+      // The temporary file goes only when the input is provably whole; a deletion that stopped
+      // part-way (a zero pass, say) leaves the temporary file as the only complete copy.
+      const bool inputWhole = direction == kEncryption
+                                  ? IsEncryptedFormOf(program_, cipher_, request.input, plan.target)
+                                  : FileExists(program_.system, request.input);
+      if (plan.useTemporary && inputWhole) program_.system.DeleteFile(plan.target);
+      return CryptOutcome::kFailed;
+    }
+  }
+  if (plan.useTemporary) {
+    if (program_.system.MoveFile(plan.target, request.output, true) != kOk) {
+      program_.reporter.ReportError(kFileAccessError, {}, plan.target);
+      if (!plan.sameName && !request.deleteInput) program_.system.DeleteFile(plan.target);
+      return CryptOutcome::kFailed;
+    }
+  }
+  return CryptOutcome::kDone;
+}
+
+bool EncryptionPage::DeleteInput(const std::string& input, CryptDirection direction) {
+  if (direction == kDecryption) return program_.system.DeleteFile(input) == kOk;
+  return DeleteFileByMode(program_, input, program_.settings.EncryptedDeleteMode, true);
+}
+
+std::string EncryptionPage::TemporaryName(const std::string& output) {
+  std::string name;
+  uint32_t attributes = 0;
+  do {
+    name = output + "." + PadLeft(std::to_string(random_() % 1000000), '0', 6);
+  } while (program_.system.GetAttributes(name, &attributes) == kOk);
+  return name;
+}
+
+void EncryptionPage::BrowseInput(std::string* input, std::string* output) {
+  const std::string chosen = program_.choosers.ChooseFile(
+      view_.OwnerWindow(), kChooseMustExist, program_.strings.Text("Browse_EncFileIn"),
+      program_.strings.Text("Browse_EncInFilter"), *input);
+  if (program_.choosers.DialogCancelled()) return;
+  *input = chosen;
+  *output = ParentFolder(chosen) + "\\" + BaseNameOf(chosen) + ".enc";
+}
+
+void EncryptionPage::BrowseOutput(std::string* output) {
+  *output = program_.choosers.ChooseFile(view_.OwnerWindow(), 0,
+                                         program_.strings.Text("Browse_EncFileOut"),
+                                         program_.strings.Text("Browse_EncOutFilter"), *output);
+}
+
+}  // namespace nimbra

@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# Whole-program scenario under Wine: nimbra-cli encrypts and decrypts real files in the test
+# prefix, onto themselves too, refuses corrupt input without touching it, and never shows the
+# password. Usage: crypt_e2e.sh NIMBRA_CLI_EXE WINE_LOADER   (WINEPREFIX must name a throwaway prefix)
+set -uo pipefail
+exe=$1
+wine=$2
+: "${WINEPREFIX:?needs the test prefix}"
+wineserver="$(dirname "$wine")/wineserver"
+[ -x "$wineserver" ] || wineserver=/usr/lib/wine/wineserver
+
+name="e2e-crypt-$$"
+dir="$WINEPREFIX/drive_c/$name"
+win_dir="C:\\$name"
+password="correct horse $$"
+passed=0
+failed=0
+trap 'rm -rf "$dir"' EXIT
+
+check() {  # check DESCRIPTION COMMAND...
+  local what=$1
+  shift
+  if "$@" >/dev/null 2>&1; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    echo "FAILED: $what"
+  fi
+}
+
+# Runs a verb with the password on standard input; its output is kept in $dir/last.log.
+cli() {  # cli PASSWORD VERB ARGS...
+  local secret=$1
+  shift
+  printf '%s\n' "$secret" | "$wine" "$win_dir\\nimbra-cli.exe" "$@" --password-stdin \
+    >"$dir/last.log" 2>&1
+  local status=$?
+  "$wineserver" -w
+  return "$status"
+}
+
+exit_code() {
+  "$@"
+  echo $?
+}
+
+mkdir -p "$dir"
+cp "$exe" "$dir/nimbra-cli.exe"
+head -c 300001 /dev/urandom >"$dir/original.bin"
+cp "$dir/original.bin" "$dir/plain.bin"
+
+check "encrypt a real file" cli "$password" encrypt "$win_dir\\plain.bin" "$win_dir\\plain.enc"
+check "the encrypted file has the header and whole blocks" \
+  test "$(stat -c %s "$dir/plain.enc")" -eq $((12 + 300008))
+check "the encrypted file starts with the magic" test "$(head -c 3 "$dir/plain.enc")" = "CVX"
+check "the input is kept" cmp "$dir/plain.bin" "$dir/original.bin"
+check "decrypt it" cli "$password" decrypt "$win_dir\\plain.enc" "$win_dir\\back.bin"
+check "the round trip restores every byte" cmp "$dir/back.bin" "$dir/original.bin"
+check "the password never shows" bash -c "! grep -qF '$password' '$dir/last.log'"
+
+check "a wrong password still decrypts" cli "wrong" decrypt "$win_dir\\plain.enc" "$win_dir\\junk.bin"
+check "to garbage of the right length" test "$(stat -c %s "$dir/junk.bin")" -eq 300001
+check "which is not the original" bash -c "! cmp -s '$dir/junk.bin' '$dir/original.bin'"
+
+cp "$dir/original.bin" "$dir/Self.BIN"
+check "encrypt a file onto itself in another letter case" \
+  cli "$password" encrypt "$win_dir\\Self.BIN" "$win_dir\\self.bin"
+check "only the encrypted file is left" test "$(ls "$dir" | grep -ci '^self\.bin')" -eq 1
+check "it is encrypted" test "$(head -c 3 "$dir"/[Ss]elf.[Bb][Ii][Nn])" = "CVX"
+check "decrypt it onto itself" cli "$password" decrypt "$win_dir\\self.bin" "$win_dir\\SELF.bin"
+check "the plain file is back" cmp "$dir"/[Ss][Ee][Ll][Ff].[Bb][Ii][Nn] "$dir/original.bin"
+check "no temporary file is left" test -z "$(ls "$dir" | grep -iE '^self\.bin\.[0-9]{6}$')"
+
+cp "$dir/original.bin" "$dir/moved.bin"
+check "encrypt and delete the input" \
+  cli "$password" encrypt "$win_dir\\moved.bin" "$win_dir\\moved.enc" --delete-input
+check "the input is gone" test ! -e "$dir/moved.bin"
+check "decrypt and delete the encrypted file" \
+  cli "$password" decrypt "$win_dir\\moved.enc" "$win_dir\\moved.bin" --delete-input
+check "the encrypted file is gone" test ! -e "$dir/moved.enc"
+check "the plain file is whole" cmp "$dir/moved.bin" "$dir/original.bin"
+
+head -c 1000 "$dir/plain.enc" >"$dir/cut.enc"
+check "a truncated file is refused" \
+  test "$(exit_code cli "$password" decrypt "$win_dir\\cut.enc" "$win_dir\\cut.bin" --delete-input)" -eq 3
+check "with the corrupt-file error" grep -q "#A2" "$dir/last.log"
+check "and kept" test "$(stat -c %s "$dir/cut.enc")" -eq 1000
+check "an existing output is not replaced without --yes" \
+  test "$(exit_code cli "$password" encrypt "$win_dir\\plain.bin" "$win_dir\\back.bin")" -eq 2
+check "so it stays" cmp "$dir/back.bin" "$dir/original.bin"
+check "without a console the password is not asked for" test "$("$wine" "$win_dir\\nimbra-cli.exe" \
+  encrypt "$win_dir\\plain.bin" "$win_dir\\x.enc" </dev/null >/dev/null 2>&1; echo $?)" -eq 1
+
+echo "crypt e2e: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]

@@ -1,0 +1,69 @@
+// Test doubles for the encryption tests: a page view that records what the run shows, and a
+// program whose questions are answered from a queue and recorded.
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/file_io.h"
+#include "app/program.h"
+#include "protect/blowfish.h"
+#include "protect/encryption_page.h"
+
+namespace nimbra::test {
+
+class RecordingCryptView : public EncryptionPageView {
+ public:
+  int ProgressScaleWidth() override { return scaleWidth; }
+  void SetProgressMax(long long maximum) override { this->maximum = maximum; }
+  void SetProgressValue(long long value) override { values.push_back(value); }
+  void SetProgressText(const std::string& text) override { texts.push_back(text); }
+  void ProcessPendingMessages() override { ++messagePumps; }
+  intptr_t OwnerWindow() override { return 0x1234; }
+  void EnableCryptButtons(bool enable) override { buttonStates.push_back(enable); }
+  void FocusPassword() override { ++passwordFocused; }
+
+  int scaleWidth = 202;
+  long long maximum = -99;
+  std::vector<long long> values;
+  std::vector<std::string> texts;
+  std::vector<bool> buttonStates;
+  int messagePumps = 0;
+  int passwordFocused = 0;
+};
+
+// A program on `system` whose message boxes are answered from `answers` (then No) and kept.
+class CryptProgram {
+ public:
+  explicit CryptProgram(System& system) : program(system) {
+    program.reporter.Log().SetView(&log);
+    program.reporter.SetMessageAnswerer(
+        [this](const std::string& text, uint32_t, const std::string&) {
+          questions.push_back(text);
+          if (answers.empty()) return static_cast<int>(kIdNo);
+          const int answer = answers.front();
+          answers.pop_front();
+          return answer;
+        });
+  }
+
+  std::string LastLogLine() const {
+    return log.Lines().empty() ? std::string() : log.Lines().back();
+  }
+
+  Program program;
+  MemoryLogView log;
+  std::deque<int> answers;
+  std::vector<std::string> questions;  // every box shown, questions and errors alike
+};
+
+// Bytes that differ from block to block, so misplaced blocks show.
+inline std::string Sample(size_t length) {
+  std::string bytes(length, '\0');
+  for (size_t i = 0; i < length; ++i) bytes[i] = static_cast<char>((i * 131 + i / 251) & 0xFF);
+  return bytes;
+}
+
+}  // namespace nimbra::test
