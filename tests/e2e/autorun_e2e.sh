@@ -15,8 +15,6 @@ win_dir="C:\\$name"
 user_run='HKCU\SOFTWARE\Microsoft\Windows\CurrentVersion\Run'
 machine_run='HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Run'
 entry="E2E Entry $$"
-passed=0
-failed=0
 
 cleanup() {
   for key in "$user_run" "$user_run-" "$machine_run" "$machine_run-"; do
@@ -28,16 +26,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-check() {  # check DESCRIPTION COMMAND...
-  local what=$1
-  shift
-  if "$@" >/dev/null 2>&1; then
-    passed=$((passed + 1))
-  else
-    failed=$((failed + 1))
-    echo "FAILED: $what"
-  fi
-}
+source "$(dirname "$0")/checks.sh"
 
 cli() {
   "$wine" "$win_dir\\nimbra-cli.exe" autorun "$@" 2>/dev/null | tr -d '\r'

@@ -13,8 +13,6 @@ name="e2e-startup-$$"
 dir="$WINEPREFIX/drive_c/$name"
 win_dir="C:\\$name"
 run_key='HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Run'
-passed=0
-failed=0
 
 cleanup() {
   "$wine" reg delete "$run_key" /v Nimbra /f >/dev/null 2>&1
@@ -22,16 +20,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-check() {  # check DESCRIPTION COMMAND...
-  local what=$1
-  shift
-  if "$@" >/dev/null 2>&1; then
-    passed=$((passed + 1))
-  else
-    failed=$((failed + 1))
-    echo "FAILED: $what"
-  fi
-}
+source "$(dirname "$0")/checks.sh"
 
 run_program() {
   "$wine" "$win_dir\\nimbra.exe" "$@" >/dev/null 2>&1

@@ -23,19 +23,8 @@ explorer='Software\Microsoft\Windows\CurrentVersion\Explorer'
 applets='Software\Microsoft\Windows\CurrentVersion\Applets'
 player='Software\Microsoft\MediaPlayer\Player'
 files_named='Software\Microsoft\Internet Explorer\Explorer Bars\{C4EE31F3-4768-11D2-BE5C-00A0C9A83DA1}\FilesNamedMRU'
-passed=0
-failed=0
 
-check() { # check DESCRIPTION COMMAND...
-  local what=$1
-  shift
-  if "$@" >/dev/null 2>&1; then
-    passed=$((passed + 1))
-  else
-    failed=$((failed + 1))
-    echo "FAILED: $what"
-  fi
-}
+source "$(dirname "$0")/checks.sh"
 
 # A Windows path of drive C: as a path of this machine.
 unix_path() {

@@ -16,8 +16,6 @@ wineserver="$(dirname "$wine")/wineserver"
 name="ravlin-scenario-$$"
 dir="$WINEPREFIX/drive_c/$name"
 win_dir="C:\\$name"
-passed=0
-failed=0
 keys=(
   'CLSID\{980EF831-F5D5-4A40-AD9F-57E187F20250}'
   'CLSID\{16AC2E31-4981-4117-899E-8DBACAD4F756}'
@@ -37,16 +35,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-check() {  # check DESCRIPTION COMMAND...
-  local what=$1
-  shift
-  if "$@" >/dev/null 2>&1; then
-    passed=$((passed + 1))
-  else
-    failed=$((failed + 1))
-    echo "FAILED: $what"
-  fi
-}
+source "$(dirname "$0")/../e2e/checks.sh"
 
 key_count() {  # how many of the library's keys exist below HKCR
   local n=0 key
