@@ -13,20 +13,8 @@ name="e2e-crypt-$$"
 dir="$WINEPREFIX/drive_c/$name"
 win_dir="C:\\$name"
 password="correct horse $$"
-passed=0
-failed=0
 trap 'rm -rf "$dir"' EXIT
-
-check() {  # check DESCRIPTION COMMAND...
-  local what=$1
-  shift
-  if "$@" >/dev/null 2>&1; then
-    passed=$((passed + 1))
-  else
-    failed=$((failed + 1))
-    echo "FAILED: $what"
-  fi
-}
+source "$(dirname "$0")/checks.sh"
 
 # Runs a verb with the password on standard input; its output is kept in $dir/last.log.
 cli() {  # cli PASSWORD VERB ARGS...
