@@ -1,5 +1,6 @@
 // Benchmark under Wine: encrypting and decrypting a 256 MiB file against the engine's cipher-only
-// throughput on the same machine, so the cost of file I/O and progress shows as a ratio.
+// throughput (one thread) on the same machine. The file operations overlap their I/O with the
+// cipher on a second thread, and the I/O thread takes a share of the cipher once its I/O is done.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -17,7 +18,7 @@ namespace {
 
 constexpr size_t kFileBytes = 256u << 20;
 constexpr size_t kBufferBytes = 32u << 20;
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 
 class QuietView : public nimbra::CryptProgressView {
  public:
@@ -29,10 +30,12 @@ class QuietView : public nimbra::CryptProgressView {
   intptr_t OwnerWindow() override { return 0; }
 };
 
-// The best of several runs, in MiB per second of plain data.
-double Throughput(size_t bytes, const std::function<bool()>& run) {
+// The best of several runs, in MiB per second of plain data; `prepare` runs untimed before each.
+double Throughput(
+    size_t bytes, const std::function<bool()>& run, const std::function<void()>& prepare = [] {}) {
   double best = 1e300;
   for (int i = 0; i < kRounds; ++i) {
+    prepare();
     const auto start = std::chrono::steady_clock::now();
     if (!run()) return 0;
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
@@ -78,26 +81,33 @@ int main() {
     return true;
   });
   // The same reads and writes without the cipher: what the file system alone costs.
-  const double copyOnly = Throughput(kFileBytes, [&] {
-    std::unique_ptr<nimbra::FileHandle> in;
-    std::unique_ptr<nimbra::FileHandle> out;
-    if (system->OpenFile(plain, nimbra::FileMode::kRead, &in) != nimbra::kOk ||
-        system->OpenFile(encrypted, nimbra::FileMode::kCreateAlways, &out) != nimbra::kOk) {
-      return false;
-    }
-    std::vector<char> chunk(1 << 20);
-    size_t got = 0;
-    while (in->Read(chunk.data(), chunk.size(), &got) == nimbra::kOk && got > 0) {
-      if (out->Write(chunk.data(), got) != nimbra::kOk) return false;
-    }
-    return true;
-  });
-  const double encryptFile = Throughput(kFileBytes, [&] {
-    return nimbra::EncryptFile(program, cipher, view, plain, encrypted).CryptResult == 0;
-  });
-  const double decryptFile = Throughput(kFileBytes, [&] {
-    return nimbra::DecryptFile(program, cipher, view, encrypted, back).CryptResult == 0;
-  });
+  const auto removeEncrypted = [&] { system->DeleteFile(encrypted); };
+  const double copyOnly = Throughput(
+      kFileBytes,
+      [&] {
+        std::unique_ptr<nimbra::FileHandle> in;
+        std::unique_ptr<nimbra::FileHandle> out;
+        if (system->OpenFile(plain, nimbra::FileMode::kRead, &in) != nimbra::kOk ||
+            system->OpenFile(encrypted, nimbra::FileMode::kCreateAlways, &out) != nimbra::kOk) {
+          return false;
+        }
+        std::vector<char> chunk(1 << 20);
+        size_t got = 0;
+        while (in->Read(chunk.data(), chunk.size(), &got) == nimbra::kOk && got > 0) {
+          if (out->Write(chunk.data(), got) != nimbra::kOk) return false;
+        }
+        return true;
+      },
+      removeEncrypted);
+  // Every run writes a new file, as the Encrypt button does (a temporary file or a new output).
+  const double encryptFile = Throughput(
+      kFileBytes,
+      [&] { return nimbra::EncryptFile(program, cipher, view, plain, encrypted).CryptResult == 0; },
+      removeEncrypted);
+  const double decryptFile = Throughput(
+      kFileBytes,
+      [&] { return nimbra::DecryptFile(program, cipher, view, encrypted, back).CryptResult == 0; },
+      [&] { system->DeleteFile(back); });
   for (const std::string& path : {plain, encrypted, back}) system->DeleteFile(path);
   system->RemoveFolder(folder);
 

@@ -2,6 +2,7 @@
 #include "protect/encrypted_file.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstring>
 #include <memory>
@@ -46,9 +47,10 @@ uint32_t LoadLittleEndian32(const uint8_t* p) {
 }
 
 // Enciphers one chunk on a second thread while the caller reads and writes the neighbouring
-// chunks, so that file I/O overlaps the cipher instead of adding to it. The worker touches
-// nothing but the buffer it is given and the key schedule, which stays unchanged meanwhile; when
-// no thread can be had it works in the caller's thread.
+// chunks, so that file I/O overlaps the cipher instead of adding to it; once its I/O is done the
+// caller takes its share of the chunk's pieces too. The worker touches nothing but the buffer it
+// is given and the key schedule, which stays unchanged meanwhile. When no thread can be had, the
+// caller does all the pieces itself.
 class CipherWorker {
  public:
   CipherWorker(const Blowfish& cipher, CryptDirection direction, bool threaded)
@@ -71,31 +73,39 @@ class CipherWorker {
   CipherWorker(const CipherWorker&) = delete;
   CipherWorker& operator=(const CipherWorker&) = delete;
 
+  // Hands over a chunk; the worker starts on its pieces at once.
   void Start(uint8_t* data, size_t blocks) {
-    if (!thread_.joinable()) {
-      Cipher(data, blocks);
-      return;
-    }
     {
       const std::lock_guard<std::mutex> lock(mutex_);
       data_ = data;
       blocks_ = blocks;
-      busy_ = true;
+      next_.store(0);
+      busy_ = thread_.joinable();
     }
     wake_.notify_all();
   }
 
-  void Wait() {
+  // Enciphers what is left of the chunk in this thread, then waits for the worker's last piece.
+  void Finish() {
+    TakePieces();
     std::unique_lock<std::mutex> lock(mutex_);
     done_.wait(lock, [this] { return !busy_; });
   }
 
  private:
-  void Cipher(uint8_t* data, size_t blocks) const {
-    if (direction_ == kEncryption) {
-      cipher_.EncryptBlocksLittleEndian(data, blocks);
-    } else {
-      cipher_.DecryptBlocksLittleEndian(data, blocks);
+  static constexpr size_t kPieceBlocks = 8192;  // 64 KiB
+
+  void TakePieces() {
+    while (true) {
+      const size_t first = next_.fetch_add(kPieceBlocks);
+      if (first >= blocks_) return;
+      uint8_t* data = data_ + first * Blowfish::kBlockBytes;
+      const size_t count = std::min(kPieceBlocks, blocks_ - first);
+      if (direction_ == kEncryption) {
+        cipher_.EncryptBlocksLittleEndian(data, count);
+      } else {
+        cipher_.DecryptBlocksLittleEndian(data, count);
+      }
     }
   }
 
@@ -105,7 +115,7 @@ class CipherWorker {
       wake_.wait(lock, [this] { return busy_ || stopping_; });
       if (stopping_) return;
       lock.unlock();
-      Cipher(data_, blocks_);
+      TakePieces();
       lock.lock();
       busy_ = false;
       done_.notify_all();
@@ -120,6 +130,7 @@ class CipherWorker {
   std::condition_variable done_;
   uint8_t* data_ = nullptr;
   size_t blocks_ = 0;
+  std::atomic<size_t> next_{0};
   bool busy_ = false;
   bool stopping_ = false;
 };
@@ -192,7 +203,7 @@ class BlockRun {
       const bool moved =
           (pending == 0 || WriteOutput(other.data(), pending)) &&
           (next >= blocks || ReadChunk(other, std::min(kIoChunkBlocks, blocks - next), &readable));
-      worker.Wait();
+      worker.Finish();
       if (!moved) return;
       const long long bytes = count * static_cast<long long>(Blowfish::kBlockBytes);
       pending = static_cast<size_t>(std::min(bytes, writable));
