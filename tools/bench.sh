@@ -7,6 +7,18 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 bash "$here/tools/install-deps.sh"
 bash "$here/tools/build.sh" windows
 
+# Native benchmarks need an optimised tree without sanitizers.
+cmake -S "$here" -B "$here/build/bench-native" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DNIMBRA_SANITIZE=OFF -DNIMBRA_TESTS=OFF >/dev/null
+cmake --build "$here/build/bench-native"
+for bench in "$here"/build/bench-native/bench/*_bench; do
+  [ -x "$bench" ] || continue
+  echo "== $(basename "$bench") (native)"
+  "$bench"
+done
+echo "== crypt_cli_bench"
+bash "$here/bench/crypt_cli_bench.sh" "$here/build/windows"
+
 source "$here/tools/wine-env.sh"
 nimbra_start_display
 nimbra_make_prefix
