@@ -2,6 +2,7 @@
 #include "app/profile.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "app/file_io.h"
 #include "app/profile_document.h"
@@ -137,6 +138,8 @@ ProfileFiles::~ProfileFiles() = default;
 
 std::shared_ptr<const ProfileDocument> ProfileFiles::Load(const std::string& path) {
   const std::string key = LowerCase(path);
+  // A file changed in the running batch is what the cache holds, whatever the disk says.
+  if (pending_.count(key) > 0) return cache_[key]->document;
   uint64_t created = 0;
   uint64_t accessed = 0;
   uint64_t written = 0;
@@ -167,6 +170,35 @@ bool ProfileFiles::Store(const std::string& path, const ProfileDocument& documen
       (attributes & (kAttrReadOnly | kAttrDirectory)) != 0) {
     return false;
   }
+  if (batchDepth_ == 0) return WriteToDisk(path, document);
+  const std::string key = LowerCase(path);
+  auto entry = std::make_unique<CacheEntry>();
+  // Keep what a fresh read of the written file will give: the text after the code page.
+  entry->document =
+      std::make_shared<const ProfileDocument>(system_.FromAnsi(system_.ToAnsi(document.Text())));
+  cache_[key] = std::move(entry);
+  pending_[key] = path;
+  ++generation_;
+  return true;
+}
+
+bool ProfileFiles::EndBatch() {
+  if (batchDepth_ == 0 || --batchDepth_ > 0) return true;
+  bool written = true;
+  std::map<std::string, std::string> pending;
+  pending.swap(pending_);
+  for (const auto& [key, path] : pending) {
+    const std::shared_ptr<const ProfileDocument> document = cache_[key]->document;
+    if (!WriteToDisk(path, *document)) {
+      cache_.erase(key);  // the next read goes to what the disk holds
+      ++generation_;
+      written = false;
+    }
+  }
+  return written;
+}
+
+bool ProfileFiles::WriteToDisk(const std::string& path, const ProfileDocument& document) {
   const std::string bytes = system_.ToAnsi(document.Text());
   if (WriteFileAtomically(system_, path, bytes) != kOk) return false;
   ++generation_;
@@ -253,7 +285,10 @@ bool ProfileFiles::WriteSection(const std::string& file, const std::string& sect
 }
 
 void ProfileFiles::Flush() {
-  cache_.clear();
+  // Files changed in a running batch exist only here until it ends.
+  for (auto it = cache_.begin(); it != cache_.end();) {
+    it = pending_.count(it->first) > 0 ? std::next(it) : cache_.erase(it);
+  }
   ++generation_;
 }
 

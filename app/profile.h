@@ -89,6 +89,11 @@ class ProfileFiles {
   // Forgets every cached file (the next read goes to the disk).
   void Flush();
 
+  // Between these, writes change only the cached documents (reads see them); the outermost
+  // EndBatch writes each changed file once, atomically. False when a file could not be written.
+  void BeginBatch() { ++batchDepth_; }
+  bool EndBatch();
+
  private:
   struct CacheEntry;
   // The parsed file, from the cache while its write and creation times are unchanged; an empty
@@ -99,12 +104,28 @@ class ProfileFiles {
   template <typename Edit>
   bool Change(const std::string& file, Edit edit);
   bool Store(const std::string& path, const ProfileDocument& document);
+  bool WriteToDisk(const std::string& path, const ProfileDocument& document);
   // A bare file name names a file in the Windows folder, as in the Windows functions.
   std::string FullPath(const std::string& file);
 
   System& system_;
   std::map<std::string, std::unique_ptr<CacheEntry>> cache_;  // by lower-cased path
   uint64_t generation_ = 0;
+  int batchDepth_ = 0;
+  std::map<std::string, std::string> pending_;  // lower-cased path -> path, written at EndBatch
+};
+
+// Writes to profile files held back until the scope ends, so a run of writes to one file costs
+// one write of it (the settings are saved this way at exit).
+class ProfileWriteBatch {
+ public:
+  explicit ProfileWriteBatch(ProfileFiles& files) : files_(files) { files_.BeginBatch(); }
+  ~ProfileWriteBatch() { files_.EndBatch(); }
+  ProfileWriteBatch(const ProfileWriteBatch&) = delete;
+  ProfileWriteBatch& operator=(const ProfileWriteBatch&) = delete;
+
+ private:
+  ProfileFiles& files_;
 };
 
 // The program's one current profile selection, and the typed reads and writes on it.

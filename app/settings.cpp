@@ -245,6 +245,8 @@ void LoadSettings(Program& program, bool applyStartup) {
 }
 
 void SaveSettings(Program& program) {
+  // Every key of the file in one write of it.
+  ProfileWriteBatch batch(program.profileFiles);
   ProfileAccessor& profile = program.profile;
   SelectSettings(program, "General");
   profile.WriteText("Version", program.values.VersionText);

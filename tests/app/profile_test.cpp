@@ -468,3 +468,29 @@ TEST_F(ProfileAccessorTest, ReadsSectionNamesInFileOrder) {
 
 }  // namespace
 }  // namespace nimbra
+
+namespace nimbra {
+namespace {
+
+class ProfileBatchTest : public test::SystemTest {};
+
+TEST_F(ProfileBatchTest, WritesReachTheDiskOnceAtTheEndAndReadsSeeThemMeanwhile) {
+  ProfileFiles files(sys());
+  const std::string file = root() + "batch.ini";
+  {
+    ProfileWriteBatch batch(files);
+    EXPECT_TRUE(files.WriteString(file, "S", "a", "1"));
+    EXPECT_TRUE(files.WriteString(file, "S", "b", "2"));
+    EXPECT_EQ("1", files.GetString(file, "S", "a", "", 16));
+    files.Flush();  // a flush inside the batch keeps what is not written yet
+    EXPECT_EQ("2", files.GetString(file, "S", "b", "", 16));
+    uint32_t attributes = 0;
+    EXPECT_NE(kOk, sys().GetAttributes(file, &attributes));  // nothing on disk yet
+  }
+  EXPECT_EQ("[S]\r\na=1\r\nb=2\r\n", ReadFile("batch.ini"));
+  ProfileFiles fresh(sys());
+  EXPECT_EQ("2", fresh.GetString(file, "S", "b", "", 16));
+}
+
+}  // namespace
+}  // namespace nimbra
