@@ -2,6 +2,8 @@
 #include "app/cli.h"
 #include "autorun/autorun_cli.h"
 #include "protect/crypt_cli.h"
+#include "scripts/script_cli.h"
+#include "wash/profiles_cli.h"
 #include "wash/wash_cli.h"
 
 namespace nimbra {
@@ -10,6 +12,8 @@ const std::vector<CliVerb>& CliVerbs() {
   static const std::vector<CliVerb> verbs = {
       WashVerb(),
       WipeVerb(),
+      ScriptVerb(),
+      ProfilesVerb(),
       {"autorun",
        "list|disable|enable|remove|add|edit [NAME] [COMMAND] [--location N] [--name NEW] "
        "[--command CMD] [--disabled] [--yes]",

@@ -1,0 +1,10 @@
+// The console companion's "profiles" verb.
+#pragma once
+
+#include "app/cli.h"
+
+namespace nimbra {
+
+CliVerb ProfilesVerb();
+
+}  // namespace nimbra
