@@ -6,6 +6,7 @@
 #include "app/os_version.h"
 #include "app/paths.h"
 #include "app/text.h"
+#include "scripts/script_runner.h"
 
 namespace nimbra {
 namespace {
@@ -79,6 +80,8 @@ void InitProgram(Program& program, const std::string& baseName) {
        {&v.AutorunUsersFolder, &v.AutorunCommonFolder, &v.ScriptsFolder, &v.LangFolder}) {
     MakeFolderPath(system, *folder);
   }
+  // The selected scripts run at the end of every wash, in the windowed program and the console.
+  InstallWashScripts(program);
 }
 
 bool ClaimSingleInstance(Program& program) {

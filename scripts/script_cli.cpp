@@ -1,19 +1,58 @@
 // The console companion's "script" verb: lists the wash scripts and runs one of them.
 #include "scripts/script_cli.h"
 
+#include "scripts/script_page.h"
+#include "scripts/script_runner.h"
+
 namespace nimbra {
 namespace {
 
-int RunScriptVerb(Program&, const std::vector<std::string>&, Console& console) {
-  console.PrintError("nimbra-cli script: not available in this build");
-  return kExitFailed;
+constexpr const char* kUsage =
+    "nimbra-cli script: use \"script list\" or \"script run NAME [--yes]\"";
+
+int ListScripts(Program& program, Console& console) {
+  ScriptPage page(program, nullptr);
+  page.LoadScriptList();
+  for (const ScriptListItem& item : page.Items()) {
+    const ScriptHeader header = ReadScriptHeader(program, ScriptFilePath(program, item.name));
+    console.Print(std::string(item.checked ? "[x] " : "[ ] ") + item.name);
+    console.Print("    Author: " + header.author);
+    console.Print("    Version: " + header.version);
+    console.Print("    Description: " + header.description);
+  }
+  return kExitOk;
+}
+
+int RunOneScript(Program& program, const std::string& name, bool yes, Console& console) {
+  ConsoleSession session(program, console, yes);
+  const ScriptOutcome outcome = RunScript(program, name, false);
+  if (outcome.aborted) return kExitAborted;
+  return outcome.read && outcome.errors == 0 ? kExitOk : kExitFailed;
+}
+
+int RunScriptVerb(Program& program, const std::vector<std::string>& rawArgs, Console& console) {
+  const CliArgs args(rawArgs);
+  const std::vector<std::string> unknown = args.Unknown({"yes"});
+  if (!unknown.empty()) {
+    console.PrintError("nimbra-cli script: unknown option " + unknown.front());
+    return kExitUsage;
+  }
+  const std::vector<std::string>& words = args.Positional();
+  if (words.size() == 1 && words[0] == "list") return ListScripts(program, console);
+  if (words.size() == 2 && words[0] == "run" && !words[1].empty()) {
+    return RunOneScript(program, words[1], args.Flag("yes"), console);
+  }
+  console.PrintError(kUsage);
+  return kExitUsage;
 }
 
 }  // namespace
 
 CliVerb ScriptVerb() {
   return {"script", "list|run [NAME] [--yes]",
-          "Lists the wash scripts, or runs one of them.", RunScriptVerb};
+          "Lists the wash scripts (selection mark, author, version, description), or runs one of "
+          "them; without --yes a failed command ends the script. Exit 0 done, 2 aborted, 3 failed.",
+          RunScriptVerb};
 }
 
 }  // namespace nimbra

@@ -1,0 +1,154 @@
+// The runner of the wash scripts.
+#include "scripts/script_runner.h"
+
+#include <vector>
+
+#include "app/hot_keys.h"
+#include "app/program.h"
+#include "app/text.h"
+#include "scripts/script_commands.h"
+#include "scripts/script_file.h"
+
+namespace nimbra {
+namespace {
+
+// "\n" starts a new line and "\\" shows one backslash; any other "\" stays.
+std::string AlertText(const std::string& argument) {
+  std::string text;
+  for (size_t i = 0; i < argument.size(); ++i) {
+    if (argument.compare(i, 2, "\\\\") == 0) {
+      text += '\\';
+      ++i;
+    } else if (argument.compare(i, 2, "\\n") == 0) {
+      text += "\r\n";
+      ++i;
+    } else {
+      text += argument[i];
+    }
+  }
+  return text;
+}
+
+bool IsDeletingCommand(const std::string& word) {
+  return word == "file" || word == "folder" || word == "regval" || word == "regkey";
+}
+
+class ScriptRunner {
+ public:
+  ScriptRunner(Program& program, const std::string& name, bool quiet)
+      : program_(program), name_(name), quiet_(quiet) {
+    folderState_.scriptName = name;
+  }
+
+  ScriptOutcome Run() {
+    const ScriptVariables variables = ComputeScriptVariables(program_, name_);
+    Status& status = program_.reporter.GetStatus();
+    status.SetStatus(StatusWorking);
+    std::string text;
+    const int read = ReadScriptText(program_, ScriptFilePath(program_, name_), &text);
+    if (read != kOk) {
+      program_.reporter.ReportError(read, {}, {}, quiet_);
+    } else {
+      outcome_.read = true;
+      ClearAbortPresses();
+      RunLines(SplitScriptLines(text), variables);
+    }
+    status.SetStatus(StatusReady);
+    program_.reporter.AddLogLine(Insert("Script_Executed"));
+    return outcome_;
+  }
+
+ private:
+  std::string Insert(const char* key) const {
+    return ReplaceAll(program_.strings.Text(key), "%1", name_);
+  }
+
+  void ClearAbortPresses() {
+    ClearKeyPresses(program_.system, program_.hotKeys.AbortHotKey.key, true);
+  }
+
+  // True when the abort key is down and the user confirms ending the script.
+  bool AbortConfirmed() {
+    if (!IsHotKeyDown(program_.system, program_.hotKeys.AbortHotKey)) return false;
+    const int answer =
+        program_.reporter.ShowMessage(Insert("Script_Abort"), kMbYesNo | kMbIconQuestion);
+    if (answer == kIdYes) return true;
+    ClearAbortPresses();
+    return false;
+  }
+
+  void RunLines(const std::vector<std::string>& lines, const ScriptVariables& variables) {
+    int position = 0;
+    for (const std::string& line : lines) {
+      if (AbortConfirmed()) {
+        outcome_.aborted = true;
+        return;
+      }
+      ++position;
+      const ScriptLine parsed = ParseScriptLine(line);
+      if (parsed.comment) continue;
+      bool usedEmpty = false;
+      const std::string argument = ReplaceScriptVariables(parsed.argument, variables, &usedEmpty);
+      if (parsed.word == "log") {
+        program_.reporter.AddLogLine(Insert("Script_Logging") + ": " + argument);
+      } else if (parsed.word == "alert") {
+        program_.reporter.ShowMessage(AlertText(argument), kMbOk | kMbIconInformation,
+                                      Insert("Script_AlertHdr"), kForegroundWindow);
+      } else if (IsDeletingCommand(parsed.word)) {
+        // A variable without a value would move the path somewhere else ("%appdata\x" becoming
+        // "\x" on the current drive), and a NUL would cut it short at the system: neither names
+        // what the script meant.
+        const bool runnable = !usedEmpty && argument.find('\0') == std::string::npos;
+        if (!RunCommand(parsed.word, argument, runnable, position)) {
+          outcome_.aborted = true;
+          return;
+        }
+      }
+    }
+  }
+
+  int CarryOut(const std::string& word, const std::string& argument, std::string* details) {
+    if (word == "file") return RunFileCommand(program_, argument, details);
+    if (word == "folder") return RunFolderCommand(program_, folderState_, argument, details);
+    if (word == "regval") return RunRegValCommand(program_, argument, details);
+    return RunRegKeyCommand(program_, argument, details);
+  }
+
+  // Runs a command until it succeeds or the user ignores its failure; false when the script
+  // is to end.
+  bool RunCommand(const std::string& word, const std::string& argument, bool runnable,
+                  int position) {
+    for (;;) {
+      std::string details;
+      folderState_.ScriptAborted = false;
+      const int code = runnable ? CarryOut(word, argument, &details) : kScriptCannotRun;
+      if (folderState_.ScriptAborted) return false;
+      if (code == kScriptOk) return true;
+      ++outcome_.errors;
+      const int answer = program_.reporter.ReportScriptError(
+          code, name_, position, FinishScriptDetails(std::move(details)), quiet_);
+      if (answer == kIdAbort) return false;
+      if (answer != kIdRetry) return true;
+    }
+  }
+
+  Program& program_;
+  const std::string name_;
+  const bool quiet_;
+  FolderCommandState folderState_;
+  ScriptOutcome outcome_;
+};
+
+}  // namespace
+
+ScriptOutcome RunScript(Program& program, const std::string& name, bool quiet) {
+  return ScriptRunner(program, name, quiet).Run();
+}
+
+void InstallWashScripts(Program& program) {
+  program.wash.runScript = [](Program& running, const std::string& name) {
+    RunScript(running, name, true);
+  };
+}
+
+}  // namespace nimbra

@@ -1,0 +1,236 @@
+// The deleting commands of the wash scripts against both backends, and the variables of their
+// arguments.
+#include "scripts/script_commands.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/scripts/script_fixture.h"
+
+namespace nimbra {
+namespace {
+
+class ScriptCommandsTest : public test::ScriptTest {};
+
+TEST_F(ScriptCommandsTest, FileDeletesMatchingFilesOfOneFolderOnly) {
+  for (const char* file :
+       {"t\\a.tmp", "t\\B.TMP", "t\\keep.txt", "t\\sub.tmp\\inner.tmp", "t\\deeper\\c.tmp"}) {
+    PutFile(file, "x");
+  }
+  sys().SetAttributes(root() + "t\\B.TMP", kAttrReadOnly | kAttrHidden);
+  PutScript("s", "file $t\\*.tmp\r\n");
+  const ScriptOutcome outcome = Run("s");
+  EXPECT_TRUE(outcome.read);
+  EXPECT_EQ(0, outcome.errors);
+  EXPECT_FALSE(Exists("t\\a.tmp"));
+  EXPECT_FALSE(Exists("t\\B.TMP"));
+  EXPECT_TRUE(Exists("t\\keep.txt"));
+  EXPECT_TRUE(Exists("t\\sub.tmp\\inner.tmp"));  // a matching folder is left alone
+  EXPECT_TRUE(Exists("t\\deeper\\c.tmp"));
+}
+
+TEST_F(ScriptCommandsTest, FolderRemovesOneFolderOrTheSubfoldersOfOne) {
+  for (const char* file : {"one\\a.txt", "one\\deep\\b.txt", "two\\loose.txt", "two\\x\\c.txt",
+                           "two\\y\\z\\d.txt", "two\\empty\\", "three\\keep.txt"}) {
+    if (std::string(file).back() == '\\') {
+      MakeFolderPath(sys(), root() + file);
+    } else {
+      PutFile(file, "x");
+    }
+  }
+  PutScript("s", "folder $one\r\nfolder $two\\*\r\nfolder $three\\*.txt\r\nfolder $nothing\\*\r\n");
+  EXPECT_EQ(0, Run("s").errors);
+  EXPECT_FALSE(Exists("one"));
+  EXPECT_TRUE(Exists("two\\loose.txt"));  // files directly in the folder stay
+  EXPECT_FALSE(Exists("two\\x"));
+  EXPECT_FALSE(Exists("two\\y"));
+  EXPECT_FALSE(Exists("two\\empty"));
+  EXPECT_TRUE(Exists("three\\keep.txt"));  // a file matching the pattern is not the command's
+}
+
+TEST_F(ScriptCommandsTest, FolderNeverEntersALink) {
+  if (!memory()) GTEST_SKIP() << "links are built in the substitute";
+  memory()->PutFile("C:\\outside\\precious.txt", "keep");
+  memory()->PutFile("C:\\outside\\sub\\more.txt", "keep");
+  PutFile("f\\inner\\a.txt", "x");
+  memory()->MakeFolderLink(root() + "f\\link", "C:\\outside");
+  memory()->MakeFolderLink(root() + "f\\inner\\nested", "C:\\outside\\sub");
+  PutScript("s", "folder $f\\*\r\n");
+  EXPECT_EQ(0, Run("s").errors);
+  EXPECT_FALSE(Exists("f\\link"));
+  EXPECT_FALSE(Exists("f\\inner"));
+  EXPECT_EQ("keep", memory()->FileBytes("C:\\outside\\precious.txt"));
+  EXPECT_EQ("keep", memory()->FileBytes("C:\\outside\\sub\\more.txt"));
+}
+
+TEST_F(ScriptCommandsTest, FolderLeavesTheFoldersAWashMayNotPurge) {
+  if (!memory()) GTEST_SKIP() << "the Windows folder of the substitute";
+  memory()->PutFile("C:\\WINDOWS\\system32\\kernel.dll", "k");
+  memory()->PutFile("C:\\Other\\x.txt", "x");
+  PutScript("s", "folder C:\\*\r\n");
+  const ScriptOutcome outcome = Run("s", true);
+  EXPECT_EQ(1, outcome.errors);
+  EXPECT_TRUE(memory()->Exists("C:\\WINDOWS\\system32\\kernel.dll"));
+  EXPECT_FALSE(memory()->Exists("C:\\Other"));
+  EXPECT_TRUE(Logged("Error #S3 in script \"s\" at line 1"));
+}
+
+TEST_F(ScriptCommandsTest, RegvalDeletesMatchingValuesInAnyLetterCase) {
+  const std::string key = regBase() + "\\MRU";
+  SeedKey(key, {{"MRUList", "a"}, {"mru0", "b"}, {"LastMRU", "c"}, {"", "default"}});
+  SeedKey(key + "\\mruSub", {{"mru9", "stays"}});
+  PutScript("s", "regval $REG\\MRU\\mru*\r\n");
+  EXPECT_EQ(0, Run("s").errors);
+  EXPECT_FALSE(Value(key, "MRUList"));
+  EXPECT_FALSE(Value(key, "mru0"));
+  EXPECT_EQ("c", Value(key, "LastMRU"));
+  EXPECT_EQ("default", Value(key, ""));
+  EXPECT_EQ("stays", Value(key + "\\mruSub", "mru9"));
+
+  PutScript("all", "regval $REG\\MRU\\*\r\n");
+  EXPECT_EQ(0, Run("all").errors);
+  EXPECT_FALSE(Value(key, "LastMRU"));
+  EXPECT_FALSE(Value(key, ""));  // "*" takes the unnamed default value too
+  EXPECT_TRUE(KeyExists(key + "\\mruSub"));
+}
+
+TEST_F(ScriptCommandsTest, RegkeyDeletesMatchingSubkeysWithTheirTrees) {
+  const std::string key = regBase() + "\\K";
+  SeedKey(key + "\\Sub1\\Deep\\Deeper", {{"v", "x"}});
+  SeedKey(key + "\\SUB2");
+  SeedKey(key + "\\SubA");
+  SeedKey(key + "\\Other\\Sub3");
+  PutScript("s", "regkey $REG\\K\\sub#\r\nregkey HKXX\\Software\\*\r\n");
+  EXPECT_EQ(0, Run("s").errors);
+  EXPECT_FALSE(KeyExists(key + "\\Sub1"));
+  EXPECT_FALSE(KeyExists(key + "\\SUB2"));
+  EXPECT_TRUE(KeyExists(key + "\\SubA"));
+  EXPECT_TRUE(KeyExists(key + "\\Other\\Sub3"));
+}
+
+TEST_F(ScriptCommandsTest, RegistryFailuresAreReportedWithTheirPaths) {
+  if (!memory()) GTEST_SKIP() << "needs a protected key";
+  const std::string key = regBase() + "\\Locked";
+  SeedKey(key, {{"a", "1"}});
+  memory()->ProtectKey(kHkeyCurrentUser, key);
+  PutScript("s", "regval HKCU\\" + key + "\\*\r\n");
+  memory()->QueueMessageBoxAnswer(kIdIgnore);
+  EXPECT_EQ(1, Run("s").errors);
+  ASSERT_EQ(1u, memory()->ShownMessages().size());
+  EXPECT_NE(std::string::npos,
+            memory()->ShownMessages()[0].text.find("Error #S4 in script \"s\" at line 1"));
+  EXPECT_NE(std::string::npos, memory()->ShownMessages()[0].text.find("HKCU\\" + key + "\\"));
+  EXPECT_EQ("1", Value(key, "a"));
+}
+
+TEST_F(ScriptCommandsTest, CommandsThatCannotBeCarriedOutGiveErrorOne) {
+  SetShellFolder("AppData", std::nullopt);
+  PutFile("x\\keep.txt", "x");
+  const char* lines[] = {
+      "file nobackslash",
+      "folder nobackslash*",
+      "regval HKCU",
+      "regval HKCU\\OnlyAName",   // no key path before the pattern
+      "regkey $REG\\[abc",        // "[" without "]"
+      "regval $REG\\[]",          // an empty list
+      "file %appdata\\keep.txt",  // a variable without a value
+      "folder %appdata\\x",
+      "file",  // a word without argument
+  };
+  std::string script;
+  for (const char* line : lines) script += std::string(line) + "\r\n";
+  PutScript("s", script);
+  const ScriptOutcome outcome = Run("s", true);
+  EXPECT_EQ(static_cast<int>(std::size(lines)), outcome.errors);
+  for (size_t i = 0; i < std::size(lines); ++i) {
+    EXPECT_TRUE(Logged("Error #S1 in script \"s\" at line " + std::to_string(i + 1))) << lines[i];
+  }
+  EXPECT_TRUE(Exists("x\\keep.txt"));
+}
+
+TEST_F(ScriptCommandsTest, ANulInAPathIsNotCutShort) {
+  PutFile("n\\a.tmp", "x");
+  PutScript("s", std::string("file $n\\a.tmp\0.txt\r\n", 20));
+  EXPECT_EQ(1, Run("s", true).errors);
+  EXPECT_TRUE(Exists("n\\a.tmp"));
+}
+
+TEST(ScriptVariablesTest, ReplacedInOrderCaseSensitively) {
+  ScriptVariables v;
+  v.name = "Clean";
+  v.user = "Ann";
+  v.windir = "C:\\WINDOWS";
+  v.sysdir = "C:\\WINDOWS\\system32";
+  v.tempdir = "C:\\Temp";
+  v.systemdrive = "C:";
+  v.programfiles = "C:\\Program Files";
+  v.appdata = "C:\\AD";
+  const struct {
+    const char* argument;
+    const char* result;
+  } cases[] = {
+      {"%windir\\x", "C:\\WINDOWS\\x"},
+      {"%%windir", "%windir"},
+      {"%%%windir", "%C:\\WINDOWS"},
+      {"100%%", "100%"},
+      {"%WINDIR", "%WINDIR"},
+      {"%sysdir %systemdrive %tempdir", "C:\\WINDOWS\\system32 C: C:\\Temp"},
+      {"%programfiles\\%appdata", "C:\\Program Files\\C:\\AD"},
+      {"%username", "Annname"},
+      {"[%name] %user", "[Clean] Ann"},
+      {"50% off", "50% off"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(c.result, ReplaceScriptVariables(c.argument, v)) << c.argument;
+
+  // A value is open to the variables after it: a script named "%user" logs the user's name.
+  v.name = "%user";
+  EXPECT_EQ("Ann", ReplaceScriptVariables("%name", v));
+
+  v.appdata.clear();
+  bool usedEmpty = false;
+  EXPECT_EQ("\\x", ReplaceScriptVariables("%appdata\\x", v, &usedEmpty));
+  EXPECT_TRUE(usedEmpty);
+  usedEmpty = false;
+  ReplaceScriptVariables("%%appdata\\x", v, &usedEmpty);
+  EXPECT_FALSE(usedEmpty);
+}
+
+TEST_F(ScriptCommandsTest, VariableValues) {
+  if (!memory()) GTEST_SKIP() << "sets the substitute's folders";
+  SetShellFolder("AppData", std::string("C:\\Users\\Ann\\AppData\\"));
+  SetEnvironment("TMP", std::string("C:\\Tmp\\"));
+  memory()->SetUserName("Ann");
+  const ScriptVariables v = ComputeScriptVariables(program(), "s");
+  EXPECT_EQ("C:\\WINDOWS", v.windir);
+  EXPECT_EQ("C:\\WINDOWS\\system32", v.sysdir);
+  EXPECT_EQ("C:\\Tmp", v.tempdir);
+  EXPECT_EQ("C:", v.systemdrive);
+  EXPECT_EQ("C:\\Users\\Ann\\AppData\\", v.appdata);  // as stored
+  EXPECT_EQ("Ann", v.user);
+
+  const std::string key = "Software\\Microsoft\\Windows\\CurrentVersion";
+  memory()->MakeFolders("C:\\Apps");
+  memory()->MakeFolders("C:\\EnvApps");
+  const struct {
+    const char* registry;     // "" none
+    const char* environment;  // "" none
+    const char* expected;
+  } cases[] = {
+      {"C:\\Apps\\", "C:\\EnvApps", "C:\\Apps"},
+      {"C:\\Missing", "C:\\EnvApps", "C:\\EnvApps"},
+      {"", "C:\\Missing", "C:\\Program Files"},
+  };
+  for (const auto& c : cases) {
+    sys().RegCreateKey(kHkeyLocalMachine, key);
+    if (*c.registry) {
+      sys().RegSetValue(kHkeyLocalMachine, key, "ProgramFilesPath", RegValue{kRegSz, c.registry});
+    } else {
+      sys().RegDeleteValue(kHkeyLocalMachine, key, "ProgramFilesPath");
+    }
+    memory()->SetEnvironment("ProgramFiles", c.environment);
+    EXPECT_EQ(c.expected, ProgramFilesFolder(program(), "C:")) << c.registry;
+  }
+}
+
+}  // namespace
+}  // namespace nimbra

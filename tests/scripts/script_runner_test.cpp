@@ -1,0 +1,216 @@
+// The script runner: log and alert lines, the Abort/Retry/Ignore report, the abort question,
+// runtime failures, quiet runs from a wash and the details of a report.
+#include "scripts/script_runner.h"
+
+#include <gtest/gtest.h>
+
+#include "app/settings.h"
+#include "scripts/script_commands.h"
+#include "tests/scripts/script_fixture.h"
+#include "wash/wash_run.h"
+
+namespace nimbra {
+namespace {
+
+class ScriptRunnerTest : public test::ScriptTest {
+ protected:
+  const std::vector<MemorySystem::ShownMessage>& Boxes() { return memory()->ShownMessages(); }
+};
+
+TEST_F(ScriptRunnerTest, LogAndAlertLines) {
+  PutScript("Tidy",
+            "author Me\r\n"
+            "// log a comment\r\n"
+            "LOG  Started %name\r\n"
+            "LOG\r\n"
+            "log\r\n"
+            "logg misspelt\r\n"
+            "alert One\\nTwo \\\\n three\\x\r\n");
+  std::vector<std::string> alerts;
+  program().reporter.SetMessageAnswerer(
+      [&](const std::string& text, uint32_t flags, const std::string& title) {
+        alerts.push_back(title + "|" + text + "|" + std::to_string(flags));
+        return kIdOk;
+      });
+  const ScriptOutcome outcome = Run("Tidy");
+  EXPECT_TRUE(outcome.read);
+  EXPECT_FALSE(outcome.aborted);
+  EXPECT_EQ(
+      (std::vector<std::string>{"[Tidy]:  Started Tidy", "[Tidy]: ", "Script \"Tidy\" executed"}),
+      LogTexts());
+  EXPECT_EQ((std::vector<std::string>{"Script: Tidy|One\r\nTwo \\n three\\x|64"}), alerts);
+  EXPECT_EQ(StatusReady, program().reporter.GetStatus().State());
+}
+
+TEST_F(ScriptRunnerTest, MissingFileIsReportedAndTheExecutedLineStillWritten) {
+  const ScriptOutcome outcome = Run("Gone", true);
+  EXPECT_FALSE(outcome.read);
+  const std::vector<std::string> log = LogTexts();
+  ASSERT_EQ(2u, log.size());
+  EXPECT_EQ(0u, log[0].find("Error #2 - ")) << log[0];
+  EXPECT_EQ("Script \"Gone\" executed", log[1]);
+}
+
+TEST_F(ScriptRunnerTest, RetryAfterTheFileIsReleasedDeletesIt) {
+  if (!memory()) GTEST_SKIP() << "needs a locked file";
+  PutFile("b\\busy.tmp", "x");
+  PutFile("b\\other.tmp", "x");
+  memory()->LockFile(root() + "b\\busy.tmp");
+  PutScript("s", "file $b\\*.tmp\r\nlog after\r\n");
+  std::vector<std::string> boxes;
+  program().reporter.SetMessageAnswerer(
+      [&](const std::string& text, uint32_t flags, const std::string&) {
+        boxes.push_back(text);
+        EXPECT_EQ(kMbAbortRetryIgnore | kMbIconError, flags);
+        memory()->UnlockFile(root() + "b\\busy.tmp");
+        return kIdRetry;
+      });
+  const ScriptOutcome outcome = Run("s");
+  EXPECT_EQ(1, outcome.errors);
+  ASSERT_EQ(1u, boxes.size());
+  EXPECT_EQ("Error #S2 in script \"s\" at line 1\r\n\r\nAdditional information on this error:\r\n" +
+                root() + "b\\busy.tmp",
+            boxes[0]);
+  EXPECT_FALSE(Exists("b\\busy.tmp"));
+  EXPECT_FALSE(Exists("b\\other.tmp"));
+  EXPECT_TRUE(Logged("[s]: after"));
+}
+
+TEST_F(ScriptRunnerTest, AbortAndIgnoreAnswers) {
+  if (!memory()) GTEST_SKIP() << "needs a locked file";
+  PutFile("b\\busy.tmp", "x");
+  memory()->LockFile(root() + "b\\busy.tmp");
+  PutScript("s", "file $b\\busy.tmp\r\nlog next\r\n");
+
+  memory()->QueueMessageBoxAnswer(kIdIgnore);
+  ScriptOutcome outcome = Run("s");
+  EXPECT_FALSE(outcome.aborted);
+  EXPECT_TRUE(Logged("[s]: next"));
+
+  program().reporter.Log().Clear();
+  memory()->QueueMessageBoxAnswer(kIdAbort);
+  outcome = Run("s");
+  EXPECT_TRUE(outcome.aborted);
+  EXPECT_EQ(
+      (std::vector<std::string>{"Error #S2 in script \"s\" at line 1", "Script \"s\" executed"}),
+      LogTexts());
+
+  // Quietly (from a wash): logged, never asked, and the script goes on.
+  program().reporter.Log().Clear();
+  const size_t shown = Boxes().size();
+  outcome = Run("s", true);
+  EXPECT_EQ(shown, Boxes().size());
+  EXPECT_EQ((std::vector<std::string>{"Error #S2 in script \"s\" at line 1", "[s]: next",
+                                      "Script \"s\" executed"}),
+            LogTexts());
+}
+
+TEST_F(ScriptRunnerTest, AbortKeyAsksBeforeEachLineAndInsideAFolderCommand) {
+  if (!memory()) GTEST_SKIP() << "needs the scripted keyboard";
+  PutFile("f\\a\\b\\c.txt", "x");
+  PutFile("f\\a\\d\\e.txt", "x");
+  PutScript("s", "log one\r\nfolder $f\\a\r\nlog two\r\n");
+
+  // No before the first line, then Yes to the question before a subfolder.
+  AbortWith(kIdNo);
+  memory()->QueueMessageBoxAnswer(kIdNo);
+  memory()->QueueMessageBoxAnswer(kIdYes);
+  const ScriptOutcome outcome = Run("s");
+  EXPECT_TRUE(outcome.aborted);
+  EXPECT_EQ(0, outcome.errors);
+  ASSERT_EQ(3u, Boxes().size());
+  EXPECT_EQ("Do you want to abort execution\r\nof the script \"s\"?", Boxes()[0].text);
+  EXPECT_EQ(kMbYesNo | kMbIconQuestion, Boxes()[0].flags);
+  EXPECT_EQ(Boxes()[0].text, Boxes()[2].text);
+  EXPECT_EQ((std::vector<std::string>{"[s]: one", "Script \"s\" executed"}), LogTexts());
+  EXPECT_TRUE(Exists("f\\a"));
+
+  // Yes before the first line: nothing runs, nothing is reported.
+  program().reporter.Log().Clear();
+  memory()->QueueMessageBoxAnswer(kIdYes);
+  EXPECT_TRUE(Run("s").aborted);
+  EXPECT_EQ((std::vector<std::string>{"Script \"s\" executed"}), LogTexts());
+}
+
+TEST_F(ScriptRunnerTest, DetailsStopAtAbout512Characters) {
+  if (!memory()) GTEST_SKIP() << "needs locked files";
+  std::vector<std::string> paths;
+  for (int i = 0; i < 40; ++i) {
+    const std::string relative = "m\\locked-file-number-" + std::to_string(100 + i) + ".tmp";
+    PutFile(relative, "x");
+    memory()->LockFile(root() + relative);
+    paths.push_back(root() + relative);
+  }
+  PutScript("s", "file $m\\*.tmp\r\n");
+  memory()->QueueMessageBoxAnswer(kIdIgnore);
+  Run("s");
+  ASSERT_EQ(1u, Boxes().size());
+  const std::string& text = Boxes()[0].text;
+  const std::string details = text.substr(text.find("error:\r\n") + 8);
+  EXPECT_GE(details.size(), kScriptDetailsLimit);
+  EXPECT_LT(details.size(), kScriptDetailsLimit + paths[0].size() + 2);
+  EXPECT_NE("\n", details.substr(details.size() - 1));  // the last line break is removed
+  EXPECT_EQ(std::string::npos, details.find(paths.back()));
+}
+
+TEST_F(ScriptRunnerTest, FolderFailuresAreListedUnderTheirCommand) {
+  if (!memory()) GTEST_SKIP() << "needs a locked file";
+  PutFile("g\\a\\busy.txt", "x");
+  PutFile("g\\a\\free.txt", "x");
+  memory()->LockFile(root() + "g\\a\\busy.txt");
+  PutScript("s", "folder $g\\a\\\r\n");
+  memory()->QueueMessageBoxAnswer(kIdIgnore);
+  EXPECT_EQ(1, Run("s").errors);
+  ASSERT_EQ(1u, Boxes().size());
+  EXPECT_NE(std::string::npos, Boxes()[0].text.find("Error #S3 in script \"s\" at line 1"));
+  EXPECT_NE(std::string::npos,
+            Boxes()[0].text.find(root() + "g\\a\\busy.txt\r\n" + root() + "g\\a\\"));
+  EXPECT_FALSE(Exists("g\\a\\free.txt"));
+}
+
+TEST_F(ScriptRunnerTest, AWashRunsTheSelectedScriptsQuietlyAndGoesOnPastAMissingOne) {
+  Settings& s = program().settings;
+  s.WindowsOptions.fill(false);
+  s.IEOptions.fill(false);
+  s.OtherOptions.fill(false);
+  InstallWashScripts(program());
+  PutFile("w\\a.tmp", "x");
+  PutFile("w\\keep.txt", "x");
+  PutScript("First", "file $w\\*.tmp\r\nfile nobackslash\r\nlog first done\r\n");
+  PutScript("Last", "log last\r\n");
+  SaveScriptSelection(program(), {"First", "Deleted", "Last"});
+  EXPECT_EQ(WashOutcome::kFinished, RunWash(program(), nullptr));
+  EXPECT_FALSE(Exists("w\\a.tmp"));
+  EXPECT_TRUE(Exists("w\\keep.txt"));
+  if (memory()) {
+    EXPECT_TRUE(Boxes().empty());
+  }
+  const std::vector<std::string> log = LogTexts();
+  auto at = [&](const std::string& text) {
+    for (size_t i = 0; i < log.size(); ++i) {
+      if (log[i] == text ||
+          (text.back() == '*' && log[i].rfind(text.substr(0, text.size() - 1), 0) == 0)) {
+        return static_cast<int>(i);
+      }
+    }
+    return -1;
+  };
+  const int order[] = {at("Scripts: First"),
+                       at("Error #S1 in script \"First\" at line 2"),
+                       at("[First]: first done"),
+                       at("Script \"First\" executed"),
+                       at("Scripts: Deleted"),
+                       at("Error #2 - *"),
+                       at("Script \"Deleted\" executed"),
+                       at("[Last]: last"),
+                       at("Washing is finished")};
+  for (size_t i = 0; i < std::size(order); ++i) {
+    EXPECT_GE(order[i], 0) << i;
+    if (i > 0) {
+      EXPECT_LT(order[i - 1], order[i]) << i;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace nimbra
