@@ -1,0 +1,82 @@
+// The logic of the dialogs "Netscape / Mozilla profiles" and "Opera profiles": the list of
+// profile folders with their check boxes, the date of the current one, the selection count, the
+// search, and OK saving the checked folders. The windows only display and forward.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "wash/profile_search.h"
+
+namespace nimbra {
+
+class Program;
+
+// The dialog's controls as the model sees them.
+class ProfileDialogView {
+ public:
+  virtual ~ProfileDialogView() = default;
+  virtual void ClearList() = 0;  // `lbProf`
+  // Appends an item and repaints the list.
+  virtual void AddItem(const std::string& folder, bool checked) = 0;
+  // Fits the list's horizontal scroll range to its longest item.
+  virtual void FitListExtent() = 0;
+  virtual void SetSelectionText(const std::string& text) = 0;  // `flStat`
+  virtual void SetCreatedText(const std::string& text) = 0;    // `flCreatedDate`
+  virtual void SetSearchedFolder(const std::string& text) = 0;  // `flDir`
+  virtual void SetProgressText(const std::string& text) = 0;    // `lblProg`
+  virtual void CloseDialog() = 0;
+  virtual intptr_t Window() = 0;
+};
+
+struct ProfileListItem {
+  std::string folder;
+  bool checked = true;
+};
+
+// "dd.MM.yyyy hh:mm:ss" of a file time (UTC, as the file system keeps it).
+std::string FormatProfileDate(uint64_t fileTime);
+
+class ProfileDialog : private ProfileSearchView {
+ public:
+  ProfileDialog(Program& program, ProfileBrowser browser, ProfileDialogView& view);
+
+  // The stored list, every folder checked (whether or not it still exists).
+  void Open();
+  // `lbProf` click: the date of the current item's folder, "Profile not found" when it is gone.
+  void SelectItem(size_t index);
+  // A check box changed.
+  void SetChecked(size_t index, bool checked);
+  // `fbFind`.
+  ProfileSearchOutcome Find();
+  // `fbOK`: the checked folders become the stored list; the dialog closes.
+  void Ok();
+  // `fbCancel`: closes without saving.
+  void Cancel();
+  // Called when the window has closed, however it closed.
+  void Closed();
+
+  const std::vector<ProfileListItem>& Items() const { return items_; }
+  // "%1 of %2 items selected".
+  std::string SelectionText() const;
+  // The help topic of the dialog's Help button.
+  const char* HelpTopic() const;
+
+ private:
+  // The search as the dialog shows it.
+  void ClearList() override;
+  void AddFound(const std::string& folder) override;
+  void FitListExtent() override { view_.FitListExtent(); }
+  void UpdateSelectionCount() override { view_.SetSelectionText(SelectionText()); }
+  void ShowSearchedFolder(const std::string& folder) override { view_.SetSearchedFolder(folder); }
+  void ShowProgress(const std::string& text) override { view_.SetProgressText(text); }
+  intptr_t Window() override { return view_.Window(); }
+
+  Program& program_;
+  ProfileBrowser browser_;
+  ProfileDialogView& view_;
+  std::vector<ProfileListItem> items_;
+};
+
+}  // namespace nimbra
