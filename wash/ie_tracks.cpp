@@ -1,17 +1,122 @@
 // The Internet Explorer washers.
 #include "wash/ie_tracks.h"
 
+#include <string>
+
+#include "app/file_search.h"
+#include "app/paths.h"
+#include "app/program.h"
+#include "app/text.h"
+#include "protect/deletion.h"
+#include "wash/cookie_keep_list.h"
+#include "wash/washer_steps.h"
+
 namespace nimbra {
+namespace {
+
+const char kIEKey[] = "Software\\Microsoft\\Internet Explorer";
+
+// A folder washer's shell folder, without trailing "\"; empty (and the item failed) when the value
+// is missing or names no existing folder.
+std::string ExistingShellFolder(Program& program, const std::string& name) {
+  const std::string folder = WithoutTrailingSlash(ShellFolder(program, name));
+  if (folder.empty() || !FolderExists(program.system, folder)) {
+    RaiseItemStatus(program, ItemFailed);
+    return std::string();
+  }
+  return folder;
+}
+
+// The cache and the history: files that cannot be deleted (the browser holds them) stay without
+// failing the item, or are overwritten with zeros when fillLocked is set.
+void PurgeHoldingFolder(Program& program, const std::string& shellFolder, bool fillLocked) {
+  const std::string folder = ExistingShellFolder(program, shellFolder);
+  if (folder.empty()) return;
+  // A refused purge collects nothing: no path of an earlier one may be zeroed.
+  program.folderDeletion.FailedPaths.clear();
+  const int outcome = PurgeFolderStep(program, folder, program.settings.WashDeleteMode, fillLocked);
+  if (outcome != 2 && fillLocked) ZeroLockedFiles(program);
+  program.folderDeletion.FailedPaths.clear();
+}
+
+}  // namespace
 
 std::vector<WashItemEntry> IEWashItems() {
   return {
-      {0, "Wash_IE_Cache", nullptr, true},
-      {4, "Wash_IE_FormData", nullptr},
-      {1, "Wash_IE_BrowseHist", nullptr, true},
-      {2, "Wash_IE_TypedURLs", nullptr},
-      {5, "Wash_IE_Fav", nullptr},
-      {3, "Wash_IE_Cookies", nullptr, true},
+      {0, "Wash_IE_Cache", WashIECache, true},
+      {4, "Wash_IE_FormData", WashIEForms},
+      {1, "Wash_IE_BrowseHist", WashIEHistory, true},
+      {2, "Wash_IE_TypedURLs", WashIETypedUrls},
+      {5, "Wash_IE_Fav", WashIEFavorites},
+      {3, "Wash_IE_Cookies", WashIECookies, true},
   };
+}
+
+void ZeroLockedFiles(Program& program) {
+  std::vector<std::string>& paths = program.folderDeletion.FailedPaths;
+  for (const std::string& path : paths) {
+    const int result = OverwriteWithZeros(program, path);
+    if (result == 2) {
+      RaiseItemStatus(program, ItemAborted);
+      break;
+    }
+    if (result == 1) RaiseItemStatus(program, ItemFailed);
+  }
+  paths.clear();
+}
+
+void WashIECache(Program& program, const WasherCall& call) {
+  PurgeHoldingFolder(program, "Cache", call.fillLocked);
+}
+
+void WashIEForms(Program& program, const WasherCall&) {
+  const int result = program.registry.WriteRegString(
+      kHkeyCurrentUser, std::string(kIEKey) + "\\Main", "Use FormSuggest", "no");
+  if (result != kOk) RaiseItemStatus(program, ItemFailed);
+}
+
+void WashIEHistory(Program& program, const WasherCall& call) {
+  PurgeHoldingFolder(program, "History", call.fillLocked);
+}
+
+void WashIETypedUrls(Program& program, const WasherCall&) {
+  DeleteKeyStep(program, kHkeyCurrentUser, std::string(kIEKey) + "\\TypedURLs", false);
+}
+
+void WashIEFavorites(Program& program, const WasherCall&) {
+  const std::string folder = ExistingShellFolder(program, "Favorites");
+  if (folder.empty()) return;
+  const int outcome = PurgeFolderStep(program, folder, program.settings.WashDeleteMode);
+  // Folders that stay are not counted: only files the user would find again.
+  if (outcome != 2 && program.folderDeletion.FailedFiles > 0) {
+    RaiseItemStatus(program, ItemFailed);
+  }
+}
+
+void WashIECookies(Program& program, const WasherCall& call) {
+  const std::string folder = WithTrailingSlash(ShellFolder(program, "Cookies"));
+  if (folder == "\\" || !FolderExists(program.system, folder) ||
+      IsProtectedFolder(program, folder) || IsFolderLink(program, folder)) {
+    RaiseItemStatus(program, ItemFailed);
+    return;
+  }
+  CookieKeepList keep;
+  if (LoadCookieKeepList(program, &keep) != kOk) {
+    // Without the whole list the cookies to keep are unknown: deleting would lose them.
+    RaiseItemStatus(program, ItemFailed);
+    return;
+  }
+  FileSearch search;
+  for (std::string name = search.First(program.system, folder + "*.txt"); !name.empty();
+       name = search.Next()) {
+    if (search.Current().attributes & kAttrDirectory) continue;
+    if (!keep.Empty() && keep.Holds(LowerCase(name))) continue;
+    DeleteFileStep(program, folder + name);
+  }
+  if (!call.fillLocked) return;
+  const int zeroed = OverwriteWithZeros(program, folder + "index.dat");
+  if (zeroed == 2) RaiseItemStatus(program, ItemAborted);
+  if (zeroed == 1) RaiseItemStatus(program, ItemFailed);
 }
 
 }  // namespace nimbra

@@ -9,6 +9,7 @@
 #include "app/settings.h"
 #include "app/text.h"
 #include "lang/language_file.h"
+#include "wash/office_tracks.h"
 #include "wash/wash_catalogue.h"
 
 namespace nimbra {
@@ -162,18 +163,6 @@ bool RunProfileGroup(Program& program, const std::vector<const WashItemEntry*>& 
   return true;
 }
 
-// "11.0" for the newest Office whose registration key exists; empty when none does.
-std::string OfficeVersion(Program& program) {
-  for (int n = 16; n >= 0; --n) {
-    const std::string version = std::to_string(n) + ".0";
-    if (program.registry.RegKeyExists(
-            kHkeyLocalMachine, "SOFTWARE\\Microsoft\\Office\\" + version + "\\Registration")) {
-      return version;
-    }
-  }
-  return std::string();
-}
-
 bool RunGroup(Program& program, const WashGroupEntry& group) {
   const std::vector<const WashItemEntry*> items = ItemsToRun(program, group);
   switch (group.kind) {
@@ -191,7 +180,7 @@ bool RunGroup(Program& program, const WashGroupEntry& group) {
       program.wash.WashGroup = program.strings.Text(group.captionKey);
       if (items.empty()) return true;
       WasherCall call;
-      call.officeVersion = OfficeVersion(program);
+      call.officeVersion = FindOfficeVersion(program);
       if (call.officeVersion.empty()) {
         AddWashLine(program,
                     FillInserts(program.strings.Text("Wash_NotInst"), {"Microsoft Office"}), false);

@@ -129,13 +129,13 @@ void BeginWashFolderDeletion(Program& program) {
                       program.wash.view ? program.wash.view->Window() : 0);
 }
 
-int PurgeFolderStep(Program& program, const std::string& folder, int mode) {
+int PurgeFolderStep(Program& program, const std::string& folder, int mode, bool collectFailed) {
   if (IsProtectedFolder(program, folder) || IsFolderLink(program, folder)) {
     RaiseItemStatus(program, ItemFailed);
     return 1;
   }
   BeginWashFolderDeletion(program);
-  DeleteFolderTree(program, folder, mode, false);
+  DeleteFolderTree(program, folder, mode, collectFailed);
   const int outcome = program.folderDeletion.Outcome;
   if (outcome == 2) RaiseItemStatus(program, ItemAborted);
   return outcome;

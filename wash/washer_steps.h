@@ -39,7 +39,9 @@ bool IsFolderLink(Program& program, const std::string& folder);
 void BeginWashFolderDeletion(Program& program);
 // Purge a folder: the run's abort question, then the folder-tree deletion in the mode given.
 // Returns the deletion's Outcome (0, 1, 2); an abort (2) raises the item to ItemAborted. A
-// protected folder or a folder link is not touched: the item fails and the result is 1.
-int PurgeFolderStep(Program& program, const std::string& folder, int mode);
+// protected folder or a folder link is not touched: the item fails and the result is 1. With
+// collectFailed the paths of files that could not be deleted are kept in FailedPaths.
+int PurgeFolderStep(Program& program, const std::string& folder, int mode,
+                    bool collectFailed = false);
 
 }  // namespace nimbra

@@ -1,0 +1,176 @@
+// The "Cookies" dialog's logic.
+#include "wash/cookie_dialog.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "app/file_search.h"
+#include "app/paths.h"
+#include "app/program.h"
+#include "app/startup.h"
+#include "app/text.h"
+#include "wash/washer_steps.h"
+
+namespace nimbra {
+namespace {
+
+std::string TwoDigits(int value) { return PadLeft(std::to_string(value), '0', 2); }
+
+// Reads at most `limit` bytes from the start of a file and its length; false when it cannot be
+// read.
+bool ReadFileStart(System& system, const std::string& path, size_t limit, std::string* bytes,
+                   uint64_t* size) {
+  std::unique_ptr<FileHandle> file;
+  if (system.OpenFile(path, FileMode::kRead, &file) != kOk) return false;
+  *size = file->Size();
+  bytes->assign(static_cast<size_t>(std::min<uint64_t>(*size, limit)), '\0');
+  size_t done = 0;
+  while (done < bytes->size()) {
+    size_t got = 0;
+    if (file->Read(&(*bytes)[done], bytes->size() - done, &got) != kOk) return false;
+    if (got == 0) break;
+    done += got;
+  }
+  bytes->resize(done);
+  return true;
+}
+
+}  // namespace
+
+std::string CookieContentsText(const std::string& text) {
+  return ReplaceAll(ReplaceAll(text, "\r\n", "\n"), "\n", "\r\n");
+}
+
+std::string CookieDateText(System& system, const LocalTime& time) {
+  return TwoDigits(time.day) + " " + system.MonthName(time.month) + " " +
+         PadLeft(std::to_string(time.year), '0', 4) + " " + TwoDigits(time.hour) + ":" +
+         TwoDigits(time.minute) + ":" + TwoDigits(time.second);
+}
+
+LocalTime CalendarTimeOf(uint64_t fileTime) {
+  constexpr uint64_t kTicksPerSecond = 10000000;
+  const uint64_t seconds = fileTime / kTicksPerSecond;
+  LocalTime time;
+  time.millisecond = static_cast<int>(fileTime % kTicksPerSecond / 10000);
+  time.second = static_cast<int>(seconds % 60);
+  time.minute = static_cast<int>(seconds / 60 % 60);
+  time.hour = static_cast<int>(seconds / 3600 % 24);
+  // Days since 1601-01-01 to a civil date (proleptic Gregorian), counted from 0000-03-01.
+  const int64_t days = static_cast<int64_t>(seconds / 86400) + 584694;
+  const int64_t era = days / 146097;
+  const int64_t dayOfEra = days - era * 146097;
+  const int64_t yearOfEra =
+      (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+  const int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+  const int64_t monthIndex = (5 * dayOfYear + 2) / 153;
+  time.day = static_cast<int>(dayOfYear - (153 * monthIndex + 2) / 5 + 1);
+  time.month = static_cast<int>(monthIndex < 10 ? monthIndex + 3 : monthIndex - 9);
+  time.year = static_cast<int>(yearOfEra + era * 400 + (time.month <= 2 ? 1 : 0));
+  return time;
+}
+
+CookieDialog::CookieDialog(Program& program, CookieDialogView& view, LocalTimeOf localTimeOf)
+    : program_(program), view_(view), localTimeOf_(std::move(localTimeOf)) {}
+
+void CookieDialog::Open() {
+  SetModalDialogOpen(program_, true);
+  open_ = true;
+  // An unreadable list shows what could be read; OK then writes what the user checked.
+  LoadCookieKeepList(program_, &keepList_);
+  folder_ = WithTrailingSlash(ShellFolder(program_, "Cookies"));
+  Fill();
+}
+
+void CookieDialog::Fill() {
+  suppress_ = true;
+  items_.clear();
+  // Without a Cookies value the folder would be the current drive's root: list nothing.
+  if (folder_ != "\\") {
+    FileSearch search;
+    for (std::string name = search.First(program_.system, folder_ + "*.txt"); !name.empty();
+         name = search.Next()) {
+      if (search.Current().attributes & kAttrDirectory) continue;
+      CookieItem item{LowerCase(name), false};
+      item.checked = !keepList_.Empty() && keepList_.Holds(item.name);
+      items_.push_back(item);
+    }
+  }
+  // The list box keeps its items sorted.
+  std::sort(items_.begin(), items_.end(),
+            [](const CookieItem& a, const CookieItem& b) { return a.name < b.name; });
+  current_ = items_.empty() ? -1 : 0;
+  view_.ShowItems(items_, current_);
+  suppress_ = false;
+  RefreshDetails();
+  view_.ShowStatus(StatusText());
+}
+
+void CookieDialog::SelectItem(int index) {
+  if (suppress_ || index < 0 || index >= static_cast<int>(items_.size())) return;
+  current_ = index;
+  RefreshDetails();
+}
+
+void CookieDialog::SetChecked(int index, bool checked) {
+  if (index < 0 || index >= static_cast<int>(items_.size())) return;
+  items_[static_cast<size_t>(index)].checked = checked;
+  view_.ShowStatus(StatusText());
+}
+
+void CookieDialog::CheckEvery(bool checked) {
+  suppress_ = true;
+  for (CookieItem& item : items_) item.checked = checked;
+  view_.ShowItems(items_, current_);
+  view_.ShowStatus(StatusText());
+  suppress_ = false;
+  RefreshDetails();
+}
+
+std::string CookieDialog::StatusText() const {
+  const auto checked = std::count_if(items_.begin(), items_.end(),
+                                     [](const CookieItem& item) { return item.checked; });
+  return FillInserts(program_.strings.Text("Selected_Items"),
+                     {std::to_string(checked), std::to_string(items_.size())});
+}
+
+void CookieDialog::RefreshDetails() {
+  if (current_ >= 0) {
+    System& system = program_.system;
+    const std::string path = folder_ + items_[static_cast<size_t>(current_)].name;
+    // Each field is filled in turn; the first failure leaves the rest as they were.
+    std::string bytes;
+    uint64_t size = 0;
+    uint64_t created = 0;
+    uint64_t accessed = 0;
+    uint64_t written = 0;
+    if (ReadFileStart(system, path, kCookieContentsLimit, &bytes, &size)) {
+      details_.contents = CookieContentsText(system.FromAnsi(bytes));
+      details_.size = FillInserts(program_.strings.Text("Size_Bytes"), {std::to_string(size)});
+      // The file's date as the file system lists it: the time of its last change.
+      if (system.GetFileTimes(path, &created, &accessed, &written) == kOk) {
+        details_.created = CookieDateText(system, localTimeOf_(written));
+      }
+    }
+  }
+  view_.ShowDetails(details_);
+}
+
+void CookieDialog::Ok() {
+  keepList_.names.clear();
+  for (const CookieItem& item : items_) {
+    if (item.checked) keepList_.names.push_back(item.name);
+  }
+  SaveCookieKeepList(program_, keepList_);
+  Finish();
+}
+
+void CookieDialog::Cancel() { Finish(); }
+
+void CookieDialog::Finish() {
+  if (!open_) return;
+  open_ = false;
+  view_.Close();
+  SetModalDialogOpen(program_, false);
+}
+
+}  // namespace nimbra
