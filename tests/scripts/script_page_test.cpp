@@ -1,0 +1,279 @@
+// The Scripts page and the script editor without their windows: the list and its selection
+// file, removing, the editor's source, caret label, command builder and its save rules.
+#include "scripts/script_page.h"
+
+#include <gtest/gtest.h>
+
+#include "app/file_io.h"
+#include "app/program.h"
+#include "app/settings.h"
+#include "scripts/script_editor.h"
+#include "tests/backend.h"
+
+namespace nimbra {
+namespace {
+
+class RecordingPageView : public ScriptPageView {
+ public:
+  void ShowList(const std::vector<ScriptListItem>& shown, int shownCurrent) override {
+    items = shown;
+    current = shownCurrent;
+  }
+  void ShowDetails(const ScriptHeader& shown) override { header = shown; }
+  void ShowSelectionStatus(const std::string& text) override { status = text; }
+
+  std::vector<ScriptListItem> items;
+  int current = -1;
+  ScriptHeader header;
+  std::string status;
+};
+
+class ScriptPageTest : public test::MemoryTest {
+ protected:
+  void SetUp() override {
+    program_.values.DataFolder = "C:\\N\\Data\\";
+    program_.values.ProgramBaseName = "nimbra";
+    program_.values.ScriptsFolder = "C:\\N\\Data\\Scripts\\";
+    sys().MakeFolders("C:\\N\\Data\\Scripts");
+  }
+  void PutScript(const std::string& name, const std::string& text = "log x\r\n") {
+    sys().PutFile(program_.values.ScriptsFolder + name + ".txt", text);
+  }
+  std::string ScriptBytes(const std::string& name) {
+    return sys().FileBytes(program_.values.ScriptsFolder + name + ".txt");
+  }
+  bool ScriptExists(const std::string& name) {
+    return sys().Exists(program_.values.ScriptsFolder + name + ".txt");
+  }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const ScriptListItem& item : page_.Items()) names.push_back(item.name);
+    return names;
+  }
+  std::vector<std::string> Selection() {
+    bool present = false;
+    return LoadScriptSelection(program_, &present);
+  }
+
+  Program program_{sys()};
+  RecordingPageView view_;
+  ScriptPage page_{program_, &view_};
+};
+
+TEST_F(ScriptPageTest, ListComesFromTheFolderAndTheSelectionFile) {
+  PutScript("Alpha", "author Ann\r\nversion 2\r\n");
+  PutScript("beta.v2");  // the name runs to the last "."
+  PutScript("Gamma");
+  sys().PutFile("C:\\N\\Data\\Scripts\\notes.ini", "x");
+  sys().MakeFolders("C:\\N\\Data\\Scripts\\folder.txt");
+  SaveScriptSelection(program_, {"GAMMA", "alpha", "Missing"});
+  page_.LoadScriptList();
+  EXPECT_EQ((std::vector<std::string>{"Alpha", "beta.v2", "Gamma"}), Names());
+  EXPECT_TRUE(view_.items[0].checked);
+  EXPECT_FALSE(view_.items[1].checked);
+  EXPECT_TRUE(view_.items[2].checked);
+
+  page_.ItemClicked(0);
+  EXPECT_EQ("Ann", view_.header.author);
+  EXPECT_EQ("2", view_.header.version);
+  EXPECT_EQ("[unknown]", view_.header.description);
+  EXPECT_EQ("2 of 3 items selected", view_.status);
+
+  // Check changes write the selection in list order; loading again does not.
+  page_.CheckChanged(1, true);
+  EXPECT_EQ((std::vector<std::string>{"Alpha", "beta.v2", "Gamma"}), Selection());
+  page_.SelectAll(false);
+  EXPECT_FALSE(sys().Exists(ScriptSelectionFile(program_)));
+  page_.SelectAll(true);
+  EXPECT_EQ(3u, Selection().size());
+  page_.Reload();
+  EXPECT_EQ("3 of 3 items selected", view_.status);
+}
+
+TEST_F(ScriptPageTest, RemoveAsksThenDeletesTheFileButKeepsTheSelection) {
+  PutScript("Alpha");
+  PutScript("Beta");
+  SaveScriptSelection(program_, {"Beta"});
+  page_.LoadScriptList();
+
+  sys().QueueMessageBoxAnswer(kIdNo);
+  EXPECT_FALSE(page_.RemoveScript("Beta", 1));
+  EXPECT_TRUE(ScriptExists("Beta"));
+  EXPECT_EQ("Do you want to remove script \"Beta\"?", sys().ShownMessages()[0].text);
+
+  sys().QueueMessageBoxAnswer(kIdYes);
+  sys().SetAttributes("C:\\N\\Data\\Scripts\\Beta.txt", kAttrReadOnly);
+  EXPECT_TRUE(page_.RemoveScript("Beta", 1));
+  EXPECT_FALSE(ScriptExists("Beta"));
+  EXPECT_EQ((std::vector<std::string>{"Alpha"}), Names());
+  EXPECT_EQ((std::vector<std::string>{"Beta"}), Selection());  // until the next check change
+
+  // A file in use: the item goes, the error is reported, Reload brings it back.
+  sys().LockFile("C:\\N\\Data\\Scripts\\Alpha.txt");
+  sys().QueueMessageBoxAnswer(kIdYes);
+  EXPECT_TRUE(page_.RemoveCurrent());
+  EXPECT_TRUE(Names().empty());
+  EXPECT_EQ(kMbIconError, sys().ShownMessages().back().flags);
+  page_.Reload();
+  EXPECT_EQ((std::vector<std::string>{"Alpha"}), Names());
+}
+
+class ScriptEditorTest : public ScriptPageTest {
+ protected:
+  ScriptEditor editor_{program_, page_, 55};
+};
+
+TEST_F(ScriptEditorTest, OpensExistingScriptsLineByLineAndNewOnesAsTemplate) {
+  PutScript("Alpha", "log a\rlog b\n\r\nlog c\r\n");
+  page_.LoadScriptList();
+  editor_.Open("Alpha", 0);
+  EXPECT_EQ("log a\r\nlog b\r\n\r\nlog c", editor_.Source());
+  EXPECT_EQ("Edit script [Alpha]", editor_.Title());
+  EXPECT_EQ("Alpha", editor_.NameText());
+  EXPECT_FALSE(editor_.Modified());
+  EXPECT_EQ("Ln 4, Col 6", editor_.CaretLabel());  // the caret stands at the end
+
+  editor_.CaretMoved(14);  // the start of the third (empty) line
+  EXPECT_EQ("Ln 3, Col 1", editor_.CaretLabel());
+
+  ScriptEditor fresh(program_, page_);
+  fresh.Open("Vanished", 0);
+  EXPECT_EQ("", fresh.mName());
+  EXPECT_EQ("Edit script [New]", fresh.Title());
+  EXPECT_EQ("New", fresh.NameText());
+  EXPECT_TRUE(fresh.Modified());
+  EXPECT_EQ(NewScriptText(program_), fresh.Source());
+}
+
+TEST_F(ScriptEditorTest, CommandBuilder) {
+  editor_.Open("", 0);
+  EXPECT_EQ(0, editor_.Command());
+  EXPECT_TRUE(editor_.BrowseEnabled());
+  EXPECT_EQ("Deletes a single file or group of files (wildcards are allowed)", editor_.HelpText());
+  const std::string start = editor_.Source();
+
+  editor_.SelectCommand(5);
+  EXPECT_FALSE(editor_.BrowseEnabled());
+  EXPECT_EQ("Prints a line in the log", editor_.HelpText());
+  editor_.Insert();  // an empty parameter leaves the word and one space
+  EXPECT_EQ(start + "\r\nlog ", editor_.Source());
+
+  editor_.SelectCommand(1);
+  sys().QueueChooseFolderAnswer("C:\\Junk");
+  editor_.Browse();
+  EXPECT_EQ("C:\\Junk", editor_.Parameter());
+  sys().QueueChooseFolderAnswer("");  // cancelled: the parameter stays
+  editor_.Browse();
+  EXPECT_EQ("C:\\Junk", editor_.Parameter());
+  editor_.Insert();
+  EXPECT_EQ(start + "\r\nlog \r\nfolder C:\\Junk", editor_.Source());
+  EXPECT_EQ(editor_.Source().size(), editor_.Caret());
+
+  editor_.SelectCommand(0);
+  sys().QueueChooseFileAnswer("C:\\a.log");
+  editor_.Browse();
+  EXPECT_EQ("C:\\a.log", editor_.Parameter());
+}
+
+TEST_F(ScriptEditorTest, SaveRules) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> scripts;  // existing files, listed in this order
+    std::string editing;               // "" a new script
+    std::string newName;
+    std::vector<int> answers;  // to the questions asked
+    bool saved;
+    std::vector<std::string> listAfter;
+    std::vector<std::string> filesGone;
+  };
+  const Case cases[] = {
+      {"own name: only the file changes", {"A", "B"}, "A", "A", {}, true, {"A", "B"}, {}},
+      {"new script", {"A"}, "", "Fresh", {}, true, {"A", "Fresh"}, {}},
+      {"rename goes to the end, unchecked", {"A", "B"}, "A", "C", {}, true, {"B", "C"}, {"A"}},
+      {"rename onto another, confirmed", {"A", "B"}, "A", "B", {kIdYes}, true, {"B"}, {"A"}},
+      {"rename onto another, declined", {"A", "B"}, "A", "B", {kIdNo}, false, {"A", "B"}, {}},
+      {"letter case only", {"abc", "B"}, "abc", "ABC", {}, true, {"B", "ABC"}, {}},
+      {"a \"?\" in the name", {"A"}, "A", "wh?", {}, false, {"A"}, {}},
+      {"an empty name", {"A"}, "A", "", {}, false, {"A"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sys().ClearFailures();
+    for (const char* existing : {"A", "B", "C", "abc", "ABC", "Fresh"}) {
+      sys().DeleteFile(program_.values.ScriptsFolder + std::string(existing) + ".txt");
+    }
+    for (const std::string& name : c.scripts) PutScript(name, "old " + name + "\r\n");
+    page_.LoadScriptList();
+    ScriptEditor editor(program_, page_, 55);
+    int index = 0;
+    for (size_t i = 0; i < page_.Items().size(); ++i) {
+      if (page_.Items()[i].name == c.editing) index = static_cast<int>(i);
+    }
+    editor.Open(c.editing, index);
+    editor.SourceChanged("log new", 7);
+    editor.NameChanged(c.newName);
+    for (int answer : c.answers) sys().QueueMessageBoxAnswer(answer);
+    const size_t boxes = sys().ShownMessages().size();
+    EXPECT_EQ(c.saved, editor.Ok());
+    EXPECT_EQ(c.answers.size() + (c.saved || !c.answers.empty() ? 0 : 1),
+              sys().ShownMessages().size() - boxes);
+    EXPECT_EQ(c.listAfter, Names());
+    EXPECT_EQ(!c.saved, editor.Modified());
+    if (c.saved) {
+      EXPECT_EQ("log new\r\n", ScriptBytes(c.newName));
+      // The file carries the new spelling of its name.
+      bool spelled = false;
+      std::vector<DirEntry> entries;
+      sys().ListFolder("C:\\N\\Data\\Scripts", &entries);
+      for (const DirEntry& entry : entries) spelled = spelled || entry.name == c.newName + ".txt";
+      EXPECT_TRUE(spelled);
+    }
+    for (const std::string& gone : c.filesGone) EXPECT_FALSE(ScriptExists(gone)) << gone;
+    if (!c.saved && c.answers.empty()) {
+      const std::string& text = sys().ShownMessages().back().text;
+      EXPECT_NE(std::string::npos,
+                text.find("\"" + c.newName + "\" is not a valid name for the script"));
+      EXPECT_NE(std::string::npos, text.find("Script name can't contain"));
+    }
+  }
+}
+
+TEST_F(ScriptEditorTest, AFailedWriteKeepsTheOldFileAndTheEditorOpen) {
+  PutScript("A", "old\r\n");
+  page_.LoadScriptList();
+  editor_.Open("A", 0);
+  editor_.NameChanged("B");
+  sys().FailOn(FaultOp::kOpenWrite, "", kDiskFull);
+  EXPECT_FALSE(editor_.Ok());
+  EXPECT_EQ("old\r\n", ScriptBytes("A"));
+  EXPECT_FALSE(ScriptExists("B"));
+  EXPECT_EQ((std::vector<std::string>{"A"}), Names());
+  EXPECT_TRUE(editor_.Modified());
+}
+
+TEST_F(ScriptEditorTest, ClosingWithChangesAsks) {
+  editor_.Open("", 0);  // a new, untouched script counts as modified
+  sys().QueueMessageBoxAnswer(kIdCancel);
+  EXPECT_FALSE(editor_.RequestClose());
+  EXPECT_EQ("Script \"New\" was not saved.\r\nDo you want to save it now?",
+            sys().ShownMessages().back().text);
+  EXPECT_EQ(kMbYesNoCancel | kMbIconQuestion, sys().ShownMessages().back().flags);
+  sys().QueueMessageBoxAnswer(kIdNo);
+  EXPECT_TRUE(editor_.RequestClose());
+  EXPECT_FALSE(ScriptExists("New"));
+  sys().QueueMessageBoxAnswer(kIdYes);
+  EXPECT_TRUE(editor_.RequestClose());
+  EXPECT_TRUE(ScriptExists("New"));
+
+  PutScript("Same");
+  page_.LoadScriptList();
+  ScriptEditor untouched(program_, page_);
+  untouched.Open("Same", 0);
+  const size_t boxes = sys().ShownMessages().size();
+  EXPECT_TRUE(untouched.RequestClose());
+  EXPECT_TRUE(untouched.Ok());
+  EXPECT_EQ(boxes, sys().ShownMessages().size());
+}
+
+}  // namespace
+}  // namespace nimbra
