@@ -149,7 +149,8 @@ TEST_F(ScriptCommandsTest, CommandsThatCannotBeCarriedOutGiveErrorOne) {
 
 TEST_F(ScriptCommandsTest, ANulInAPathIsNotCutShort) {
   PutFile("n\\a.tmp", "x");
-  PutScript("s", std::string("file $n\\a.tmp\0.txt\r\n", 20));
+  const std::string script = "file " + root() + std::string("n\\a.tmp\0.txt\r\n", 14);
+  ASSERT_EQ(kOk, WriteWholeFile(sys(), program().values.ScriptsFolder + "s.txt", script));
   EXPECT_EQ(1, Run("s", true).errors);
   EXPECT_TRUE(Exists("n\\a.tmp"));
 }

@@ -1,0 +1,243 @@
+#!/usr/bin/env bash
+# Whole-program scenario under Wine for the wash scripts: a prefix seeded with files, folders (one
+# of them a link leading out), registry values and keys, a settings file with every wash item
+# unchecked and a selection of scripts (ours, one whose file is gone, and two shipped samples);
+# then `nimbra-cli wash --yes`, `nimbra-cli script list` and `nimbra-cli script run NAME` with a
+# file held open by a second process, and checks of exactly what is gone and what survives.
+# Usage: scripts_e2e.sh NIMBRA_CLI_EXE HOLDER_EXE WINE_LOADER   (WINEPREFIX: a throwaway prefix)
+set -uo pipefail
+cli=$1
+holder=$2
+wine=$3
+: "${WINEPREFIX:?needs the test prefix}"
+wineserver="$(dirname "$wine")/wineserver"
+[ -x "$wineserver" ] || wineserver=/usr/lib/wine/wineserver
+samples="$(cd "$(dirname "$0")/../../data/Scripts" && pwd)"
+
+c="$WINEPREFIX/drive_c"
+name="e2e-scripts-$$"
+dir="$c/$name"
+win_dir="C:\\$name"
+outside="$c/$name-outside"
+work=$(mktemp -d)
+explorer='Software\Microsoft\Windows\CurrentVersion\Explorer'
+base='Software\NimbraScriptsE2E'
+
+source "$(dirname "$0")/checks.sh"
+
+unix_path() { # a Windows path of drive C: as a path of this machine
+  local p=${1//\\//}
+  echo "$c/${p:3}"
+}
+
+# The value lines of one key of HKEY_CURRENT_USER, as Wine keeps them.
+user_values() {
+  "$wineserver" -w
+  HEADER="[${1//\\/\\\\}] " awk 'index($0, ENVIRON["HEADER"]) == 1 { inside = 1; next }
+                          /^\[/ { inside = 0 }
+                          inside && /^"|^@/ { print }' "$WINEPREFIX/user.reg"
+}
+has_value() { grep -q "^$2=" <<<"$(user_values "$1")"; }
+has_key() {
+  "$wineserver" -w
+  grep -qF "[${1//\\/\\\\}] " "$WINEPREFIX/user.reg"
+}
+lacks() { ! "$@"; }
+
+# Checksums of every file on drive C: but the scenario's own folder and the seeded jump lists.
+snapshot() {
+  (cd "$WINEPREFIX" && find drive_c -type f | awk -v own="drive_c/$name/" '
+      index($0, own) == 1 || index($0, "/AutomaticDestinations/") { next }
+      { print }' | sort | xargs -d '\n' sha1sum)
+}
+
+cleanup() {
+  [ -n "${holder_pid:-}" ] && touch "$dir/release" && wait "$holder_pid" 2>/dev/null
+  rm -rf "$dir" "$outside" "$work"
+  [ -n "${jump_dir:-}" ] && rm -f "$jump_dir"/e2e-*
+  "$wine" reg delete "HKCU\\$base" /f >/dev/null 2>&1
+  "$wine" reg delete "HKCU\\$explorer\\TypedPaths" /f >/dev/null 2>&1
+  "$wineserver" -w
+}
+trap cleanup EXIT
+
+# --- Seeding.
+appdata_win=$("$wine" reg query "HKCU\\$explorer\\Shell Folders" /v AppData 2>/dev/null |
+  tr -d '\r' | sed -n 's/^ *AppData *REG_SZ *//p')
+check "the AppData folder is known" test -n "$appdata_win"
+jump_dir="$(unix_path "$appdata_win")/Microsoft/Windows/Recent/AutomaticDestinations"
+
+mkdir -p "$dir/Data/Scripts" "$dir/junk/sub.tmp" "$dir/trees/x/deep" "$dir/trees/y" \
+  "$dir/later" "$outside/photos" "$jump_dir"
+cp "$cli" "$dir/nimbra-cli.exe"
+cp "$holder" "$dir/holder.exe"
+cp "$samples"/*.txt "$dir/Data/Scripts/"
+{
+  printf '[Windows]\r\n'
+  for i in $(seq 0 11); do printf 'Option_%s=0\r\n' "$i"; done
+  printf '[IE]\r\n'
+  for i in $(seq 0 6); do printf 'Option_%s=0\r\n' "$i"; done
+  printf '[Other]\r\n'
+  for i in $(seq 0 18); do printf 'Option_%s=0\r\n' "$i"; done
+  printf '[Options:Delete]\r\nScripts=0\r\n'
+} >"$dir/nimbra.ini"
+printf 'E2E Files\r\nDeleted\r\nExplorer typed history\r\nJump lists\r\n' \
+  >"$dir/Data/nimbra.scripts.ini"
+printf '%s\r\n' \
+  "author E2E" "version 1" "description The scenario's own clean-up" \
+  "log start %name" \
+  "file $win_dir\\junk\\*.tmp" \
+  "folder $win_dir\\trees\\*" \
+  "regval HKCU\\$base\\MRU\\mru*" \
+  "regkey HKCU\\$base\\Keys\\sub#" \
+  "file nobackslash" \
+  "log end" >"$dir/Data/Scripts/E2E Files.txt"
+printf '%s\r\n' "file $win_dir\\later\\*.log" >"$dir/Data/Scripts/E2E Run.txt"
+
+echo a >"$dir/junk/a.tmp"
+echo b >"$dir/junk/B.TMP"
+echo keep >"$dir/junk/keep.txt"
+echo inner >"$dir/junk/sub.tmp/inner.tmp"
+echo x >"$dir/trees/x/deep/x.txt"
+echo y >"$dir/trees/y/y.txt"
+echo loose >"$dir/trees/loose.txt"
+head -c 5000 /dev/urandom >"$outside/photos/precious.jpg"
+ln -s "$outside/photos" "$dir/trees/link"
+echo a >"$dir/later/a.log"
+echo busy >"$dir/later/busy.log"
+echo keep >"$dir/later/keep.txt"
+echo jump >"$jump_dir/e2e-1.automaticDestinations-ms"
+echo keep >"$jump_dir/e2e-keep.txt"
+cat >"$dir/seed.reg" <<EOF2
+REGEDIT4
+
+[HKEY_CURRENT_USER\\$base\\MRU]
+@="default"
+"MRUList"="a"
+"mru0"="b"
+"LastMRU"="c"
+
+[HKEY_CURRENT_USER\\$base\\Keys\\Sub1\\Deep]
+"v"="x"
+
+[HKEY_CURRENT_USER\\$base\\Keys\\Sub2]
+
+[HKEY_CURRENT_USER\\$base\\Keys\\Other]
+"v"="stays"
+
+[HKEY_CURRENT_USER\\$explorer\\TypedPaths]
+"url1"="C:\\\\secret"
+"url2"="C:\\\\private"
+"Keep"="stays"
+EOF2
+"$wine" regedit /s "$win_dir\\seed.reg" >/dev/null 2>&1
+"$wineserver" -w
+check "the registry is seeded" has_value "$base\\MRU" '"mru0"'
+before=$(snapshot)
+precious=$(sha1sum <"$outside/photos/precious.jpg")
+
+# --- The wash runs the selected scripts at its end.
+"$wine" "$win_dir\\nimbra-cli.exe" wash --yes >"$work/wash.txt" 2>&1
+rc=$?
+"$wineserver" -w
+tr -d '\r' <"$work/wash.txt" >"$work/wash-lines.txt"
+check "the wash exits 0" test "$rc" -eq 0
+# The activity log's lines, without number and time, in order.
+sed -n 's/^\[[0-9]*\] [0-9:]* - //p' "$work/wash-lines.txt" >"$work/log.txt"
+in_order() { # the lines appear in this order (others may stand between them)
+  local at=0 line n
+  for line in "$@"; do
+    n=$(awk -v from="$at" -v want="$line" 'NR > from && index($0, want) == 1 { print NR; exit }' \
+      "$work/log.txt")
+    [ -n "$n" ] || return 1
+    at=$n
+  done
+}
+check "the scripts run in selection order, the missing one reported, the wash goes on" in_order \
+  "Scripts: E2E Files" "[E2E Files]: start E2E Files" \
+  "Error #S1 in script \"E2E Files\" at line 9" "[E2E Files]: end" \
+  "Script \"E2E Files\" executed" "Scripts: Deleted" "Error #2 - " \
+  "Script \"Deleted\" executed" "Scripts: Explorer typed history" \
+  "Script \"Explorer typed history\" executed" "Scripts: Jump lists" \
+  "Script \"Jump lists\" executed" "Washing is finished"
+check "no question was asked" lacks grep -q '?' <<<"$(grep -v '^\[' "$work/wash-lines.txt")"
+
+for gone in junk/a.tmp junk/B.TMP trees/x trees/y; do
+  check "$gone is gone" test ! -e "$dir/$gone"
+done
+check "a file not matching stays" test -f "$dir/junk/keep.txt"
+check "a folder matching a file pattern stays" test -f "$dir/junk/sub.tmp/inner.tmp"
+check "a file beside the removed folders stays" test -f "$dir/trees/loose.txt"
+check "the folder behind a link keeps its file" \
+  test "$(sha1sum <"$outside/photos/precious.jpg" 2>/dev/null)" = "$precious"
+if [ -L "$dir/trees/link" ]; then
+  # Wine cannot remove a Unix link through the Windows calls: the script must then say so.
+  check "a link left behind is reported" grep -qF 'Error #S3 in script "E2E Files" at line 6' \
+    "$work/log.txt"
+fi
+check "regval mru* takes MRUList" lacks has_value "$base\\MRU" '"MRUList"'
+check "regval mru* takes mru0" lacks has_value "$base\\MRU" '"mru0"'
+check "regval mru* leaves LastMRU" has_value "$base\\MRU" '"LastMRU"'
+check "regval mru* leaves the default value" has_value "$base\\MRU" '@'
+check "regkey sub# takes Sub1 with its tree" lacks has_key "$base\\Keys\\Sub1"
+check "regkey sub# takes Sub1's subkey" lacks has_key "$base\\Keys\\Sub1\\Deep"
+check "regkey sub# takes Sub2" lacks has_key "$base\\Keys\\Sub2"
+check "regkey sub# leaves Other" has_value "$base\\Keys\\Other" '"v"'
+check "the typed addresses are gone" lacks has_value "$explorer\\TypedPaths" '"url1"'
+check "every typed address is gone" lacks has_value "$explorer\\TypedPaths" '"url2"'
+check "other values of the typed addresses' key stay" has_value "$explorer\\TypedPaths" '"Keep"'
+check "the jump list is gone" test ! -e "$jump_dir/e2e-1.automaticDestinations-ms"
+check "other files beside the jump lists stay" test -f "$jump_dir/e2e-keep.txt"
+after=$(snapshot)
+check "every other file on C: is unchanged" test "$before" = "$after"
+if [ "$before" != "$after" ]; then
+  diff <(echo "$before") <(echo "$after") | head -n 20
+fi
+
+# --- The list shows names, selection and headers.
+"$wine" "$win_dir\\nimbra-cli.exe" script list >"$work/list.txt" 2>&1
+rc=$?
+tr -d '\r' <"$work/list.txt" >"$work/list-lines.txt"
+check "script list exits 0" test "$rc" -eq 0
+check "a selected script is marked" grep -qxF "[x] E2E Files" "$work/list-lines.txt"
+check "an unselected script is not" grep -qxF "[ ] E2E Run" "$work/list-lines.txt"
+check "the header is shown" grep -qxF "    Description: The scenario's own clean-up" \
+  "$work/list-lines.txt"
+check "the samples are listed" grep -qxF "[x] Jump lists" "$work/list-lines.txt"
+
+# --- One script run by name while a second process holds one of its files.
+"$wine" "$win_dir\\holder.exe" "$win_dir\\later\\busy.log" "$win_dir\\ready" \
+  "$win_dir\\release" >/dev/null 2>&1 &
+holder_pid=$!
+for _ in $(seq 1 300); do
+  [ -e "$dir/ready" ] && break
+  sleep 0.1
+done
+check "a second process holds a file" test -e "$dir/ready"
+"$wine" "$win_dir\\nimbra-cli.exe" script run "E2E Run" >"$work/run1.txt" 2>&1
+rc=$?
+check "without --yes the failed command ends the script: exit 2" test "$rc" -eq 2
+"$wine" "$win_dir\\nimbra-cli.exe" script run "E2E Run" --yes >"$work/run2.txt" 2>&1
+rc=$?
+check "with --yes the failure is ignored and reported: exit 3" test "$rc" -eq 3
+check "the failure names the held file" grep -qF "$win_dir\\later\\busy.log" "$work/run2.txt"
+check "the held file stays" test -f "$dir/later/busy.log"
+check "the free file beside it is gone" test ! -e "$dir/later/a.log"
+touch "$dir/release"
+wait "$holder_pid"
+holder_pid=""
+"$wine" "$win_dir\\nimbra-cli.exe" script run "E2E Run" --yes >"$work/run3.txt" 2>&1
+rc=$?
+check "run again once released: exit 0" test "$rc" -eq 0
+check "the released file is gone" test ! -e "$dir/later/busy.log"
+check "a file the pattern does not name stays" test -f "$dir/later/keep.txt"
+"$wine" "$win_dir\\nimbra-cli.exe" script run Nowhere --yes >"$work/run4.txt" 2>&1
+rc=$?
+check "a missing script: exit 3" test "$rc" -eq 3
+"$wine" "$win_dir\\nimbra-cli.exe" script go >/dev/null 2>&1
+rc=$?
+check "a usage error: exit 1" test "$rc" -eq 1
+"$wineserver" -w
+
+echo "scripts e2e: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
