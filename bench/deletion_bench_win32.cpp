@@ -1,5 +1,7 @@
 // Times one deletion operation through the real backend, for bench/deletion_bench.sh to compare
-// against the native tools on the same data: "zero FILE", "wipe FILE PASSES", "tree FOLDER".
+// against the native tools on the same data: "zero FILE", "wipe FILE PASSES", "tree FOLDER", and
+// "touch FOLDER", the floor of any per-file work on this platform: the same walk, opening and
+// closing every file once without deleting anything.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -20,11 +22,37 @@ double PeakMegabytes() {
   return static_cast<double>(counters.PeakWorkingSetSize) / (1024.0 * 1024.0);
 }
 
+// Walks the tree as the deletion does and opens and closes every file once.
+long TouchTree(const std::wstring& folder) {
+  WIN32_FIND_DATAW found;
+  HANDLE search = ::FindFirstFileW((folder + L"\\*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return 0;
+  long files = 0;
+  do {
+    const std::wstring name = found.cFileName;
+    if (name == L"." || name == L"..") continue;
+    const std::wstring path = folder + L"\\" + name;
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+      files += TouchTree(path);
+      continue;
+    }
+    HANDLE file = ::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+      ::CloseHandle(file);
+      ++files;
+    }
+  } while (::FindNextFileW(search, &found));
+  ::FindClose(search);
+  return files;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: deletion_bench zero FILE | wipe FILE PASSES | tree FOLDER\n");
+    std::fprintf(stderr, "usage: deletion_bench zero FILE | wipe FILE PASSES | tree FOLDER | touch FOLDER\n");
     return 1;
   }
   std::unique_ptr<nimbra::System> system = nimbra::MakeWin32System();
@@ -46,6 +74,8 @@ int main(int argc, char** argv) {
     nimbra::BeginFolderDeletion(program, "", 0);
     nimbra::DeleteFolderTree(program, path, nimbra::Simple, false);
     result = program.folderDeletion.Outcome;
+  } else if (mode == "touch") {
+    result = TouchTree(nimbra::win32::Wide(path)) > 0 ? 0 : 1;
   } else {
     std::fprintf(stderr, "unknown mode %s\n", mode.c_str());
     return 1;
