@@ -1,0 +1,135 @@
+// The scrolling page container's model.
+#include "ui/container.h"
+
+#include <algorithm>
+
+namespace nimbra::ui {
+namespace {
+
+enum ScrollCode : int {
+  kLineUp = 0,
+  kLineDown = 1,
+  kPageUp = 2,
+  kPageDown = 3,
+  kThumbPosition = 4,
+  kThumbTrack = 5,
+};
+
+}  // namespace
+
+int ContainerScrollMax(int contentTwips, int twipsPerPixel, int paddingBottom) {
+  return contentTwips / twipsPerPixel + paddingBottom - 1;
+}
+
+int WheelStep(int distance) { return static_cast<int16_t>(distance * kLineStep / kWheelNotch); }
+
+void ContainerModel::SetEnableScroll(bool on) {
+  enableScroll_ = on;
+  if (view_ != nullptr) view_->ShowScrollBar(on);
+}
+
+void ContainerModel::InitContainer(int twipsPerPixel) {
+  twipsPerPixel_ = twipsPerPixel > 0 ? twipsPerPixel : 15;
+  content_ = 0;
+  tags_.clear();
+  if (view_ == nullptr) return;
+  for (int i = 0; i < view_->ChildCount(); ++i) {
+    const int top = view_->ChildTop(i);
+    tags_.push_back(top);
+    content_ = std::max(content_, top + view_->ChildHeight(i));
+  }
+  initialised_ = true;
+  UpdateScrollBar();
+}
+
+void ContainerModel::Reset() {
+  if (view_ == nullptr) return;
+  view_->SetScrollPosition(0);
+  for (size_t i = 0; i < tags_.size(); ++i) view_->SetChildTop(static_cast<int>(i), tags_[i]);
+}
+
+void ContainerModel::UpdateScrollBar() {
+  if (!initialised_ || view_ == nullptr) return;
+  ownHeight_ = view_->OwnHeight();
+  if (ownHeight_ < content_) {
+    if (enableScroll_) {
+      view_->SetScrollInfo(ContainerScrollMax(content_, twipsPerPixel_, PaddingBottom),
+                           ownHeight_ / twipsPerPixel_, position_);
+      view_->ShowScrollBar(true);
+      bScroll_ = true;
+      Apply(true);
+    } else {
+      view_->ShowScrollBar(false);
+      bScroll_ = false;
+    }
+    return;
+  }
+  view_->ShowScrollBar(false);
+  if (bScroll_) {
+    position_ = 0;
+    Apply(false);
+  }
+  bScroll_ = false;
+}
+
+void ContainerModel::Apply(bool read) {
+  if (!bScroll_ || view_ == nullptr) return;
+  if (read) position_ = view_->ScrollPosition();
+  if (position_ != applied_) {
+    for (size_t i = 0; i < tags_.size() && static_cast<int>(i) < view_->ChildCount(); ++i) {
+      view_->SetChildTop(static_cast<int>(i), tags_[i] - twipsPerPixel_ * position_);
+    }
+    applied_ = position_;
+  }
+  view_->UpdateNow();
+}
+
+void ContainerModel::MoveTo(int position) {
+  position_ = position;
+  if (view_ != nullptr) view_->SetScrollPosition(position_);
+  Apply(true);
+}
+
+void ContainerModel::OnVScroll(int code, int thumb) {
+  switch (code) {
+    case kLineUp:
+      MoveTo(position_ - kLineStep);
+      break;
+    case kLineDown:
+      MoveTo(position_ + kLineStep);
+      break;
+    case kPageUp:
+      MoveTo(position_ - kPageStep);
+      break;
+    case kPageDown:
+      MoveTo(position_ + kPageStep);
+      break;
+    case kThumbPosition:
+      MoveTo(thumb);
+      break;
+    case kThumbTrack:
+      position_ = thumb;
+      Apply(false);
+      break;
+    default:
+      break;
+  }
+}
+
+void ContainerModel::OnMouseWheel(int distance) { MoveTo(position_ - WheelStep(distance)); }
+
+void ContainerModel::Save(PropertyBag& bag) const {
+  const ContainerModel d;
+  bag.WriteColour("BackColor", BackColor, d.BackColor);
+  bag.WriteInt("PaddingBottom", PaddingBottom, d.PaddingBottom);
+  bag.WriteBool("EnableScroll", enableScroll_, d.enableScroll_);
+}
+
+void ContainerModel::Load(const PropertyBag& bag) {
+  const ContainerModel d;
+  BackColor = bag.ReadColour("BackColor", d.BackColor);
+  PaddingBottom = bag.ReadInt32("PaddingBottom", d.PaddingBottom);
+  enableScroll_ = bag.ReadBool("EnableScroll", d.enableScroll_);
+}
+
+}  // namespace nimbra::ui

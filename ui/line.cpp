@@ -1,0 +1,15 @@
+// The groove line's orientation and size.
+#include "ui/line.h"
+
+namespace nimbra::ui {
+
+LineShape ShapeLine(int width, int height) {
+  LineShape shape;
+  shape.orientation = width > height ? kHorizontal : kVertical;
+  shape.edgeRect = Rect{0, 0, width, height};
+  shape.forcedWidth = shape.orientation == kHorizontal ? width : kLineThickness;
+  shape.forcedHeight = shape.orientation == kHorizontal ? kLineThickness : height;
+  return shape;
+}
+
+}  // namespace nimbra::ui
