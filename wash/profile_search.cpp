@@ -126,6 +126,8 @@ ProfileSearchOutcome FindProfiles(Program& program, ProfileBrowser browser,
   }
 
   view.FitListExtent();
+  // The list has been refilled: its count follows.
+  view.UpdateSelectionCount();
   view.ShowSearchedFolder("");
   view.ShowProgress(strings.Text("Ready"));
   status.SetStatus(StatusReady);

@@ -151,7 +151,7 @@ TEST_F(ProfileDialogTest, FindReplacesTheListAndAbortKeepsWhatWasFound) {
   sys().QueueMessageBoxAnswer(kIdYes);
   EXPECT_EQ(ProfileSearchOutcome::kAborted, dialog.Find());
   EXPECT_EQ((std::vector<std::string>{"C:\\A\\first.slt [x]"}), view_.items);
-  EXPECT_EQ("1 of 1 items selected", dialog.SelectionText());
+  EXPECT_EQ("1 of 1 items selected", view_.selection);
   dialog.Ok();
   EXPECT_EQ((std::vector<std::string>{"C:\\A\\first.slt"}), LoadNSProfiles(program_).folders);
 }

@@ -173,7 +173,7 @@ TEST_F(ProfileDrivesTest, EveryFixedDriveIsSearchedWithItsLabels) {
   EXPECT_EQ(ProfileSearchOutcome::kFinished, FindNSProfiles(program_, view_));
   EXPECT_EQ((std::vector<std::string>{"C:\\Documents\\u\\Mozilla\\a.slt", "D:\\b.slt"}),
             view_.found);
-  EXPECT_EQ((std::vector<std::string>{"clear", "count", "fit"}), view_.events);
+  EXPECT_EQ((std::vector<std::string>{"clear", "count", "fit", "count"}), view_.events);
   EXPECT_EQ((std::vector<std::string>{"Searching... Press F12 to stop", "Ready"}), view_.progress);
   EXPECT_EQ("", view_.searched.back());
   EXPECT_EQ(StatusReady, program_.reporter.GetStatus().State());
