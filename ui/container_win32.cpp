@@ -1,0 +1,145 @@
+// The scrolling page container's window.
+#include "ui/container_win32.h"
+
+#include "ui/gdi_objects_win32.h"
+
+namespace nimbra::ui {
+
+// Receives the container's scroll and wheel messages from the library; the container's own
+// procedure runs after it.
+class QContainer::Listener : public SubclassClient {
+ public:
+  explicit Listener(QContainer& owner) : SubclassClient(emrPostProcess), owner_(owner) {}
+  // The response is fixed: writing it has no effect.
+  STDMETHODIMP put_MsgResponse(EMsgResponse) override { return S_OK; }
+
+ protected:
+  LRESULT OnMessage(HWND, UINT message, WPARAM wParam, LPARAM) override {
+    owner_.Handle(message, wParam);
+    return 0;
+  }
+
+ private:
+  QContainer& owner_;
+};
+
+QContainer::QContainer() { model_.Attach(this); }
+
+QContainer::~QContainer() {
+  // Detach before the window goes.
+  listener_.reset();
+  Destroy();
+}
+
+bool QContainer::Create(HWND parent, int x, int y, int width, int height) {
+  return CreateChild(parent, x, y, width, height, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN);
+}
+
+void QContainer::InitContainer() {
+  win32::ScopedWindowDc screen(nullptr);
+  const int dpi = ::GetDeviceCaps(screen.get(), LOGPIXELSY);
+  twips_ = dpi > 0 ? 1440 / dpi : 15;
+  if (!tried_) {
+    tried_ = true;
+    listener_ = std::make_unique<Listener>(*this);
+    subscribed_ = SUCCEEDED(listener_->AttachMessage(hwnd(), WM_VSCROLL)) &&
+                  SUCCEEDED(listener_->AttachMessage(hwnd(), WM_MOUSEWHEEL));
+    if (!subscribed_) listener_.reset();
+  }
+  model_.InitContainer(twips_);
+}
+
+void QContainer::SetBackColor(uint32_t colour) {
+  model_.BackColor = colour;
+  ::InvalidateRect(hwnd(), nullptr, TRUE);
+}
+
+void QContainer::ReadProperties(const PropertyBag& bag) {
+  model_.Load(bag);
+  ::InvalidateRect(hwnd(), nullptr, TRUE);
+}
+
+void QContainer::Handle(UINT message, WPARAM wParam) {
+  if (message == WM_VSCROLL) {
+    model_.OnVScroll(LOWORD(wParam), static_cast<int16_t>(HIWORD(wParam)));
+  } else if (message == WM_MOUSEWHEEL) {
+    model_.OnMouseWheel(GET_WHEEL_DELTA_WPARAM(wParam));
+  }
+}
+
+std::vector<HWND> QContainer::Children() const {
+  std::vector<HWND> children;
+  for (HWND child = ::GetWindow(hwnd(), GW_CHILD); child != nullptr;
+       child = ::GetWindow(child, GW_HWNDNEXT)) {
+    children.push_back(child);
+  }
+  return children;
+}
+
+namespace {
+
+RECT ChildRect(HWND container, HWND child) {
+  RECT r{};
+  ::GetWindowRect(child, &r);
+  ::MapWindowPoints(nullptr, container, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+}  // namespace
+
+int QContainer::OwnHeight() { return ClientHeight() * twips_; }
+int QContainer::ChildCount() { return static_cast<int>(Children().size()); }
+int QContainer::ChildTop(int index) {
+  return ChildRect(hwnd(), Children()[static_cast<size_t>(index)]).top * twips_;
+}
+int QContainer::ChildHeight(int index) {
+  const RECT r = ChildRect(hwnd(), Children()[static_cast<size_t>(index)]);
+  return (r.bottom - r.top) * twips_;
+}
+void QContainer::SetChildTop(int index, int top) {
+  const HWND child = Children()[static_cast<size_t>(index)];
+  const RECT r = ChildRect(hwnd(), child);
+  ::SetWindowPos(child, nullptr, r.left, top / twips_, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+void QContainer::SetScrollInfo(int max, int page, int position) {
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  info.nMin = 0;
+  info.nMax = max;
+  info.nPage = static_cast<UINT>(page < 0 ? 0 : page);
+  info.nPos = position;
+  ::SetScrollInfo(hwnd(), SB_VERT, &info, TRUE);
+}
+void QContainer::SetScrollPosition(int position) {
+  ::SetScrollPos(hwnd(), SB_VERT, position, TRUE);
+}
+int QContainer::ScrollPosition() { return ::GetScrollPos(hwnd(), SB_VERT); }
+void QContainer::ShowScrollBar(bool show) { ::ShowScrollBar(hwnd(), SB_VERT, show); }
+void QContainer::UpdateNow() { ::UpdateWindow(hwnd()); }
+
+LRESULT QContainer::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_ERASEBKGND: {
+      RECT r{};
+      ::GetClientRect(hwnd(), &r);
+      if (const auto back = ConcreteColour(model_.BackColor)) {
+        FillSolid(reinterpret_cast<HDC>(wParam), r, *back);
+      }
+      return 1;
+    }
+    case WM_SIZE:
+      model_.UpdateScrollBar();
+      return 0;
+    case WM_VSCROLL:
+    case WM_MOUSEWHEEL:
+      // Without the library the container's own procedure does the work.
+      if (!subscribed_) Handle(message, wParam);
+      return 0;
+    default:
+      return Default(message, wParam, lParam);
+  }
+}
+
+}  // namespace nimbra::ui

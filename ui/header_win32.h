@@ -1,0 +1,38 @@
+// The section header: a caption followed by a groove line across the rest of the width.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "ui/header.h"
+#include "ui/window_base_win32.h"
+
+namespace nimbra::ui {
+
+class QHeader : public Window {
+ public:
+  QHeader(const std::string& name, const FontSpec& containerFont);
+
+  bool Create(HWND parent, int x, int y, int width, int height);
+  const HeaderProperties& properties() const { return p_; }
+  // Changes properties, measures the caption again when caption or font changed, and redraws.
+  void Change(const std::function<void(HeaderProperties&)>& edit);
+  void ReadProperties(const PropertyBag& bag);
+  void WriteProperties(PropertyBag& bag) const { SaveHeader(p_, name_, font_, bag); }
+  int captionWidth() const { return captionWidth_; }
+
+ protected:
+  LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  void Measure();
+  void Redraw();
+
+  std::string name_;
+  FontSpec font_;
+  HeaderProperties p_;
+  int captionWidth_ = 0;
+  bool ready_ = false;
+};
+
+}  // namespace nimbra::ui

@@ -1,0 +1,113 @@
+// The framed label's window.
+#include "ui/label_win32.h"
+
+#include "ui/gdi_objects_win32.h"
+
+namespace nimbra::ui {
+namespace {
+
+int ButtonOf(UINT message) {
+  switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+      return 1;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+      return 2;
+    default:
+      return 4;
+  }
+}
+
+}  // namespace
+
+QLabel::QLabel(const std::string& name, const FontSpec& containerFont, uint32_t containerForeColor)
+    : name_(name),
+      font_(containerFont),
+      containerForeColor_(containerForeColor),
+      p_(NewLabel(name, containerFont, containerForeColor)) {}
+
+bool QLabel::Create(HWND parent, int x, int y, int width, int height) {
+  if (!CreateChild(parent, x, y, width, height)) return false;
+  ready_ = true;
+  Redraw();
+  return true;
+}
+
+void QLabel::Change(const std::function<void(LabelProperties&)>& edit) {
+  edit(p_);
+  Redraw();
+}
+
+void QLabel::ReadProperties(const PropertyBag& bag) {
+  p_ = LoadLabel(bag, name_, font_, containerForeColor_);
+  Redraw();
+}
+
+void QLabel::Redraw() {
+  if (!ready_ || hwnd() == nullptr) return;
+  ::InvalidateRect(hwnd(), nullptr, FALSE);
+  ::UpdateWindow(hwnd());
+}
+
+void QLabel::Draw(HDC dc) {
+  const LabelPlan plan = PlanLabel(p_, ClientWidth(), ClientHeight());
+  if (plan.frame) {
+    if (const auto frame = ConcreteColour(p_.FrameColor))
+      FrameSolid(dc, ToWin(plan.frameRect), *frame);
+  }
+  if (const auto back = ConcreteColour(p_.BackColor)) FillSolid(dc, ToWin(plan.fillRect), *back);
+  if (plan.border != 0) {
+    RECT border = ToWin(plan.borderRect);
+    ::DrawEdge(dc, &border, static_cast<UINT>(plan.border), BF_RECT);
+  }
+  if (!plan.drawText) return;
+  win32::ScopedGdiObject font(CreateControlFont(p_.Font));
+  ScopedSelection selected(dc, font.get());
+  ::SetBkMode(dc, TRANSPARENT);
+  const std::wstring text = win32::Wide(LabelText(p_.Caption));
+  auto draw = [&](const Rect& at, uint32_t colour) {
+    const auto concrete = ConcreteColour(colour);
+    if (!concrete) return;
+    RECT r = ToWin(at);
+    ::SetTextColor(dc, *concrete);
+    ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, plan.textFlags);
+  };
+  if (plan.bevel) draw(plan.bevelRect, p_.BevelColor);
+  draw(plan.textRect, p_.ForeColor);
+}
+
+LRESULT QLabel::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_PAINT: {
+      ScopedPaint paint(hwnd());
+      if (ready_) Draw(paint.get());
+      return 0;
+    }
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_SIZE:
+      Redraw();
+      return 0;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+      ::SetCapture(hwnd());
+      if (Press) Press(ButtonOf(message));
+      return 0;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP: {
+      ReleaseCaptureOf(hwnd());
+      const POINT at = MousePosition(lParam);
+      if (at.x >= 0 && at.x <= ClientWidth() && at.y >= 0 && at.y <= ClientHeight() && Click) {
+        Click(ButtonOf(message));
+      }
+      return 0;
+    }
+    default:
+      return Default(message, wParam, lParam);
+  }
+}
+
+}  // namespace nimbra::ui

@@ -1,0 +1,42 @@
+// The framed label: frame, three-dimensional border, padding, alignment, optional multi-line
+// text and embossed text, drawn completely on every change.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "ui/label.h"
+#include "ui/window_base_win32.h"
+
+namespace nimbra::ui {
+
+class QLabel : public Window {
+ public:
+  QLabel(const std::string& name, const FontSpec& containerFont, uint32_t containerForeColor);
+
+  bool Create(HWND parent, int x, int y, int width, int height);
+  const LabelProperties& properties() const { return p_; }
+  // Changes properties and redraws: label.Change([](LabelProperties& p) { p.Frame = true; }).
+  void Change(const std::function<void(LabelProperties&)>& edit);
+  void ReadProperties(const PropertyBag& bag);
+  void WriteProperties(PropertyBag& bag) const { SaveLabel(p_, name_, font_, bag); }
+
+  // Press (any button down) and Click (released inside, edges included), with the button.
+  std::function<void(int button)> Press;
+  std::function<void(int button)> Click;
+
+ protected:
+  LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  void Draw(HDC dc);
+  void Redraw();
+
+  std::string name_;
+  FontSpec font_;
+  uint32_t containerForeColor_;
+  LabelProperties p_;
+  bool ready_ = false;
+};
+
+}  // namespace nimbra::ui
