@@ -1,5 +1,7 @@
 // The sample scripts of the data folder: complete headers, only known commands, and each cleans
-// what its description promises and nothing beside it.
+// what its description promises and nothing beside it. They read the source tree, which the test
+// prefix under Wine does not map, so they run natively only.
+#ifndef _WIN32
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -118,3 +120,4 @@ TEST_F(ShippedScriptsTest, EachCleansWhatItSays) {
 
 }  // namespace
 }  // namespace nimbra
+#endif  // _WIN32
