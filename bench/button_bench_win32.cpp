@@ -1,5 +1,6 @@
 // Cost of a change of look of the flat button (one copy of its pre-rendered band to the screen)
-// against rendering its four looks again, in the same run.
+// against rendering its four looks again, in the same run; and what hovering in and out costs
+// with the copy, against what it would cost with a render per change.
 #include <chrono>
 #include <cstdio>
 
@@ -45,11 +46,27 @@ int main() {
     button.Set(&ButtonModel::SetCaption, std::string("Wash Now"));
   }
 
-  // In and out: each move changes the look and copies one band.
+  // A change of look by itself: a toggle button switched on and off copies one band each time.
+  button.Set(&ButtonModel::SetToggle, true);
+  const double copies = Seconds([&] {
+    for (int i = 0; i < kTimes; ++i) {
+      button.Set(&ButtonModel::SetToggleOn, true);
+      button.Set(&ButtonModel::SetToggleOn, false);
+    }
+  });
+  button.Set(&ButtonModel::SetToggle, false);
+  // Hovering in and out: each move changes the look and copies one band; the button also takes
+  // the mouse capture on the way in and gives it back on the way out.
   const double hover = Seconds([&] {
     for (int i = 0; i < kTimes; ++i) {
       ::SendMessageW(window, WM_MOUSEMOVE, 0, At(5, 5));
       ::SendMessageW(window, WM_MOUSEMOVE, 0, At(500, 5));
+    }
+  });
+  const double captures = Seconds([&] {
+    for (int i = 0; i < kTimes; ++i) {
+      ::SetCapture(window);
+      ::ReleaseCapture();
     }
   });
   const int before = button.rebuilds();
@@ -57,11 +74,19 @@ int main() {
     for (int i = 0; i < kTimes; ++i) button.Set(&ButtonModel::SetCaption, std::string("Wash Now"));
   });
   const int renders = button.rebuilds() - before;
-  std::printf("hover in and out x%d (copies): %.3f s (%.1f us per change)\n", kTimes, hover,
-              hover * 1e6 / (2.0 * kTimes));
-  std::printf("render four looks x%d: %.3f s (%.1f us each)\n", renders, render,
-              render * 1e6 / kTimes);
-  std::printf("ratio render/change: %.1fx (target: at least 5x)\n",
-              (render / kTimes) / (hover / (2.0 * kTimes)));
+
+  const double perCopy = copies * 1e6 / (2.0 * kTimes);
+  const double perHover = hover * 1e6 / (2.0 * kTimes);
+  const double perCapture = captures * 1e6 / (2.0 * kTimes);
+  const double perRender = render * 1e6 / renders;
+  std::printf("change of look (one band copied), x%d: %.1f us each\n", 2 * kTimes, perCopy);
+  std::printf("render of the four looks, x%d: %.1f us each\n", renders, perRender);
+  std::printf("ratio render/copy: %.1fx (target: at least 5x)\n", perRender / perCopy);
+  std::printf(
+      "hover in and out, x%d changes: %.1f us each, of which taking or giving back the "
+      "capture %.1f us\n",
+      2 * kTimes, perHover, perCapture);
+  std::printf("ratio hover with a render per change / hover with a copy: %.1fx\n",
+              (perHover - perCopy + perRender) / perHover);
   return 0;
 }

@@ -51,6 +51,7 @@ void DrawCaption(HDC dc, const std::wstring& text, RECT rect, UINT flags, COLORR
 QButton::QButton(const std::string& name, const FontSpec& containerFont)
     : model_(name, containerFont) {
   model_.Attach(this);
+  UseOwnDc();
 }
 
 QButton::~QButton() {
@@ -225,9 +226,18 @@ void QButton::ShowLook() {
   ::BitBlt(dc.get(), 0, 0, model_.width(), h, frames_.hDC(), 0, model_.ShownFrame() * h, SRCCOPY);
 }
 
-bool QButton::HasCapture() { return ::GetCapture() == hwnd(); }
-void QButton::TakeCapture() { ::SetCapture(hwnd()); }
-void QButton::ReleaseCapture() { ReleaseCaptureOf(hwnd()); }
+bool QButton::HasCapture() { return captured_; }
+
+void QButton::TakeCapture() {
+  ::SetCapture(hwnd());
+  captured_ = ::GetCapture() == hwnd();
+}
+
+void QButton::ReleaseCapture() {
+  if (!captured_) return;
+  captured_ = false;
+  ::ReleaseCapture();
+}
 
 void QButton::Mouse(UINT message, WPARAM wParam, LPARAM lParam) {
   const POINT at = MousePosition(lParam);
@@ -281,7 +291,10 @@ LRESULT QButton::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       Mouse(message, wParam, lParam);
       return 0;
     case WM_CAPTURECHANGED:
-      if (reinterpret_cast<HWND>(lParam) != hwnd()) model_.CaptureLost();
+      if (reinterpret_cast<HWND>(lParam) != hwnd()) {
+        captured_ = false;
+        model_.CaptureLost();
+      }
       return 0;
     case WM_KEYDOWN:
       model_.InputKey(static_cast<int>(wParam));

@@ -71,6 +71,8 @@ class QButton : public Window, private ButtonHost {
   HICON icon_ = nullptr;
   HCURSOR mouseIcon_ = nullptr;
   bool ready_ = false;
+  // Kept by the button itself: asking the system on every mouse move costs more than the copy.
+  bool captured_ = false;
   int lastError_ = 0;
   int rebuilds_ = 0;
 };

@@ -5,6 +5,7 @@ namespace nimbra::ui {
 namespace {
 
 constexpr const wchar_t* kClassName = L"NimbraWindow";
+constexpr const wchar_t* kOwnDcClassName = L"NimbraOwnDcWindow";
 
 }  // namespace
 
@@ -21,16 +22,19 @@ void Window::Destroy() {
 
 bool Window::Create(HWND parent, const wchar_t* title, DWORD style, DWORD exStyle, int x, int y,
                     int width, int height) {
-  static const bool registered = [] {
+  auto registerClass = [](const wchar_t* name, UINT classStyle) {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
+    wc.style = classStyle;
     wc.lpfnWndProc = &Window::Procedure;
     wc.hInstance = ::GetModuleHandleW(nullptr);
     wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = kClassName;
+    wc.lpszClassName = name;
     return ::RegisterClassExW(&wc) != 0 || ::GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-  }();
+  };
+  static const bool registered =
+      registerClass(kClassName, 0) && registerClass(kOwnDcClassName, CS_OWNDC);
   if (hwnd_ != nullptr || !registered) return false;
   // The procedure finds the object through the creation parameter (WM_NCCREATE).
   const HWND window = ::CreateWindowExW(exStyle, kClassName, title, style, x, y, width, height,

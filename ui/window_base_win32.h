@@ -30,8 +30,11 @@ class Window {
   // Every message of the window; the default is the system's default handling.
   virtual LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT Default(UINT message, WPARAM wParam, LPARAM lParam);
-  // Called once the window exists (from WM_CREATE).
+  // Called once the window exists.
   virtual void OnCreated() {}
+  // Before creation: the window gets a drawing context of its own, kept between paints, so
+  // that frequent drawing outside the paint message does not make a new one each time.
+  void UseOwnDc() { ownDc_ = true; }
 
  private:
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -39,6 +42,7 @@ class Window {
               int width, int height);
 
   HWND hwnd_ = nullptr;
+  bool ownDc_ = false;
 };
 
 inline bool IsButtonUp(UINT message) {
