@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+#include <memory>
+
 #include "app/settings.h"
 #include "scripts/script_commands.h"
 #include "tests/scripts/script_fixture.h"
@@ -14,7 +18,48 @@ namespace {
 
 class ScriptRunnerTest : public test::ScriptTest {
  protected:
+  void TearDown() override {
+    held_.clear();
+    ScriptTest::TearDown();
+  }
+
   const std::vector<MemorySystem::ShownMessage>& Boxes() { return memory()->ShownMessages(); }
+
+  // Holds a file open without delete sharing, as a program using it would, until released.
+  void Hold(const std::string& relative) {
+    if (memory()) {
+      memory()->LockFile(root() + relative);
+      return;
+    }
+    std::unique_ptr<FileHandle> file;
+    ASSERT_EQ(kOk, sys().OpenFile(root() + relative, FileMode::kRead, &file)) << relative;
+    held_[relative] = std::move(file);
+  }
+  void Release(const std::string& relative) {
+    if (memory()) {
+      memory()->UnlockFile(root() + relative);
+    } else {
+      held_.erase(relative);
+    }
+  }
+
+  // Answers the error boxes in turn (Ignore once the list runs out) and keeps their texts;
+  // `before` runs before each answer.
+  void AnswerWith(std::vector<int> answers, std::function<void()> before = {}) {
+    program().reporter.SetMessageAnswerer(
+        [this, answers, before](const std::string& text, uint32_t flags, const std::string&) {
+          EXPECT_EQ(kMbAbortRetryIgnore | kMbIconError, flags);
+          if (before) before();
+          const size_t index = boxes_.size();
+          boxes_.push_back(text);
+          return index < answers.size() ? answers[index] : static_cast<int>(kIdIgnore);
+        });
+  }
+
+  std::vector<std::string> boxes_;
+
+ private:
+  std::map<std::string, std::unique_ptr<FileHandle>> held_;
 };
 
 TEST_F(ScriptRunnerTest, LogAndAlertLines) {
@@ -52,43 +97,33 @@ TEST_F(ScriptRunnerTest, MissingFileIsReportedAndTheExecutedLineStillWritten) {
 }
 
 TEST_F(ScriptRunnerTest, RetryAfterTheFileIsReleasedDeletesIt) {
-  if (!memory()) GTEST_SKIP() << "needs a locked file";
   PutFile("b\\busy.tmp", "x");
   PutFile("b\\other.tmp", "x");
-  memory()->LockFile(root() + "b\\busy.tmp");
+  Hold("b\\busy.tmp");
   PutScript("s", "file $b\\*.tmp\r\nlog after\r\n");
-  std::vector<std::string> boxes;
-  program().reporter.SetMessageAnswerer(
-      [&](const std::string& text, uint32_t flags, const std::string&) {
-        boxes.push_back(text);
-        EXPECT_EQ(kMbAbortRetryIgnore | kMbIconError, flags);
-        memory()->UnlockFile(root() + "b\\busy.tmp");
-        return kIdRetry;
-      });
+  AnswerWith({kIdRetry}, [&] { Release("b\\busy.tmp"); });
   const ScriptOutcome outcome = Run("s");
   EXPECT_EQ(1, outcome.errors);
-  ASSERT_EQ(1u, boxes.size());
+  ASSERT_EQ(1u, boxes_.size());
   EXPECT_EQ("Error #S2 in script \"s\" at line 1\r\n\r\nAdditional information on this error:\r\n" +
                 root() + "b\\busy.tmp",
-            boxes[0]);
+            boxes_[0]);
   EXPECT_FALSE(Exists("b\\busy.tmp"));
   EXPECT_FALSE(Exists("b\\other.tmp"));
   EXPECT_TRUE(Logged("[s]: after"));
 }
 
 TEST_F(ScriptRunnerTest, AbortAndIgnoreAnswers) {
-  if (!memory()) GTEST_SKIP() << "needs a locked file";
   PutFile("b\\busy.tmp", "x");
-  memory()->LockFile(root() + "b\\busy.tmp");
+  Hold("b\\busy.tmp");
   PutScript("s", "file $b\\busy.tmp\r\nlog next\r\n");
 
-  memory()->QueueMessageBoxAnswer(kIdIgnore);
+  AnswerWith({kIdIgnore, kIdAbort});
   ScriptOutcome outcome = Run("s");
   EXPECT_FALSE(outcome.aborted);
   EXPECT_TRUE(Logged("[s]: next"));
 
   program().reporter.Log().Clear();
-  memory()->QueueMessageBoxAnswer(kIdAbort);
   outcome = Run("s");
   EXPECT_TRUE(outcome.aborted);
   EXPECT_EQ(
@@ -97,12 +132,12 @@ TEST_F(ScriptRunnerTest, AbortAndIgnoreAnswers) {
 
   // Quietly (from a wash): logged, never asked, and the script goes on.
   program().reporter.Log().Clear();
-  const size_t shown = Boxes().size();
   outcome = Run("s", true);
-  EXPECT_EQ(shown, Boxes().size());
+  EXPECT_EQ(2u, boxes_.size());
   EXPECT_EQ((std::vector<std::string>{"Error #S2 in script \"s\" at line 1", "[s]: next",
                                       "Script \"s\" executed"}),
             LogTexts());
+  EXPECT_TRUE(Exists("b\\busy.tmp"));
 }
 
 TEST_F(ScriptRunnerTest, AbortKeyAsksBeforeEachLineAndInsideAFolderCommand) {
@@ -133,39 +168,39 @@ TEST_F(ScriptRunnerTest, AbortKeyAsksBeforeEachLineAndInsideAFolderCommand) {
 }
 
 TEST_F(ScriptRunnerTest, DetailsStopAtAbout512Characters) {
-  if (!memory()) GTEST_SKIP() << "needs locked files";
   std::vector<std::string> paths;
   for (int i = 0; i < 40; ++i) {
     const std::string relative = "m\\locked-file-number-" + std::to_string(100 + i) + ".tmp";
     PutFile(relative, "x");
-    memory()->LockFile(root() + relative);
+    Hold(relative);
     paths.push_back(root() + relative);
   }
   PutScript("s", "file $m\\*.tmp\r\n");
-  memory()->QueueMessageBoxAnswer(kIdIgnore);
+  AnswerWith({kIdIgnore});
   Run("s");
-  ASSERT_EQ(1u, Boxes().size());
-  const std::string& text = Boxes()[0].text;
+  ASSERT_EQ(1u, boxes_.size());
+  const std::string& text = boxes_[0];
   const std::string details = text.substr(text.find("error:\r\n") + 8);
   EXPECT_GE(details.size(), kScriptDetailsLimit);
   EXPECT_LT(details.size(), kScriptDetailsLimit + paths[0].size() + 2);
   EXPECT_NE("\n", details.substr(details.size() - 1));  // the last line break is removed
+  // Listed in full up to the limit, then no more.
+  EXPECT_EQ(0u, details.find(paths[0] + "\r\n" + paths[1] + "\r\n"));
   EXPECT_EQ(std::string::npos, details.find(paths.back()));
 }
 
 TEST_F(ScriptRunnerTest, FolderFailuresAreListedUnderTheirCommand) {
-  if (!memory()) GTEST_SKIP() << "needs a locked file";
   PutFile("g\\a\\busy.txt", "x");
   PutFile("g\\a\\free.txt", "x");
-  memory()->LockFile(root() + "g\\a\\busy.txt");
+  Hold("g\\a\\busy.txt");
   PutScript("s", "folder $g\\a\\\r\n");
-  memory()->QueueMessageBoxAnswer(kIdIgnore);
+  AnswerWith({kIdIgnore});
   EXPECT_EQ(1, Run("s").errors);
-  ASSERT_EQ(1u, Boxes().size());
-  EXPECT_NE(std::string::npos, Boxes()[0].text.find("Error #S3 in script \"s\" at line 1"));
-  EXPECT_NE(std::string::npos,
-            Boxes()[0].text.find(root() + "g\\a\\busy.txt\r\n" + root() + "g\\a\\"));
+  ASSERT_EQ(1u, boxes_.size());
+  EXPECT_NE(std::string::npos, boxes_[0].find("Error #S3 in script \"s\" at line 1"));
+  EXPECT_NE(std::string::npos, boxes_[0].find(root() + "g\\a\\busy.txt\r\n" + root() + "g\\a\\"));
   EXPECT_FALSE(Exists("g\\a\\free.txt"));
+  EXPECT_TRUE(Exists("g\\a\\busy.txt"));
 }
 
 TEST_F(ScriptRunnerTest, AWashRunsTheSelectedScriptsQuietlyAndGoesOnPastAMissingOne) {
