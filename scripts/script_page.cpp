@@ -9,6 +9,25 @@
 
 namespace nimbra {
 
+ScriptListKey ScriptListKeyAction(int virtualKey, bool shift) {
+  constexpr int kReturn = 0x0D;
+  constexpr int kDelete = 0x2E;
+  constexpr int kNumpadAdd = 0x6B;
+  constexpr int kF5 = 0x74;
+  switch (virtualKey) {
+    case kDelete:
+      return ScriptListKey::kRemove;
+    case kNumpadAdd:
+      return ScriptListKey::kNew;
+    case kF5:
+      return ScriptListKey::kReload;
+    case kReturn:
+      return shift ? ScriptListKey::kRun : ScriptListKey::kEdit;
+    default:
+      return ScriptListKey::kNone;
+  }
+}
+
 void ScriptPage::LoadScriptList() {
   loading_ = true;
   bool present = false;

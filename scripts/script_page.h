@@ -30,6 +30,12 @@ class ScriptPageView {
   virtual void ShowSelectionStatus(const std::string& text) = 0;
 };
 
+// What a key pressed on the script list does.
+enum class ScriptListKey { kNone, kRemove, kNew, kReload, kEdit, kRun };
+// Delete removes, "+" on the numeric keypad adds a new script, F5 reloads, Enter edits and
+// Shift+Enter runs the current script.
+ScriptListKey ScriptListKeyAction(int virtualKey, bool shift);
+
 class ScriptPage {
  public:
   // `view` may be null (nothing is shown).

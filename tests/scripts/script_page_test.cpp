@@ -118,6 +118,22 @@ TEST_F(ScriptPageTest, RemoveAsksThenDeletesTheFileButKeepsTheSelection) {
   EXPECT_EQ((std::vector<std::string>{"Alpha"}), Names());
 }
 
+TEST(ScriptListKeysTest, Actions) {
+  const struct {
+    int key;
+    bool shift;
+    ScriptListKey action;
+  } cases[] = {
+      {0x2E, false, ScriptListKey::kRemove}, {0x6B, false, ScriptListKey::kNew},
+      {0xBB, false, ScriptListKey::kNone},  // the "+" of the main keyboard
+      {0x74, false, ScriptListKey::kReload}, {0x0D, false, ScriptListKey::kEdit},
+      {0x0D, true, ScriptListKey::kRun},     {0x41, false, ScriptListKey::kNone},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.action, ScriptListKeyAction(c.key, c.shift)) << c.key << " " << c.shift;
+  }
+}
+
 class ScriptEditorTest : public ScriptPageTest {
  protected:
   ScriptEditor editor_{program_, page_, 55};
