@@ -25,6 +25,7 @@ TEST(ScriptLinesTest, EveryKindOfLineEndSplits) {
       {"no final line end", "log x", {"log x"}},
       {"empty text", "", {}},
       {"NUL stays inside its line", std::string("a\0b\r\nc", 6), {std::string("a\0b", 3), "c"}},
+      {"a very long line", std::string(200000, 'x') + "\r\ny", {std::string(200000, 'x'), "y"}},
   };
   for (const auto& c : cases) EXPECT_EQ(c.lines, SplitScriptLines(c.text)) << c.what;
 }
