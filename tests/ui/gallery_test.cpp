@@ -80,7 +80,7 @@ TEST(Gallery, EveryControlInEveryLook) {
   // Headers, one whose caption is too wide for it.
   auto header = std::make_unique<ui::QHeader>("fh", kFont);
   header->Change([](ui::HeaderProperties& p) {
-    p.Caption = "Buttons: normal, hover, pressed (toggle on), disabled";
+    p.Caption = "Buttons: normal, pressed (toggle on), disabled, hover";
   });
   header->Create(h, 8, 4, 640, 17);
   keep.push_back(std::move(header));
