@@ -149,6 +149,32 @@ TEST_F(ButtonTest, ThreeFramePictureUsesFrameZeroWhenDisabled) {
   EXPECT_EQ(frameColours[0], ::GetPixel(frames, 40, 72 + 12));
 }
 
+TEST_F(ButtonTest, IconPictureHasOneFrameForEveryLook) {
+  button_.Set(&ButtonModel::SetPictureAlign, ui::kAlignCentre);
+  button_.SetPictureIcon(::CopyIcon(::LoadIconW(nullptr, IDI_APPLICATION)));
+  const HDC frames = button_.frames().hDC();
+  ASSERT_NE(nullptr, frames);
+  // A 16 × 16 picture centred in each band: something other than the band's background shows.
+  const COLORREF backgrounds[] = {kNormal, kPressed, kOver, kNormal};
+  for (int k = 0; k < ui::kButtonLooks; ++k) {
+    const RECT picture{32, k * 24 + 4, 48, k * 24 + 20};
+    EXPECT_LT(CountPixels(frames, picture, backgrounds[k]), 16 * 16) << k;
+  }
+}
+
+TEST_F(ButtonTest, DesignReadThroughThePropertyBag) {
+  button_.ReadProperties(
+      ui::PropertyBag::Parse("Caption=&Go\nToggle=True\nToggleOn=True\nBackColor_Pressed=255\n"));
+  EXPECT_EQ("&Go", button_.model().properties().Caption);
+  // The design replaces every property: the pressed look's sunken edge is back, so look inside it.
+  EXPECT_EQ(RGB(255, 0, 0), PixelOf(hwnd(), 4, 4));
+  EXPECT_TRUE(button_.AccessKey('g'));
+  EXPECT_EQ(1, clicks_);
+  ui::PropertyBag written;
+  button_.WriteProperties(written);
+  EXPECT_EQ("&Go", written.ReadText("Caption", ""));
+}
+
 TEST_F(ButtonTest, UntranslatableColourIsAnError) {
   EXPECT_EQ(0, button_.lastError());
   button_.Set(&ButtonModel::SetBackColor, ui::SystemColour(99));
