@@ -34,8 +34,10 @@ class QStatusBar : public Window {
   RECT PanelRect(int index) const;
   HWND bar() const { return bar_; }
   const StatusBarModel& model() const { return model_; }
-  // True while the refresh timer runs.
+  // True while the refresh timer runs; libraryTimer() tells whether it is the library's timer
+  // (else the window's own, when the library is not available).
   bool refreshing() const { return refreshing_; }
+  bool libraryTimer() const { return timer_ != nullptr; }
   // Refreshes the panels that show the time (the timer's tick).
   void Refresh();
 

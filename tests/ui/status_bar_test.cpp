@@ -56,6 +56,7 @@ TEST(StatusBarWindow, ClockPanelIsRefreshedByTheTimer) {
   EXPECT_FALSE(status.refreshing());
   status.AddPanel(ui::kPanelClock, 60, "TIME");
   EXPECT_TRUE(status.refreshing());
+  EXPECT_EQ(RavlinAvailable(), status.libraryTimer());
   // The timer's ticks set the time text again.
   std::wstring seen = PartText(status.bar(), 1);
   EXPECT_EQ(8u, seen.size());
