@@ -18,11 +18,23 @@ bool RavlinAvailable();
 // Where the gallery is saved ("" for nowhere).
 const std::wstring& GalleryPath();
 
-// A plain visible top-level window that hosts the controls under test.
+// The one visible top-level window of the test program: making and ending top-level windows
+// is slow under Wine, child windows are not.
+inline HWND Stage() {
+  static ui::Window stage;
+  if (stage.hwnd() == nullptr) {
+    stage.CreateTopLevel(L"ui test", WS_POPUP | WS_VISIBLE, 0, 0, 700, 520);
+    ::UpdateWindow(stage.hwnd());
+  }
+  return stage.hwnd();
+}
+
+// A plain visible window at the top left of the stage that hosts the controls under test.
 class HostWindow : public ui::Window {
  public:
   explicit HostWindow(int width = 400, int height = 300) {
-    CreateTopLevel(L"ui test", WS_POPUP | WS_VISIBLE, 0, 0, width, height);
+    CreateChild(Stage(), 0, 0, width, height, WS_CHILD | WS_VISIBLE);
+    ::SetWindowPos(hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     ::UpdateWindow(hwnd());
   }
 };
