@@ -33,7 +33,7 @@ int main() {
     std::printf("no window\n");
     return 1;
   }
-  nimbra::ui::QButton button("fbBench", nimbra::ui::FontSpec{"Tahoma", 8.25});
+  nimbra::ui::QButton button("fbBench", nimbra::ui::FontInfo{"Tahoma", 8.25});
   button.Set(&ButtonModel::SetCaption, std::string("Wash Now"));
   button.Set(&ButtonModel::SetFrame, true);
   if (!button.Create(host.hwnd(), 10, 10, 148, 25)) return 1;

@@ -52,7 +52,7 @@ char AccessKeyOf(const std::string& caption) {
   return static_cast<char>(std::tolower(static_cast<unsigned char>(caption[amp + 1])));
 }
 
-ButtonModel::ButtonModel(const std::string& name, const FontSpec& containerFont)
+ButtonModel::ButtonModel(const std::string& name, const FontInfo& containerFont)
     : containerFont_(containerFont), name_(name) {
   p_.Caption = name;
   p_.Font = p_.Font_Normal = p_.Font_Pressed = p_.Font_Over = containerFont;
@@ -63,19 +63,19 @@ ButtonModel::ButtonModel(const std::string& name, const FontSpec& containerFont)
 ButtonChange ButtonModel::SetCaption(const std::string& v) {
   return Assign(p_.Caption, v, ButtonChange::kRebuild);
 }
-ButtonChange ButtonModel::SetFont(const FontSpec& v) {
+ButtonChange ButtonModel::SetFont(const FontInfo& v) {
   p_.Font = v;
   SetFont_Normal(v);
   SetFont_Pressed(v);
   return SetFont_Over(v);
 }
-ButtonChange ButtonModel::SetFont_Normal(const FontSpec& v) {
+ButtonChange ButtonModel::SetFont_Normal(const FontInfo& v) {
   return Assign(p_.Font_Normal, v, ButtonChange::kRebuild);
 }
-ButtonChange ButtonModel::SetFont_Pressed(const FontSpec& v) {
+ButtonChange ButtonModel::SetFont_Pressed(const FontInfo& v) {
   return Assign(p_.Font_Pressed, v, ButtonChange::kStored);
 }
-ButtonChange ButtonModel::SetFont_Over(const FontSpec& v) {
+ButtonChange ButtonModel::SetFont_Over(const FontInfo& v) {
   return Assign(p_.Font_Over, v, ButtonChange::kRebuild);
 }
 ButtonChange ButtonModel::SetForeColor_Normal(uint32_t v) {

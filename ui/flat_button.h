@@ -10,7 +10,7 @@
 #include "app/colour.h"
 #include "ui/colour_value.h"
 #include "ui/control_geometry.h"
-#include "ui/font_spec.h"
+#include "ui/font_info.h"
 #include "ui/property_bag.h"
 
 namespace nimbra::ui {
@@ -33,10 +33,10 @@ enum TextAlignment : int { kAlignLeft = 0, kAlignCentre = 1, kAlignRight = 2 };
 
 struct ButtonProperties {
   std::string Caption;
-  FontSpec Font;
-  FontSpec Font_Normal;
-  FontSpec Font_Pressed;
-  FontSpec Font_Over;
+  FontInfo Font;
+  FontInfo Font_Normal;
+  FontInfo Font_Pressed;
+  FontInfo Font_Over;
   uint32_t ForeColor_Normal = SystemColour(kButtonText);
   uint32_t ForeColor_Over = SystemColour(kButtonText);
   uint32_t ForeColor_Pressed = SystemColour(kButtonText);
@@ -113,7 +113,7 @@ struct LookPlan {
   int pictureFrame = 0;
   bool caption = false;
   Rect textRect;
-  FontSpec font;
+  FontInfo font;
   uint32_t textColour = 0;
   bool embossed = false;  // drawn in highlight at +1,+1, then in shadow
 };
@@ -146,7 +146,7 @@ struct ButtonEvents {
 
 class ButtonModel {
  public:
-  ButtonModel(const std::string& name, const FontSpec& containerFont);
+  ButtonModel(const std::string& name, const FontInfo& containerFont);
 
   const ButtonProperties& properties() const { return p_; }
   int look() const { return look_; }
@@ -155,10 +155,10 @@ class ButtonModel {
 
   // --- Properties.
   ButtonChange SetCaption(const std::string& caption);
-  ButtonChange SetFont(const FontSpec& font);
-  ButtonChange SetFont_Normal(const FontSpec& font);
-  ButtonChange SetFont_Pressed(const FontSpec& font);
-  ButtonChange SetFont_Over(const FontSpec& font);
+  ButtonChange SetFont(const FontInfo& font);
+  ButtonChange SetFont_Normal(const FontInfo& font);
+  ButtonChange SetFont_Pressed(const FontInfo& font);
+  ButtonChange SetFont_Over(const FontInfo& font);
   ButtonChange SetForeColor_Normal(uint32_t colour);
   ButtonChange SetForeColor_Over(uint32_t colour);
   ButtonChange SetForeColor_Pressed(uint32_t colour);
@@ -236,7 +236,7 @@ class ButtonModel {
   ButtonPicture picture_;
   int pictureFrames_ = 0;
   ButtonHost* host_ = nullptr;
-  FontSpec containerFont_;
+  FontInfo containerFont_;
   std::string name_;
 };
 

@@ -34,7 +34,7 @@ int16_t HeldButtons(WPARAM keys) {
   return buttons;
 }
 
-HFONT CreateCaptionFont(const FontSpec& font, int charset) {
+HFONT CreateCaptionFont(const FontInfo& font, int charset) {
   return ::CreateFontW(ButtonFontCellHeight(font), 0, 0, 0, FontWeight(font), font.italic,
                        font.underline, font.strikethrough, static_cast<DWORD>(charset),
                        OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS, PROOF_QUALITY, VARIABLE_PITCH,
@@ -48,7 +48,7 @@ void DrawCaption(HDC dc, const std::wstring& text, RECT rect, UINT flags, COLORR
 
 }  // namespace
 
-QButton::QButton(const std::string& name, const FontSpec& containerFont)
+QButton::QButton(const std::string& name, const FontInfo& containerFont)
     : model_(name, containerFont) {
   model_.Attach(this);
   UseOwnDc();

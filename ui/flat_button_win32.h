@@ -13,7 +13,7 @@ namespace nimbra::ui {
 
 class QButton : public Window, private ButtonHost {
  public:
-  QButton(const std::string& name, const FontSpec& containerFont);
+  QButton(const std::string& name, const FontInfo& containerFont);
   ~QButton() override;
 
   // Creates the window with the properties as they are (new or read), then sets it up.

@@ -7,7 +7,7 @@
 #include "app/windows_support_win32.h"
 #include "ui/colour_value.h"
 #include "ui/control_geometry.h"
-#include "ui/font_spec.h"
+#include "ui/font_info.h"
 
 namespace nimbra::ui {
 
@@ -80,7 +80,7 @@ inline void FrameSolid(HDC dc, const RECT& rect, COLORREF colour) {
 }
 
 // A font of the control's text: its size in points at the screen's density.
-inline HFONT CreateControlFont(const FontSpec& font, int charset = DEFAULT_CHARSET) {
+inline HFONT CreateControlFont(const FontInfo& font, int charset = DEFAULT_CHARSET) {
   win32::ScopedWindowDc screen(nullptr);
   const int height =
       -static_cast<int>(font.size * ::GetDeviceCaps(screen.get(), LOGPIXELSY) / 72.0 + 0.5);

@@ -5,14 +5,14 @@
 
 namespace nimbra::ui {
 
-HeaderProperties NewHeader(const std::string& name, const FontSpec& containerFont) {
+HeaderProperties NewHeader(const std::string& name, const FontInfo& containerFont) {
   HeaderProperties header;
   header.Caption = name;
   header.Font = containerFont;
   return header;
 }
 
-void SaveHeader(const HeaderProperties& p, const std::string& name, const FontSpec& containerFont,
+void SaveHeader(const HeaderProperties& p, const std::string& name, const FontInfo& containerFont,
                 PropertyBag& bag) {
   const HeaderProperties d = NewHeader(name, containerFont);
   bag.WriteText("Caption", p.Caption, d.Caption);
@@ -23,7 +23,7 @@ void SaveHeader(const HeaderProperties& p, const std::string& name, const FontSp
 }
 
 HeaderProperties LoadHeader(const PropertyBag& bag, const std::string& name,
-                            const FontSpec& containerFont) {
+                            const FontInfo& containerFont) {
   const HeaderProperties d = NewHeader(name, containerFont);
   HeaderProperties p;
   p.Caption = bag.ReadText("Caption", d.Caption);

@@ -6,7 +6,7 @@
 
 #include "ui/colour_value.h"
 #include "ui/control_geometry.h"
-#include "ui/font_spec.h"
+#include "ui/font_info.h"
 #include "ui/property_bag.h"
 
 namespace nimbra::ui {
@@ -16,14 +16,14 @@ struct HeaderProperties {
   uint32_t ForeColor = SystemColour(kButtonText);
   uint32_t BackColor = SystemColour(kButtonFace);
   int LineGap = 5;
-  FontSpec Font;
+  FontInfo Font;
 };
 
-HeaderProperties NewHeader(const std::string& name, const FontSpec& containerFont);
+HeaderProperties NewHeader(const std::string& name, const FontInfo& containerFont);
 void SaveHeader(const HeaderProperties& header, const std::string& name,
-                const FontSpec& containerFont, PropertyBag& bag);
+                const FontInfo& containerFont, PropertyBag& bag);
 HeaderProperties LoadHeader(const PropertyBag& bag, const std::string& name,
-                            const FontSpec& containerFont);
+                            const FontInfo& containerFont);
 
 struct HeaderPlan {
   Rect fillRect;

@@ -4,7 +4,7 @@
 #include "ui/gdi_objects_win32.h"
 
 namespace nimbra::ui {
-QHeader::QHeader(const std::string& name, const FontSpec& containerFont)
+QHeader::QHeader(const std::string& name, const FontInfo& containerFont)
     : name_(name), font_(containerFont), p_(NewHeader(name, containerFont)) {}
 
 bool QHeader::Create(HWND parent, int x, int y, int width, int height) {

@@ -11,7 +11,7 @@ namespace nimbra::ui {
 
 class QHeader : public Window {
  public:
-  QHeader(const std::string& name, const FontSpec& containerFont);
+  QHeader(const std::string& name, const FontInfo& containerFont);
 
   bool Create(HWND parent, int x, int y, int width, int height);
   const HeaderProperties& properties() const { return p_; }
@@ -29,7 +29,7 @@ class QHeader : public Window {
   void Redraw();
 
   std::string name_;
-  FontSpec font_;
+  FontInfo font_;
   HeaderProperties p_;
   int captionWidth_ = 0;
   bool ready_ = false;

@@ -3,7 +3,7 @@
 
 namespace nimbra::ui {
 
-LabelProperties NewLabel(const std::string& name, const FontSpec& containerFont,
+LabelProperties NewLabel(const std::string& name, const FontInfo& containerFont,
                          uint32_t containerForeColor) {
   LabelProperties label;
   label.Caption = name;
@@ -12,7 +12,7 @@ LabelProperties NewLabel(const std::string& name, const FontSpec& containerFont,
   return label;
 }
 
-void SaveLabel(const LabelProperties& p, const std::string& name, const FontSpec& containerFont,
+void SaveLabel(const LabelProperties& p, const std::string& name, const FontInfo& containerFont,
                PropertyBag& bag) {
   const LabelProperties d = NewLabel(name, containerFont, SystemColour(kButtonText));
   bag.WriteColour("BackColor", p.BackColor, d.BackColor);
@@ -33,7 +33,7 @@ void SaveLabel(const LabelProperties& p, const std::string& name, const FontSpec
 }
 
 LabelProperties LoadLabel(const PropertyBag& bag, const std::string& name,
-                          const FontSpec& containerFont, uint32_t containerForeColor) {
+                          const FontInfo& containerFont, uint32_t containerForeColor) {
   const LabelProperties d = NewLabel(name, containerFont, containerForeColor);
   LabelProperties p;
   p.BackColor = bag.ReadColour("BackColor", d.BackColor);

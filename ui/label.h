@@ -7,7 +7,7 @@
 
 #include "ui/colour_value.h"
 #include "ui/control_geometry.h"
-#include "ui/font_spec.h"
+#include "ui/font_info.h"
 #include "ui/property_bag.h"
 
 namespace nimbra::ui {
@@ -16,7 +16,7 @@ struct LabelProperties {
   std::string Caption;  // backslash and n stand for a line break
   uint32_t BackColor = SystemColour(kButtonFace);
   uint32_t ForeColor = SystemColour(kButtonText);
-  FontSpec Font;
+  FontInfo Font;
   int Border = 2;  // thin sunken
   bool Frame = false;
   uint32_t FrameColor = 21;  // RGB(21, 0, 0)
@@ -30,12 +30,12 @@ struct LabelProperties {
 };
 
 // A new label: the caption is its name, font and text colour the container's.
-LabelProperties NewLabel(const std::string& name, const FontSpec& containerFont,
+LabelProperties NewLabel(const std::string& name, const FontInfo& containerFont,
                          uint32_t containerForeColor);
-void SaveLabel(const LabelProperties& label, const std::string& name, const FontSpec& containerFont,
+void SaveLabel(const LabelProperties& label, const std::string& name, const FontInfo& containerFont,
                PropertyBag& bag);
 LabelProperties LoadLabel(const PropertyBag& bag, const std::string& name,
-                          const FontSpec& containerFont, uint32_t containerForeColor);
+                          const FontInfo& containerFont, uint32_t containerForeColor);
 
 // The caption with each backslash-n pair turned into a line break (carriage return, line feed).
 std::string LabelText(const std::string& caption);

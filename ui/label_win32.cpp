@@ -21,7 +21,7 @@ int ButtonOf(UINT message) {
 
 }  // namespace
 
-QLabel::QLabel(const std::string& name, const FontSpec& containerFont, uint32_t containerForeColor)
+QLabel::QLabel(const std::string& name, const FontInfo& containerFont, uint32_t containerForeColor)
     : name_(name),
       font_(containerFont),
       containerForeColor_(containerForeColor),

@@ -12,7 +12,7 @@ namespace nimbra::ui {
 
 class QLabel : public Window {
  public:
-  QLabel(const std::string& name, const FontSpec& containerFont, uint32_t containerForeColor);
+  QLabel(const std::string& name, const FontInfo& containerFont, uint32_t containerForeColor);
 
   bool Create(HWND parent, int x, int y, int width, int height);
   const LabelProperties& properties() const { return p_; }
@@ -33,7 +33,7 @@ class QLabel : public Window {
   void Redraw();
 
   std::string name_;
-  FontSpec font_;
+  FontInfo font_;
   uint32_t containerForeColor_;
   LabelProperties p_;
   bool ready_ = false;

@@ -8,7 +8,7 @@
 namespace nimbra::ui {
 namespace {
 
-std::string FontText(const FontSpec& font) {
+std::string FontText(const FontInfo& font) {
   std::ostringstream out;
   out << font.name << ';' << font.size;
   if (font.bold) out << ";bold";
@@ -27,7 +27,7 @@ bool ParseInt(const std::string& text, int64_t* value) {
   return true;
 }
 
-bool ParseFont(const std::string& text, FontSpec* font) {
+bool ParseFont(const std::string& text, FontInfo* font) {
   std::vector<std::string> parts;
   std::string part;
   std::istringstream in(text);
@@ -36,7 +36,7 @@ bool ParseFont(const std::string& text, FontSpec* font) {
   char* end = nullptr;
   const double size = std::strtod(parts[1].c_str(), &end);
   if (end == nullptr || *end != '\0' || !(size > 0)) return false;
-  FontSpec parsed;
+  FontInfo parsed;
   parsed.name = parts[0];
   parsed.size = size;
   for (size_t i = 2; i < parts.size(); ++i) {
@@ -124,8 +124,8 @@ void PropertyBag::WriteColour(const std::string& name, uint32_t value, uint32_t 
   if (value != byDefault) Store(name, std::to_string(value));
 }
 
-void PropertyBag::WriteFont(const std::string& name, const FontSpec& value,
-                            const FontSpec& byDefault) {
+void PropertyBag::WriteFont(const std::string& name, const FontInfo& value,
+                            const FontInfo& byDefault) {
   if (value != byDefault) Store(name, FontText(value));
 }
 
@@ -162,9 +162,9 @@ uint32_t PropertyBag::ReadColour(const std::string& name, uint32_t byDefault) co
   return static_cast<uint32_t>(value);
 }
 
-FontSpec PropertyBag::ReadFont(const std::string& name, const FontSpec& byDefault) const {
+FontInfo PropertyBag::ReadFont(const std::string& name, const FontInfo& byDefault) const {
   const std::string* text = Find(name);
-  FontSpec font;
+  FontInfo font;
   return text != nullptr && ParseFont(*text, &font) ? font : byDefault;
 }
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/font_spec.h"
+#include "ui/font_info.h"
 
 namespace nimbra::ui {
 
@@ -25,7 +25,7 @@ class PropertyBag {
   void WriteInt(const std::string& name, int64_t value, int64_t byDefault);
   void WriteBool(const std::string& name, bool value, bool byDefault);
   void WriteColour(const std::string& name, uint32_t value, uint32_t byDefault);
-  void WriteFont(const std::string& name, const FontSpec& value, const FontSpec& byDefault);
+  void WriteFont(const std::string& name, const FontInfo& value, const FontInfo& byDefault);
 
   // Each reader gives the stored value, or the default when the name is missing or its text
   // does not read as a value of the kind asked for.
@@ -34,7 +34,7 @@ class PropertyBag {
   int ReadInt32(const std::string& name, int byDefault) const;
   bool ReadBool(const std::string& name, bool byDefault) const;
   uint32_t ReadColour(const std::string& name, uint32_t byDefault) const;
-  FontSpec ReadFont(const std::string& name, const FontSpec& byDefault) const;
+  FontInfo ReadFont(const std::string& name, const FontInfo& byDefault) const;
 
   bool Has(const std::string& name) const { return Find(name) != nullptr; }
   const std::vector<Entry>& entries() const { return entries_; }

@@ -35,7 +35,7 @@ class ContainerTest : public ::testing::Test {
     return info;
   }
 
-  const ui::FontSpec kFont{"Tahoma", 8.25};
+  const ui::FontInfo kFont{"Tahoma", 8.25};
   HostWindow host_;
   ui::QContainer container_;
   std::unique_ptr<ui::QLabel> children_[3];

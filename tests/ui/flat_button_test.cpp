@@ -14,7 +14,7 @@ using ui::QButton;
 constexpr COLORREF kNormal = RGB(200, 40, 40);
 constexpr COLORREF kOver = RGB(40, 200, 40);
 constexpr COLORREF kPressed = RGB(40, 40, 200);
-const ui::FontSpec kFont{"Tahoma", 8.25};
+const ui::FontInfo kFont{"Tahoma", 8.25};
 
 class ButtonTest : public ::testing::Test {
  protected:
@@ -106,7 +106,7 @@ TEST_F(ButtonTest, KeysAndAccessKeyClick) {
 }
 
 TEST_F(ButtonTest, DisabledButtonEmbossesItsCaption) {
-  button_.Set(&ButtonModel::SetFont, ui::FontSpec{"Tahoma", 14, true});
+  button_.Set(&ButtonModel::SetFont, ui::FontInfo{"Tahoma", 14, true});
   button_.Set(&ButtonModel::SetCaption, std::string("Wash"));
   button_.Set(&ButtonModel::SetBackColor, uint32_t{RGB(128, 128, 0)});
   button_.Set(&ButtonModel::SetEnabled, false);

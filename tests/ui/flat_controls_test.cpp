@@ -10,7 +10,7 @@
 namespace nimbra::test {
 namespace {
 
-const ui::FontSpec kFont{"Tahoma", 8.25};
+const ui::FontInfo kFont{"Tahoma", 8.25};
 constexpr COLORREF kBack = RGB(250, 250, 210);
 constexpr COLORREF kText = RGB(0, 0, 160);
 

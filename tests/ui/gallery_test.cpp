@@ -20,7 +20,7 @@ namespace nimbra::test {
 namespace {
 
 using ui::ButtonModel;
-const ui::FontSpec kFont{"Tahoma", 8.25};
+const ui::FontInfo kFont{"Tahoma", 8.25};
 
 // Shows the four pre-rendered looks of a button side by side.
 class LookStrip : public ui::Window {

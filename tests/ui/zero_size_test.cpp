@@ -11,7 +11,7 @@
 namespace nimbra::test {
 namespace {
 
-const ui::FontSpec kFont{"Tahoma", 8.25};
+const ui::FontInfo kFont{"Tahoma", 8.25};
 
 TEST(ZeroSize, ControlsWithoutRoomDrawNothingUntilSized) {
   HostWindow host;

@@ -10,7 +10,7 @@
 namespace nimbra::ui {
 namespace {
 
-const FontSpec kContainerFont{"Tahoma", 8.25};
+const FontInfo kContainerFont{"Tahoma", 8.25};
 
 // Records what the model asks of its window and which events it raises.
 class ButtonFixture : public ::testing::Test, public ButtonHost {
@@ -177,7 +177,7 @@ TEST(ButtonProperties, OutlookStyleAndItsBorders) {
 
 TEST(ButtonProperties, GroupSettersAndChangeKinds) {
   ButtonModel button("fb", kContainerFont);
-  const FontSpec bold{"Arial", 10, true};
+  const FontInfo bold{"Arial", 10, true};
   EXPECT_EQ(ButtonChange::kRebuild, button.SetFont(bold));
   EXPECT_EQ(bold, button.properties().Font_Normal);
   EXPECT_EQ(bold, button.properties().Font_Pressed);

@@ -9,7 +9,7 @@
 namespace nimbra::ui {
 namespace {
 
-const FontSpec kFont{"Tahoma", 8.25};
+const FontInfo kFont{"Tahoma", 8.25};
 
 TEST(LabelLayout, FrameBorderAndPaddingByAlignment) {
   LabelProperties label = NewLabel("lbl", kFont, SystemColour(kWindowText));

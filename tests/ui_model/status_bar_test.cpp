@@ -35,8 +35,8 @@ TEST(PropertyBag, ReadsWhatWasWrittenAndDefaultsForTheRest) {
   bag.WriteInt("Min", 0, 0);  // equal to its default: not written
   bag.WriteBool("Toggle", true, false);
   bag.WriteColour("BackColor", 0x8000000F, 0);
-  const FontSpec bold{"Arial", 9.75, true, false, true};
-  bag.WriteFont("Font", bold, FontSpec());
+  const FontInfo bold{"Arial", 9.75, true, false, true};
+  bag.WriteFont("Font", bold, FontInfo());
   const PropertyBag read = PropertyBag::Parse(bag.Serialise());
   EXPECT_EQ(bag.entries(), read.entries());
   EXPECT_EQ("Line one\nwith 100%", read.ReadText("Caption", ""));
@@ -45,7 +45,7 @@ TEST(PropertyBag, ReadsWhatWasWrittenAndDefaultsForTheRest) {
   EXPECT_EQ(7, read.ReadInt32("Min", 7));
   EXPECT_TRUE(read.ReadBool("Toggle", false));
   EXPECT_EQ(0x8000000Fu, read.ReadColour("BackColor", 0));
-  EXPECT_EQ(bold, read.ReadFont("Font", FontSpec()));
+  EXPECT_EQ(bold, read.ReadFont("Font", FontInfo()));
 }
 
 TEST(PropertyBag, MalformedValuesReadAsDefaults) {
@@ -54,7 +54,7 @@ TEST(PropertyBag, MalformedValuesReadAsDefaults) {
   EXPECT_EQ(100, bag.ReadInt32("Max", 100));
   EXPECT_TRUE(bag.ReadBool("Toggle", true));
   EXPECT_EQ(3u, bag.ReadColour("BackColor", 3));
-  EXPECT_EQ(FontSpec(), bag.ReadFont("Font", FontSpec()));
+  EXPECT_EQ(FontInfo(), bag.ReadFont("Font", FontInfo()));
   EXPECT_EQ(4, bag.ReadInt32("Size", 4));  // beyond 32 bits
   EXPECT_EQ(5u, bag.entries().size());
 }

@@ -6,7 +6,7 @@
 
 namespace nimbra::ui {
 
-struct FontSpec {
+struct FontInfo {
   std::string name = "Tahoma";
   double size = 8.25;  // points
   bool bold = false;
@@ -14,18 +14,18 @@ struct FontSpec {
   bool underline = false;
   bool strikethrough = false;
 
-  bool operator==(const FontSpec& other) const {
+  bool operator==(const FontInfo& other) const {
     return name == other.name && size == other.size && bold == other.bold &&
            italic == other.italic && underline == other.underline &&
            strikethrough == other.strikethrough;
   }
-  bool operator!=(const FontSpec& other) const { return !(*this == other); }
+  bool operator!=(const FontInfo& other) const { return !(*this == other); }
 };
 
 // The cell height the flat button asks for: the size in points times 1.6, halves to even.
-inline int ButtonFontCellHeight(const FontSpec& font) {
+inline int ButtonFontCellHeight(const FontInfo& font) {
   return static_cast<int>(std::nearbyint(font.size * 1.6));
 }
-inline int FontWeight(const FontSpec& font) { return font.bold ? 700 : 400; }
+inline int FontWeight(const FontInfo& font) { return font.bold ? 700 : 400; }
 
 }  // namespace nimbra::ui
