@@ -419,10 +419,8 @@ bool ButtonModel::AccessKey(char key) {
 }
 
 void ButtonModel::InputKey(int key) {
-  if ((key == kKeyEnter && p_.DefaultOK) ||
-      (key != kKeyEnter && key == kKeyEscape && p_.DefaultCancel)) {
-    if (events.Click) events.Click();
-  }
+  const bool clicks = key == kKeyEnter ? p_.DefaultOK : key == kKeyEscape && p_.DefaultCancel;
+  if (clicks && events.Click) events.Click();
 }
 
 void ButtonModel::Release() {
