@@ -50,7 +50,8 @@ LocalTime CalendarTimeOf(uint64_t fileTime);
 
 class CookieDialog {
  public:
-  // How a file time becomes the local time shown; the window passes the system's conversion.
+  // How a file time becomes the local time shown; the window passes LocalTimeOfFileTime
+  // (cookie_dialog_win32.h).
   using LocalTimeOf = std::function<LocalTime(uint64_t fileTime)>;
 
   CookieDialog(Program& program, CookieDialogView& view, LocalTimeOf localTimeOf = CalendarTimeOf);

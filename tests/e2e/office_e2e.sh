@@ -61,14 +61,14 @@ snapshot() {
     xargs -d '\n' sha1sum)
 }
 
-# The wash; its list lines (the activity log's copies carry the time) go to $1.
+# The wash (while a holder may still run: waiting for the prefix's processes comes after release);
+# its list lines (the activity log's copies carry the time) go to $1.
 wash() {
   # Starting a program that loads the shell (the holder does) points AppData back at the user's
   # own folder: the scenario's value is put back just before the wash.
   "$wine" reg add "HKCU\\$shell_folders" /v AppData /d "$win_dir\\AppData" /f >/dev/null 2>&1
   "$wine" "$win_dir\\nimbra-cli.exe" wash --yes >"$work/out.txt" 2>&1
   rc=$?
-  "$wineserver" -w
   tr -d '\r' <"$work/out.txt" | grep -v '^\[[0-9]*\] [0-9:]* - ' >"$1"
 }
 
@@ -90,6 +90,8 @@ release() {
     wait "$holder_pid" 2>/dev/null
     holder_pid=""
   fi
+  # Everything the wash wrote is on disk once the prefix's processes have ended.
+  "$wineserver" -w
 }
 
 folders=(Cache History Favorites Cookies AppData)
