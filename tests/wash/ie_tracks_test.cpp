@@ -142,6 +142,17 @@ TEST_F(IETracksTest, UndeletableButWritableFilesBecomeZerosOfTheSameLength) {
   EXPECT_EQ("picture", ReadFile("Cache\\b\\again.jpg"));
 }
 
+TEST_F(IETracksTest, FavoritesCountFilesThatStayButNotFolders) {
+  if (!memory()) GTEST_SKIP() << "needs injected failures";
+  PutFile("Favorites\\Links\\bank.url", "[InternetShortcut]");
+  memory()->FailOn(FaultOp::kRemoveFolder, root() + "Favorites\\Links", kAccessDenied);
+  SetShellFolder("Favorites", root() + "Favorites");
+  Run(WashIEFavorites);
+  EXPECT_EQ(ItemOk, status());
+  EXPECT_FALSE(PathExists(root() + "Favorites\\Links\\bank.url"));
+  EXPECT_TRUE(PathExists(root() + "Favorites\\Links"));
+}
+
 TEST_F(IETracksTest, AbortWhileZeroingStopsWithoutAQuestion) {
   if (!memory()) GTEST_SKIP() << "needs the scripted keyboard";
   const std::string big(300000, 'x');
