@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Netscape/Mozilla profile search under Wine against `find DIR -type d -name '*.slt'` on the
-# same tree of 50,000 folders (50 profiles among them), each timed warm, best of three; then the
-# whole search of the fixed drives against find over the prefix's C: drive (the only drive left
-# mapped meanwhile). Prints each time and the ratio ours / native.
+# same tree of 50,000 folders (50 profiles among them), each timed warm, best of three; the same
+# tree walked with FindFirstFileW/FindNextFileW alone, the floor of any search through the file
+# API under Wine; then the whole search of the fixed drives against find over the prefix's C:
+# drive (the only drive left mapped meanwhile). Prints each time and the ratios.
 # Usage (with a prefix from tools/wine-env.sh): profile_search_bench.sh BENCH_EXE
 set -euo pipefail
 exe=$1
@@ -56,6 +57,8 @@ native_find "$work" >/dev/null # warm the cache
 native=$(best native_find "$work")
 mine=$(best ours tree "$win_work")
 echo "tree of $folders folders: ours ${mine}s, find ${native}s, time ratio $(ratio "$mine" "$native")"
+floor=$(best ours walk "$win_work")
+echo "tree of $folders folders: bare FindFirstFileW walk ${floor}s, ours / walk $(ratio "$mine" "$floor"), walk / find $(ratio "$floor" "$native")"
 
 # Every fixed drive: only C: stays mapped while this runs.
 mkdir -p "$parked"

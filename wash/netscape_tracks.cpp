@@ -90,10 +90,8 @@ std::string ProfilePath(const WasherCall& call) { return WithTrailingSlash(call.
 
 std::vector<WashItemEntry> NSWashItems() {
   return {
-      {0, "Wash_NS_Cache", WashNSCache},
-      {1, "Wash_NS_Cookies", WashNSCookies},
-      {2, "Wash_NS_BrowseHist", WashNSHistory},
-      {3, "Wash_NS_FormData", WashNSForms},
+      {0, "Wash_NS_Cache", WashNSCache},         {1, "Wash_NS_Cookies", WashNSCookies},
+      {2, "Wash_NS_BrowseHist", WashNSHistory},  {3, "Wash_NS_FormData", WashNSForms},
       {4, "Wash_NS_MailTrash", WashNSMailTrash},
   };
 }

@@ -97,10 +97,8 @@ bool MarkTrashedTags(System& system, const std::string& indexFile,
 
 std::vector<WashItemEntry> OperaWashItems() {
   return {
-      {5, "Wash_Opera_Cache", WashOperaCache},
-      {6, "Wash_Opera_Cookies", WashOperaCookies},
-      {7, "Wash_Opera_BrowseHist", WashOperaHistory},
-      {8, "Wash_Opera_LastSes", WashOperaSessions},
+      {5, "Wash_Opera_Cache", WashOperaCache},         {6, "Wash_Opera_Cookies", WashOperaCookies},
+      {7, "Wash_Opera_BrowseHist", WashOperaHistory},  {8, "Wash_Opera_LastSes", WashOperaSessions},
       {9, "Wash_Opera_MailTrash", WashOperaMailTrash},
   };
 }

@@ -20,7 +20,8 @@ void CivilFromDays(int64_t days, int* year, int* month, int* day) {
   days += 719468;
   const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
   const int64_t dayOfEra = days - era * 146097;
-  const int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+  const int64_t yearOfEra =
+      (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
   const int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
   const int64_t shifted = (5 * dayOfYear + 2) / 153;
   *day = static_cast<int>(dayOfYear - (153 * shifted + 2) / 5 + 1);
@@ -29,8 +30,7 @@ void CivilFromDays(int64_t days, int* year, int* month, int* day) {
 }
 
 ProfileList LoadList(Program& program, ProfileBrowser browser) {
-  return browser == ProfileBrowser::kMozilla ? LoadNSProfiles(program)
-                                             : LoadOperaProfiles(program);
+  return browser == ProfileBrowser::kMozilla ? LoadNSProfiles(program) : LoadOperaProfiles(program);
 }
 
 void SaveList(Program& program, ProfileBrowser browser, const ProfileList& list) {

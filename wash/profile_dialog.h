@@ -22,8 +22,8 @@ class ProfileDialogView {
   virtual void AddItem(const std::string& folder, bool checked) = 0;
   // Fits the list's horizontal scroll range to its longest item.
   virtual void FitListExtent() = 0;
-  virtual void SetSelectionText(const std::string& text) = 0;  // `flStat`
-  virtual void SetCreatedText(const std::string& text) = 0;    // `flCreatedDate`
+  virtual void SetSelectionText(const std::string& text) = 0;   // `flStat`
+  virtual void SetCreatedText(const std::string& text) = 0;     // `flCreatedDate`
   virtual void SetSearchedFolder(const std::string& text) = 0;  // `flDir`
   virtual void SetProgressText(const std::string& text) = 0;    // `lblProg`
   virtual void CloseDialog() = 0;

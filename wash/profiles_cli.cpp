@@ -33,7 +33,8 @@ int RunProfilesVerb(Program& program, const std::vector<std::string>& rawArgs, C
   const std::vector<std::string>& words = args.Positional();
   if (words.size() != 2 || LowerCase(words[0]) != "find" ||
       (LowerCase(words[1]) != "mozilla" && LowerCase(words[1]) != "opera")) {
-    console.PrintError("nimbra-cli profiles: use \"profiles find mozilla\" or \"profiles find opera\"");
+    console.PrintError(
+        "nimbra-cli profiles: use \"profiles find mozilla\" or \"profiles find opera\"");
     return kExitUsage;
   }
   const ProfileBrowser browser =
@@ -41,7 +42,7 @@ int RunProfilesVerb(Program& program, const std::vector<std::string>& rawArgs, C
   ConsoleSession session(program, console, args.Flag("yes"));
   ConsoleProfileView view(console);
   return FindProfiles(program, browser, view) == ProfileSearchOutcome::kFinished ? kExitOk
-                                                                                  : kExitAborted;
+                                                                                 : kExitAborted;
 }
 
 }  // namespace

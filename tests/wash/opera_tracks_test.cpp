@@ -51,7 +51,8 @@ TEST_F(OperaTracksTest, RecordTextAndStoreTags) {
       {"empty", "", std::nullopt},
       {"exactly 20 bytes: the first 8", "ABCDEF01" + std::string(12, 'z'), "abcdef01"},
       {"longer", "header.." + std::string("0a0B0c0D") + std::string(12, '\0'), "0a0b0c0d"},
-      {"not hexadecimal", "message-" + std::string("Z\xc3\x84Y_-+/") + "............", "z\xc3\x84y_-+/"},
+      {"not hexadecimal", "message-" + std::string("Z\xc3\x84Y_-+/") + "............",
+       "z\xc3\x84y_-+/"},
   };
   const std::string folder = NewCase();
   for (const Case& c : cases) {
@@ -198,40 +199,106 @@ TEST_F(OperaTracksTest, MailTrashDeletesTheMessagesItsIndexLists) {
   const std::map<std::string, std::string> stores = {
       {"mbox1.mbs", Store("01000000")},
       {"mbox2.mbs", Store("02000000")},
-      {"mbox3.mbs", Store("0A0B0C0D")},  // capital letters
+      {"mbox3.mbs", Store("0A0B0C0D")},                  // capital letters
       {"mbox4.mbs", "01000000" + std::string(12, 'z')},  // exactly 20 bytes
       {"mbox5.mbs", "0100000" + std::string(12, 'z')},   // 19 bytes: no tag
-      {"other.mbs", Store("01000000")},                   // not a store file name
+      {"other.mbs", Store("01000000")},                  // not a store file name
       {"mbox6.mbx", Store("01000000")},
   };
   const Case cases[] = {
-      {"no Mail beside the profile", std::nullopt, "", std::nullopt, std::nullopt, {}, {},
-       ItemCustom, false},
-      {"an empty Mail Root Directory", "[Mail]\r\nMail Root Directory=\r\n", "Mail", trashView,
-       Records({"\x01\x00\x00\x00"}), stores, {}, ItemCustom, false},
-      {"no index.ini", std::nullopt, "Mail", std::nullopt, Records({"\x01\x00\x00\x00"}), stores,
-       {}, ItemOk, false},
-      {"no trash view", std::nullopt, "Mail", "[Index 3]\r\nName=Inbox\r\n",
-       Records({"\x01\x00\x00\x00"}), stores, {}, ItemOk, false},
-      {"a trash view without its index file", std::nullopt, "Mail", trashView, std::nullopt, stores,
-       {}, ItemOk, false},
-      {"records 01 and 0a0b0c0d", std::nullopt, "Mail", trashView,
-       Records({"\x01\x00\x00\x00", "\x0a\x0b\x0c\x0d"}), stores,
-       {"mbox1.mbs", "mbox3.mbs", "mbox4.mbs"}, ItemOk, true},
+      {"no Mail beside the profile",
+       std::nullopt,
+       "",
+       std::nullopt,
+       std::nullopt,
+       {},
+       {},
+       ItemCustom,
+       false},
+      {"an empty Mail Root Directory",
+       "[Mail]\r\nMail Root Directory=\r\n",
+       "Mail",
+       trashView,
+       Records({"\x01\x00\x00\x00"}),
+       stores,
+       {},
+       ItemCustom,
+       false},
+      {"no index.ini",
+       std::nullopt,
+       "Mail",
+       std::nullopt,
+       Records({"\x01\x00\x00\x00"}),
+       stores,
+       {},
+       ItemOk,
+       false},
+      {"no trash view",
+       std::nullopt,
+       "Mail",
+       "[Index 3]\r\nName=Inbox\r\n",
+       Records({"\x01\x00\x00\x00"}),
+       stores,
+       {},
+       ItemOk,
+       false},
+      {"a trash view without its index file",
+       std::nullopt,
+       "Mail",
+       trashView,
+       std::nullopt,
+       stores,
+       {},
+       ItemOk,
+       false},
+      {"records 01 and 0a0b0c0d",
+       std::nullopt,
+       "Mail",
+       trashView,
+       Records({"\x01\x00\x00\x00", "\x0a\x0b\x0c\x0d"}),
+       stores,
+       {"mbox1.mbs", "mbox3.mbs", "mbox4.mbs"},
+       ItemOk,
+       true},
       {"an index of 0 bytes", std::nullopt, "Mail", trashView, "", stores, {}, ItemOk, true},
-      {"an index of 3 bytes", std::nullopt, "Mail", trashView, std::string("\x02\x00\x00", 3),
-       stores, {}, ItemOk, true},
+      {"an index of 3 bytes",
+       std::nullopt,
+       "Mail",
+       trashView,
+       std::string("\x02\x00\x00", 3),
+       stores,
+       {},
+       ItemOk,
+       true},
       // Two records; the last two bytes are ignored.
-      {"an index of 10 bytes", std::nullopt, "Mail", trashView,
-       Records({"\x07\x00\x00\x00", "\x02\x00\x00\x00"}, std::string("\x01\x00", 2)), stores,
-       {"mbox2.mbs"}, ItemOk, true},
-      {"a mail root elsewhere", "[Mail]\r\nMail Root Directory=%\\OperaMail\\\r\n", "OperaMail",
-       "[Index 1]\r\nNAME=TRASH\r\n", Records({"\x02\x00\x00\x00"}), stores, {"mbox2.mbs"},
-       ItemOk, true},
-      {"the trash index named by the view", std::nullopt, "Mail",
+      {"an index of 10 bytes",
+       std::nullopt,
+       "Mail",
+       trashView,
+       Records({"\x07\x00\x00\x00", "\x02\x00\x00\x00"}, std::string("\x01\x00", 2)),
+       stores,
+       {"mbox2.mbs"},
+       ItemOk,
+       true},
+      {"a mail root elsewhere",
+       "[Mail]\r\nMail Root Directory=%\\OperaMail\\\r\n",
+       "OperaMail",
+       "[Index 1]\r\nNAME=TRASH\r\n",
+       Records({"\x02\x00\x00\x00"}),
+       stores,
+       {"mbox2.mbs"},
+       ItemOk,
+       true},
+      {"the trash index named by the view",
+       std::nullopt,
+       "Mail",
        "[Index 7]\r\nName=trash\r\nFile=%\\Mail\\index\\m2_trash.idx\r\n[Index 8]\r\nName=Trash\r\n"
        "File=%\\Mail\\wrong.idx\r\n",
-       Records({"\x02\x00\x00\x00"}), stores, {"mbox2.mbs"}, ItemOk, true},
+       Records({"\x02\x00\x00\x00"}),
+       stores,
+       {"mbox2.mbs"},
+       ItemOk,
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -293,7 +360,8 @@ TEST_F(OperaTracksTest, MailTrashFailuresKeepWhatTheyCannotRead) {
     Put(mail + "\\index\\m2_trash.idx", Records({"\x01\x00\x00\x00"}));
     Put(mail + "\\storage\\mbox1.mbs", Store("01000000"));
     memory()->FailOn(c.op, mail + "\\" + c.failing, kAccessDenied);
-    if (c.op == FaultOp::kDeleteFile) memory()->FailOn(FaultOp::kOpenWrite, mail + "\\" + c.failing, kAccessDenied);
+    if (c.op == FaultOp::kDeleteFile)
+      memory()->FailOn(FaultOp::kOpenWrite, mail + "\\" + c.failing, kAccessDenied);
     Run(WashOperaMailTrash, folder + "\\profile");
     memory()->ClearFailures();
     // A store file nobody could read is simply not in the trash.
@@ -321,7 +389,8 @@ TEST_F(OperaTracksTest, InstallFolderComesFromAppPaths) {
   const std::string key = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\opera.exe";
   sys().RegCreateKey(kHkeyLocalMachine, key);
   EXPECT_EQ("", OperaInstallFolder(program()));
-  sys().RegSetValue(kHkeyLocalMachine, key, "", RegValue{kRegSz, "C:\\Program Files\\Opera7\\Opera.exe"});
+  sys().RegSetValue(kHkeyLocalMachine, key, "",
+                    RegValue{kRegSz, "C:\\Program Files\\Opera7\\Opera.exe"});
   EXPECT_EQ("c:\\program files\\opera7", OperaInstallFolder(program()));
 }
 

@@ -51,7 +51,8 @@ class ProfileDialogTest : public test::MemoryTest {
 };
 
 TEST_F(ProfileDialogTest, OpenShowsTheStoredListCheckedAndOkSavesTheCheckedOnes) {
-  SaveNSProfiles(program_, {{"C:\\Profiles\\a.slt", "C:\\Gone\\c.slt", "C:\\Profiles\\b.slt"}, true});
+  SaveNSProfiles(program_,
+                 {{"C:\\Profiles\\a.slt", "C:\\Gone\\c.slt", "C:\\Profiles\\b.slt"}, true});
   ProfileDialog dialog(program_, ProfileBrowser::kMozilla, view_);
   dialog.Open();
   EXPECT_TRUE(program_.ModalDialogOpen);

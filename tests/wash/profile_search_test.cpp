@@ -225,8 +225,7 @@ TEST_F(ProfileDrivesTest, ConsoleVerbPrintsTheFoldersFound) {
     std::vector<std::string> out;
   };
   const Case cases[] = {
-      {{"profiles", "find", "mozilla"}, kExitOk,
-       {"C:\\Documents\\u\\Mozilla\\a.slt", "D:\\b.slt"}},
+      {{"profiles", "find", "mozilla"}, kExitOk, {"C:\\Documents\\u\\Mozilla\\a.slt", "D:\\b.slt"}},
       {{"profiles", "find", "Opera", "--yes"}, kExitOk, {"D:\\Opera", "D:\\Opera\\profile"}},
       {{"profiles", "find"}, kExitUsage, {}},
       {{"profiles", "find", "netscape"}, kExitUsage, {}},
