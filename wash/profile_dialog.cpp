@@ -7,27 +7,10 @@
 #include "app/settings.h"
 #include "app/startup.h"
 #include "app/text.h"
+#include "wash/cookie_dialog.h"
 
 namespace nimbra {
 namespace {
-
-constexpr uint64_t kTicksPerSecond = 10000000;
-// Days from 1601-01-01 to 1970-01-01.
-constexpr int64_t kDaysTo1970 = 134774;
-
-// The calendar date of a day count since 1970-01-01 (proleptic Gregorian calendar).
-void CivilFromDays(int64_t days, int* year, int* month, int* day) {
-  days += 719468;
-  const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
-  const int64_t dayOfEra = days - era * 146097;
-  const int64_t yearOfEra =
-      (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-  const int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-  const int64_t shifted = (5 * dayOfYear + 2) / 153;
-  *day = static_cast<int>(dayOfYear - (153 * shifted + 2) / 5 + 1);
-  *month = static_cast<int>(shifted < 10 ? shifted + 3 : shifted - 9);
-  *year = static_cast<int>(yearOfEra + era * 400 + (*month <= 2 ? 1 : 0));
-}
 
 ProfileList LoadList(Program& program, ProfileBrowser browser) {
   return browser == ProfileBrowser::kMozilla ? LoadNSProfiles(program) : LoadOperaProfiles(program);
@@ -43,22 +26,19 @@ void SaveList(Program& program, ProfileBrowser browser, const ProfileList& list)
 
 }  // namespace
 
-std::string FormatProfileDate(uint64_t fileTime) {
-  const uint64_t seconds = fileTime / kTicksPerSecond;
-  const int64_t days = static_cast<int64_t>(seconds / 86400) - kDaysTo1970;
-  const auto secondOfDay = static_cast<int>(seconds % 86400);
-  int year = 0;
-  int month = 0;
-  int day = 0;
-  CivilFromDays(days, &year, &month, &day);
+std::string FormatProfileDate(const LocalTime& time) {
   char text[32];
-  std::snprintf(text, sizeof text, "%02d.%02d.%04d %02d:%02d:%02d", day, month, year,
-                secondOfDay / 3600, secondOfDay / 60 % 60, secondOfDay % 60);
+  std::snprintf(text, sizeof text, "%02d.%02d.%04d %02d:%02d:%02d", time.day, time.month, time.year,
+                time.hour, time.minute, time.second);
   return text;
 }
 
-ProfileDialog::ProfileDialog(Program& program, ProfileBrowser browser, ProfileDialogView& view)
-    : program_(program), browser_(browser), view_(view) {}
+ProfileDialog::ProfileDialog(Program& program, ProfileBrowser browser, ProfileDialogView& view,
+                             LocalTimeOf localTimeOf)
+    : program_(program),
+      browser_(browser),
+      view_(view),
+      localTimeOf_(localTimeOf ? std::move(localTimeOf) : LocalTimeOf(CalendarTimeOf)) {}
 
 void ProfileDialog::Open() {
   SetModalDialogOpen(program_, true);
@@ -77,7 +57,7 @@ void ProfileDialog::SelectItem(size_t index) {
   const int result =
       program_.system.GetFileTimes(items_[index].folder, &created, &accessed, &written);
   if (result == kOk) {
-    view_.SetCreatedText(FormatProfileDate(written));
+    view_.SetCreatedText(FormatProfileDate(localTimeOf_(written)));
   } else if (result == kFileNotFound || result == kPathNotFound) {
     view_.SetCreatedText(program_.strings.Text("NotFound"));
   } else {

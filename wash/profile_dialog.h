@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "app/system.h"
 #include "wash/profile_search.h"
 
 namespace nimbra {
@@ -35,12 +37,17 @@ struct ProfileListItem {
   bool checked = true;
 };
 
-// "dd.MM.yyyy hh:mm:ss" of a file time (UTC, as the file system keeps it).
-std::string FormatProfileDate(uint64_t fileTime);
+// "dd.MM.yyyy hh:mm:ss".
+std::string FormatProfileDate(const LocalTime& time);
 
 class ProfileDialog : private ProfileSearchView {
  public:
-  ProfileDialog(Program& program, ProfileBrowser browser, ProfileDialogView& view);
+  // How a folder's file time becomes the time shown; the window passes LocalTimeOfFileTime
+  // (cookie_dialog_win32.h), the default shows it in UTC.
+  using LocalTimeOf = std::function<LocalTime(uint64_t fileTime)>;
+
+  ProfileDialog(Program& program, ProfileBrowser browser, ProfileDialogView& view,
+                LocalTimeOf localTimeOf = nullptr);
 
   // The stored list, every folder checked (whether or not it still exists).
   void Open();
@@ -76,6 +83,7 @@ class ProfileDialog : private ProfileSearchView {
   Program& program_;
   ProfileBrowser browser_;
   ProfileDialogView& view_;
+  LocalTimeOf localTimeOf_;
   std::vector<ProfileListItem> items_;
 };
 

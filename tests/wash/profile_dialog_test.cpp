@@ -8,6 +8,7 @@
 #include "app/settings.h"
 #include "app/startup.h"
 #include "tests/backend.h"
+#include "wash/cookie_dialog.h"
 #include "wash/wash_run.h"
 
 namespace nimbra {
@@ -108,6 +109,17 @@ TEST_F(ProfileDialogTest, CurrentItemShowsItsFolderDate) {
   sys().FailOn(FaultOp::kOpenRead, "", kAccessDenied);
   dialog.SelectItem(7);  // no such item: nothing changes
   EXPECT_EQ("05.03.2004 14:03:09", view_.created);
+
+  sys().ClearFailures();
+  // The window hands over the conversion to the computer's time zone.
+  ProfileDialog zoned(program_, ProfileBrowser::kMozilla, view_, [](uint64_t fileTime) {
+    LocalTime time = CalendarTimeOf(fileTime);
+    time.hour += 1;
+    return time;
+  });
+  zoned.Open();
+  zoned.SelectItem(0);
+  EXPECT_EQ("05.03.2004 15:03:09", view_.created);
 }
 
 TEST_F(ProfileDialogTest, DatesAreWrittenDayFirstWithTwoDigitsEach) {
@@ -129,7 +141,9 @@ TEST_F(ProfileDialogTest, DatesAreWrittenDayFirstWithTwoDigitsEach) {
       {137919572480000000ull, "19.01.2038 03:14:08"},
       {2650467743990000000ull, "31.12.9999 23:59:59"},
   };
-  for (const Case& c : cases) EXPECT_EQ(c.text, FormatProfileDate(c.fileTime)) << c.fileTime;
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.text, FormatProfileDate(CalendarTimeOf(c.fileTime))) << c.fileTime;
+  }
 }
 
 TEST_F(ProfileDialogTest, FindReplacesTheListAndAbortKeepsWhatWasFound) {
