@@ -124,12 +124,9 @@ store_file "$mail/storage/other.mbs" 01000000   # not a store file name
 mkdir -p "$dir"
 cp "$cli" "$dir/nimbra-cli.exe"
 {
-  printf '[Windows]\r\n'
-  for i in $(seq 0 11); do printf 'Option_%s=0\r\n' "$i"; done
-  printf '[IE]\r\n'
-  for i in $(seq 0 6); do printf 'Option_%s=0\r\n' "$i"; done
-  printf '[Other]\r\n'
-  for i in $(seq 0 18); do printf 'Option_%s=%s\r\n' "$i" "$([ "$i" -le 9 ] && echo 1 || echo 0)"; done
+  option_section Windows 12
+  option_section IE 7
+  option_section Other 19 $(seq 0 9)
   printf '[Options:Delete]\r\nWash=1\r\n'
   printf '[Other:NSProfiles]\r\n0=%s\r\n1=C:\\%s-gone\\old.slt\r\n' "$win_ns" "$name"
   printf '[Other:OperaProfiles]\r\n0=%s\r\n' "$win_op"

@@ -1,4 +1,5 @@
-# Sourced by the end-to-end scenarios: a counted check and its tallies.
+# Sourced by the end-to-end scenarios: a counted check and its tallies, and readers of the
+# prefix they run in.
 passed=0
 failed=0
 
@@ -11,4 +12,43 @@ check() { # check DESCRIPTION COMMAND...
     failed=$((failed + 1))
     echo "FAILED: $what"
   fi
+}
+
+# --- The prefix's registry, read from Wine's own files once the server has written them back
+# (callers set $wine and $wineserver).
+
+wine_text() { # the output of a Windows command, without carriage returns
+  "$wine" "$@" 2>/dev/null | tr -d '\r'
+}
+
+# The key names of HKEY_CURRENT_USER, one a line, as Wine keeps them ("Software\\Microsoft...").
+user_keys() {
+  "$wineserver" -w
+  sed -n 's/^\[\(.*\)\] [0-9]*$/\1/p' "$WINEPREFIX/user.reg" | sort
+}
+
+# The value lines of one key of HKEY_CURRENT_USER, the default value's ("@=") included.
+user_values() {
+  "$wineserver" -w
+  # Through the environment: awk -v would read the doubled backslashes as escapes.
+  HEADER="[${1//\\/\\\\}] " awk 'index($0, ENVIRON["HEADER"]) == 1 { inside = 1; next }
+                          /^\[/ { inside = 0 }
+                          inside && /^"|^@/ { print }' "$WINEPREFIX/user.reg"
+}
+
+# Keys against the list the scenario took with keys_after=$(user_keys); values as whole lines.
+has_key() { grep -qxF "${1//\\/\\\\}" <<<"$keys_after"; }
+lacks_key() { ! has_key "$1"; }
+has_value() { grep -qxF "$2" <<<"$(user_values "$1")"; }
+lacks_value() { ! grep -q "^\"$2\"=" <<<"$(user_values "$1")"; }
+
+# One section of wash check boxes for the settings file: Option_0 .. Option_(COUNT-1), the indexes
+# given checked. Usage: option_section SECTION COUNT [INDEX...]
+option_section() {
+  local section=$1 count=$2 i
+  shift 2
+  printf '[%s]\r\n' "$section"
+  for i in $(seq 0 $((count - 1))); do
+    if [[ " $* " == *" $i "* ]]; then printf 'Option_%s=1\r\n' "$i"; else printf 'Option_%s=0\r\n' "$i"; fi
+  done
 }

@@ -27,28 +27,6 @@ photo='Software\Microsoft\Photo Editor\3.0\Microsoft Photo Editor'
 
 source "$(dirname "$0")/checks.sh"
 
-wine_text() { # the output of a Windows command, without carriage returns
-  "$wine" "$@" 2>/dev/null | tr -d '\r'
-}
-
-# The key names of HKEY_CURRENT_USER, one a line, as Wine keeps them ("Software\\Microsoft...").
-user_keys() {
-  "$wineserver" -w
-  sed -n 's/^\[\(.*\)\] [0-9]*$/\1/p' "$WINEPREFIX/user.reg" | sort
-}
-
-# The value lines of one key of HKEY_CURRENT_USER.
-user_values() {
-  "$wineserver" -w
-  HEADER="[${1//\\/\\\\}] " awk 'index($0, ENVIRON["HEADER"]) == 1 { inside = 1; next }
-                          /^\[/ { inside = 0 }
-                          inside && /^"/ { print }' "$WINEPREFIX/user.reg"
-}
-
-has_key() { grep -qxF "${1//\\/\\\\}" <<<"$keys_after"; }
-lacks_key() { ! has_key "$1"; }
-has_value() { grep -qxF "$2" <<<"$(user_values "$1")"; }
-lacks_value() { ! grep -q "^\"$2\"=" <<<"$(user_values "$1")"; }
 
 # The text of a Shell Folders value, empty when it is missing.
 shell_folder() {
@@ -124,13 +102,9 @@ mkdir -p "$dir/Data" "$dir/IE/Cache/Content.IE5/AB12CD34" "$dir/IE/History/Histo
 cp "$cli" "$dir/nimbra-cli.exe"
 cp "$holder" "$dir/holder.exe"
 {
-  printf '[Windows]\r\n'
-  for i in $(seq 0 11); do printf 'Option_%s=0\r\n' "$i"; done
-  printf '[IE]\r\n'
-  for i in $(seq 0 6); do printf 'Option_%s=1\r\n' "$i"; done
-  printf '[Other]\r\n'
-  for i in $(seq 0 9); do printf 'Option_%s=0\r\n' "$i"; done
-  for i in $(seq 10 18); do printf 'Option_%s=1\r\n' "$i"; done
+  option_section Windows 12
+  option_section IE 7 $(seq 0 6)
+  option_section Other 19 $(seq 10 18)
   printf '[Options:Delete]\r\nWash=1\r\n'
 } >"$dir/nimbra.ini"
 

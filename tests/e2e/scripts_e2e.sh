@@ -30,15 +30,10 @@ unix_path() { # a Windows path of drive C: as a path of this machine
   echo "$c/${p:3}"
 }
 
-# The value lines of one key of HKEY_CURRENT_USER, as Wine keeps them.
-user_values() {
-  "$wineserver" -w
-  HEADER="[${1//\\/\\\\}] " awk 'index($0, ENVIRON["HEADER"]) == 1 { inside = 1; next }
-                          /^\[/ { inside = 0 }
-                          inside && /^"|^@/ { print }' "$WINEPREFIX/user.reg"
-}
-has_value() { grep -q "^$2=" <<<"$(user_values "$1")"; }
-has_key() {
+# A value of one key of HKEY_CURRENT_USER by its name ("\"Name\"" or "@"), and a key by its
+# name, read at the moment of the check.
+has_named_value() { grep -q "^$2=" <<<"$(user_values "$1")"; }
+key_exists() {
   "$wineserver" -w
   grep -qF "[${1//\\/\\\\}] " "$WINEPREFIX/user.reg"
 }
@@ -73,12 +68,9 @@ cp "$cli" "$dir/nimbra-cli.exe"
 cp "$holder" "$dir/holder.exe"
 cp "$samples"/*.txt "$dir/Data/Scripts/"
 {
-  printf '[Windows]\r\n'
-  for i in $(seq 0 11); do printf 'Option_%s=0\r\n' "$i"; done
-  printf '[IE]\r\n'
-  for i in $(seq 0 6); do printf 'Option_%s=0\r\n' "$i"; done
-  printf '[Other]\r\n'
-  for i in $(seq 0 18); do printf 'Option_%s=0\r\n' "$i"; done
+  option_section Windows 12
+  option_section IE 7
+  option_section Other 19
   printf '[Options:Delete]\r\nScripts=0\r\n'
 } >"$dir/nimbra.ini"
 printf 'E2E Files\r\nDeleted\r\nExplorer typed history\r\nJump lists\r\n' \
@@ -132,7 +124,7 @@ REGEDIT4
 EOF2
 "$wine" regedit /s "$win_dir\\seed.reg" >/dev/null 2>&1
 "$wineserver" -w
-check "the registry is seeded" has_value "$base\\MRU" '"mru0"'
+check "the registry is seeded" has_named_value "$base\\MRU" '"mru0"'
 before=$(snapshot)
 precious=$(sha1sum <"$outside/photos/precious.jpg")
 
@@ -175,17 +167,17 @@ if [ -L "$dir/trees/link" ]; then
   check "a link left behind is reported" grep -qF 'Error #S3 in script "E2E Files" at line 6' \
     "$work/log.txt"
 fi
-check "regval mru* takes MRUList" lacks has_value "$base\\MRU" '"MRUList"'
-check "regval mru* takes mru0" lacks has_value "$base\\MRU" '"mru0"'
-check "regval mru* leaves LastMRU" has_value "$base\\MRU" '"LastMRU"'
-check "regval mru* leaves the default value" has_value "$base\\MRU" '@'
-check "regkey sub# takes Sub1 with its tree" lacks has_key "$base\\Keys\\Sub1"
-check "regkey sub# takes Sub1's subkey" lacks has_key "$base\\Keys\\Sub1\\Deep"
-check "regkey sub# takes Sub2" lacks has_key "$base\\Keys\\Sub2"
-check "regkey sub# leaves Other" has_value "$base\\Keys\\Other" '"v"'
-check "the typed addresses are gone" lacks has_value "$explorer\\TypedPaths" '"url1"'
-check "every typed address is gone" lacks has_value "$explorer\\TypedPaths" '"url2"'
-check "other values of the typed addresses' key stay" has_value "$explorer\\TypedPaths" '"Keep"'
+check "regval mru* takes MRUList" lacks has_named_value "$base\\MRU" '"MRUList"'
+check "regval mru* takes mru0" lacks has_named_value "$base\\MRU" '"mru0"'
+check "regval mru* leaves LastMRU" has_named_value "$base\\MRU" '"LastMRU"'
+check "regval mru* leaves the default value" has_named_value "$base\\MRU" '@'
+check "regkey sub# takes Sub1 with its tree" lacks key_exists "$base\\Keys\\Sub1"
+check "regkey sub# takes Sub1's subkey" lacks key_exists "$base\\Keys\\Sub1\\Deep"
+check "regkey sub# takes Sub2" lacks key_exists "$base\\Keys\\Sub2"
+check "regkey sub# leaves Other" has_named_value "$base\\Keys\\Other" '"v"'
+check "the typed addresses are gone" lacks has_named_value "$explorer\\TypedPaths" '"url1"'
+check "every typed address is gone" lacks has_named_value "$explorer\\TypedPaths" '"url2"'
+check "other values of the typed addresses' key stay" has_named_value "$explorer\\TypedPaths" '"Keep"'
 check "the jump list is gone" test ! -e "$jump_dir/e2e-1.automaticDestinations-ms"
 check "other files beside the jump lists stay" test -f "$jump_dir/e2e-keep.txt"
 after=$(snapshot)

@@ -32,28 +32,6 @@ unix_path() {
   echo "$c/${p:3}"
 }
 
-wine_text() { # the output of a Windows command, without carriage returns
-  "$wine" "$@" 2>/dev/null | tr -d '\r'
-}
-
-# The key names of HKEY_CURRENT_USER, one a line, as Wine keeps them ("Software\\Microsoft...").
-user_keys() {
-  "$wineserver" -w
-  sed -n 's/^\[\(.*\)\] [0-9]*$/\1/p' "$WINEPREFIX/user.reg" | sort
-}
-
-# The value lines of one key of HKEY_CURRENT_USER.
-user_values() {
-  "$wineserver" -w
-  # Through the environment: awk -v would read the doubled backslashes as escapes.
-  HEADER="[${1//\\/\\\\}] " awk 'index($0, ENVIRON["HEADER"]) == 1 { inside = 1; next }
-                          /^\[/ { inside = 0 }
-                          inside && /^"/ { print }' "$WINEPREFIX/user.reg"
-}
-
-has_key() { grep -qxF "${1//\\/\\\\}" <<<"$keys_after"; }
-lacks_key() { ! has_key "$1"; }
-has_value() { grep -qxF "$2" <<<"$(user_values "$1")"; }
 
 # Checksums of every file on drive C: and the extra drive, but the washed places and the program's
 # own folder.
@@ -168,12 +146,9 @@ mkdir -p "$dir" "$recent_dir/Sub" "$temp_dir/e2e-sub/deep" "$c/RECYCLED/DC2/inne
 cp "$cli" "$dir/nimbra-cli.exe"
 cp "$holder" "$dir/holder.exe"
 {
-  printf '[Windows]\r\n'
-  for i in $(seq 0 11); do printf 'Option_%s=1\r\n' "$i"; done
-  printf '[IE]\r\n'
-  for i in $(seq 0 6); do printf 'Option_%s=0\r\n' "$i"; done
-  printf '[Other]\r\n'
-  for i in $(seq 0 18); do printf 'Option_%s=0\r\n' "$i"; done
+  option_section Windows 12 $(seq 0 11)
+  option_section IE 7
+  option_section Other 19
   printf '[Options:Delete]\r\nWash=1\r\n'
 } >"$dir/nimbra.ini"
 
