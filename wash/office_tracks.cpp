@@ -47,13 +47,18 @@ void DeleteValuesStartingWith(Program& program, const std::string& key,
   }
 }
 
-// A folder name below "Microsoft\Office\" that stays there: no drive, no climbing out.
+// A folder name that names a folder below "Microsoft\Office\": no drive, no climbing out, and
+// not the Office folder itself ("." or "..." resolve to it, as Windows drops trailing dots and
+// blanks of a component).
 bool StaysBelow(const std::string& name) {
   if (name.find(':') != std::string::npos) return false;
-  for (const std::string& part : SplitText(ReplaceAll(name, "/", "\\"), '\\')) {
+  bool below = false;
+  for (std::string part : SplitText(ReplaceAll(name, "/", "\\"), '\\')) {
     if (Trim(part) == "..") return false;
+    while (!part.empty() && (part.back() == '.' || part.back() == ' ')) part.pop_back();
+    if (!part.empty()) below = true;
   }
-  return true;
+  return below;
 }
 
 // The Open Find tree of an application that has nothing else to wash.

@@ -239,6 +239,12 @@ TEST_F(OfficeTracksTest, HistoryClearsOpenFindAndPurgesTheRecentDocumentsFolder)
        false, ItemFailed},
       {"an absolute name", root() + "AppData", root() + "AppData\\Microsoft\\Office\\Recent", false,
        ItemFailed},
+      // Names that resolve to the Office folder itself would purge all of Office's settings.
+      {"a dot", root() + "AppData", ".", false, ItemFailed},
+      {"dots", root() + "AppData", "...", false, ItemFailed},
+      {"a backslash", root() + "AppData", "\\", false, ItemFailed},
+      {"a blank", root() + "AppData", " ", false, ItemFailed},
+      {"a dot and a trailing blank", root() + "AppData", ". \\", false, ItemFailed},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
