@@ -13,7 +13,8 @@ std::string Normalised(std::string_view path) {
   out.reserve(path.size());
   for (const char c : path) {
     const char d = c == '/' ? '\\' : c;
-    if (d == '\\' && !out.empty() && out.back() == '\\') continue;
+    // Repeated separators are one, but the two that open a share path ("\\server") stay.
+    if (d == '\\' && !out.empty() && out.back() == '\\' && out != "\\") continue;
     out.push_back(d);
   }
   return out;
@@ -91,6 +92,11 @@ bool IsValidFileName(std::string_view name) {
   const size_t length = CharacterCount(name);
   if (length < 1 || length > 260) return false;
   return name.find_first_of("\\/:*?\"<>|") == std::string_view::npos;
+}
+
+bool IsAbsolutePath(std::string_view path) {
+  if (path.size() >= 3 && path[1] == ':' && (path[2] == '\\' || path[2] == '/')) return true;
+  return path.rfind("\\\\", 0) == 0;
 }
 
 std::string ResolveDotSegments(std::string_view path) {

@@ -204,10 +204,13 @@ std::string FinishScriptDetails(std::string details) {
 int RunFileCommand(Program& program, const std::string& argument, std::string* details) {
   System& system = program.system;
   if (argument.find('\\') == std::string::npos) return kScriptCannotRun;
-  const std::string folder = WithTrailingSlash(ParentFolder(argument));
+  // The search and the paths it deletes come from one text: with "/" left in, the folder
+  // taken from the last "\" would not be the folder searched.
+  const std::string pattern = ReplaceAll(argument, "/", "\\");
+  const std::string folder = WithTrailingSlash(ParentFolder(pattern));
   bool failed = false;
   FileSearch search;
-  for (std::string name = search.First(system, argument); !name.empty(); name = search.Next()) {
+  for (std::string name = search.First(system, pattern); !name.empty(); name = search.Next()) {
     if (name == "." || name == "..") continue;
     const std::string path = folder + name;
     uint32_t attributes = 0;

@@ -21,6 +21,9 @@ TEST(PathTexts, TransformsAsDocumented) {
       {WithoutTrailingSlash, "C:\\Temp\\", "C:\\Temp"},
       {WithoutTrailingSlash, "C:\\", "C:"},
       {WithoutTrailingSlash, "C://Temp//", "C:\\Temp"},
+      // A share path keeps the two backslashes that open it.
+      {WithTrailingSlash, "\\\\server\\share", "\\\\server\\share\\"},
+      {WithoutTrailingSlash, "//server//share/", "\\\\server\\share"},
       {ParentFolder, "C:\\a\\b.txt", "C:\\a"},
       {ParentFolder, "b.txt", ""},
       {ParentFolder, "", ""},

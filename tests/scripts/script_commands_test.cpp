@@ -28,6 +28,16 @@ TEST_F(ScriptCommandsTest, FileDeletesMatchingFilesOfOneFolderOnly) {
   EXPECT_TRUE(Exists("t\\deeper\\c.tmp"));
 }
 
+TEST_F(ScriptCommandsTest, FileDeletesInTheFolderItSearchedWhateverTheSlashes) {
+  PutFile("t\\sub\\a.log", "x");
+  PutFile("a.log", "a namesake in the folder above the last backslash");
+  PutScript("s", "file $t/sub/*.log\r\n");
+  const ScriptOutcome outcome = Run("s");
+  EXPECT_EQ(0, outcome.errors);
+  EXPECT_FALSE(Exists("t\\sub\\a.log"));
+  EXPECT_TRUE(Exists("a.log"));
+}
+
 TEST_F(ScriptCommandsTest, FolderRemovesOneFolderOrTheSubfoldersOfOne) {
   for (const char* file : {"one\\a.txt", "one\\deep\\b.txt", "two\\loose.txt", "two\\x\\c.txt",
                            "two\\y\\z\\d.txt", "two\\empty\\", "three\\keep.txt"}) {
