@@ -118,6 +118,25 @@ bool ScriptEditor::RequestClose() {
   return answer == kIdNo;
 }
 
+namespace {
+
+// True when the folder lists both names as entries of their own: two files, not one file that
+// both names reach (a letter case the program does not fold, a short name).
+bool AreTwoFiles(System& system, const std::string& folder, const std::string& one,
+                 const std::string& other) {
+  std::vector<DirEntry> entries;
+  if (system.ListFolder(folder, &entries) != kOk) return false;
+  bool hasOne = false;
+  bool hasOther = false;
+  for (const DirEntry& entry : entries) {
+    hasOne = hasOne || entry.name == one;
+    hasOther = hasOther || entry.name == other;
+  }
+  return hasOne && hasOther;
+}
+
+}  // namespace
+
 int ScriptEditor::RewriteWithNewCase(const std::string& path, const std::string& bytes) {
   // Deleting first is what changes the spelling; the text waits beside it meanwhile, so a
   // failure never loses it.
@@ -158,13 +177,19 @@ bool ScriptEditor::Save() {
       program_.reporter.ReportError(written, {}, {}, false, owner_);
       return false;
     }
-    if (!exists) page_.AddItem(name);
+    const std::string old = ScriptFilePath(program_, mName_);
+    // Deleting the old file when both names reach one file would delete the text just saved.
+    const bool oneFile =
+        !mName_.empty() && exists &&
+        !AreTwoFiles(system, ParentFolder(path), FileNameOf(old), FileNameOf(path));
+    if (!exists || oneFile) page_.AddItem(name);
     if (!mName_.empty()) {
       page_.RemoveItem(mIndex_);
-      const std::string old = ScriptFilePath(program_, mName_);
-      system.SetAttributes(old, kAttrNormal);
-      const int removed = system.DeleteFile(old);
-      if (removed != kOk) program_.reporter.ReportError(removed, {}, old, false, owner_);
+      if (!oneFile) {
+        system.SetAttributes(old, kAttrNormal);
+        const int removed = system.DeleteFile(old);
+        if (removed != kOk) program_.reporter.ReportError(removed, {}, old, false, owner_);
+      }
     }
   } else if (name != mName_) {
     const int written = RewriteWithNewCase(path, bytes);

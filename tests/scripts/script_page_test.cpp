@@ -9,6 +9,7 @@
 #include "app/settings.h"
 #include "scripts/script_editor.h"
 #include "tests/backend.h"
+#include "tests/scripts/script_fixture.h"
 
 namespace nimbra {
 namespace {
@@ -289,6 +290,31 @@ TEST_F(ScriptEditorTest, ClosingWithChangesAsks) {
   EXPECT_TRUE(untouched.RequestClose());
   EXPECT_TRUE(untouched.Ok());
   EXPECT_EQ(boxes, sys().ShownMessages().size());
+}
+
+class ScriptRenameTest : public test::ScriptTest {};
+
+// Letters whose case the file system folds but the program's lower-casing does not: on Windows
+// both names reach one file, which must keep the text just saved.
+TEST_F(ScriptRenameTest, ARenameToAnotherSpellingOfTheSameFileKeepsIt) {
+  const std::string lower = std::string("\xC5\xA1") + "ablona";  // "šablona"
+  const std::string upper = std::string("\xC5\xA0") + "ablona";  // "Šablona"
+  PutScript(lower, "log old\r\n");
+  RecordingPageView view;
+  ScriptPage page(program(), &view);
+  page.LoadScriptList();
+  ScriptEditor editor(program(), page);
+  editor.Open(lower, 0);
+  editor.SourceChanged("log new", 7);
+  editor.NameChanged(upper);
+  program().reporter.SetMessageAnswerer(
+      [](const std::string&, uint32_t, const std::string&) { return kIdYes; });
+  EXPECT_TRUE(editor.Ok());
+  std::string bytes;
+  EXPECT_EQ(kOk, ReadWholeFile(sys(), program().values.ScriptsFolder + upper + ".txt", &bytes));
+  EXPECT_EQ("log new\r\n", bytes);
+  ASSERT_EQ(1u, page.Items().size());
+  EXPECT_EQ(upper, page.Items()[0].name);
 }
 
 }  // namespace
