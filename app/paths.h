@@ -19,6 +19,8 @@ std::string FileNameOf(std::string_view path);
 std::string BaseNameOf(std::string_view path);
 // The text after the last "." when it follows the last "\"; else empty.
 std::string ExtensionOf(std::string_view path);
+// "C:\..." or "\\server\share\...": a place that does not depend on the current folder.
+bool IsAbsolutePath(std::string_view path);
 // 1 to 260 characters, none of \ / : * ? " < > |.
 bool IsValidFileName(std::string_view name);
 // "." components dropped, ".." removing the component before it; no trailing "\"; empty when a

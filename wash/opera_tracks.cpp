@@ -34,13 +34,8 @@ std::string ReadOperaText(Program& program, const char* key, const std::string& 
   return program.profile.ReadText(key, defaultText, kPathChars);
 }
 
-// "C:\..." or "\\server\share\...": a place that does not depend on the current folder. A file or
-// folder named otherwise by a settings file is never touched.
-bool IsAbsolutePath(const std::string& path) {
-  if (path.size() >= 3 && path[1] == ':' && (path[2] == '\\' || path[2] == '/')) return true;
-  return path.rfind("\\\\", 0) == 0;
-}
-
+// A file or folder named by a settings file with a path that is not absolute is never touched: its
+// place would depend on the current folder.
 void DeleteNamedFile(Program& program, const std::string& path) {
   if (IsAbsolutePath(path)) DeleteFileStep(program, path);
 }

@@ -5,6 +5,7 @@
 
 #include "app/file_search.h"
 #include "app/hot_keys.h"
+#include "app/paths.h"
 #include "app/program.h"
 #include "app/settings.h"
 #include "app/text.h"
@@ -151,7 +152,8 @@ bool RunProfileGroup(Program& program, const std::vector<const WashItemEntry*>& 
   }
   for (const std::string& folder : profiles.folders) {
     const std::string shown = ShortenPath(folder);
-    if (!FolderExists(program.system, folder)) {
+    // A folder whose place would depend on the current folder is not washed.
+    if (!IsAbsolutePath(folder) || !FolderExists(program.system, folder)) {
       AddWashLine(program, FillInserts(program.strings.Text("Wash_PrNotFound"), {shown}), false);
       continue;
     }

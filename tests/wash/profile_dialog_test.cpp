@@ -194,7 +194,8 @@ TEST_F(ProfileDialogTest, TheStoredListsDriveTheBrowserGroupsOfAWash) {
   sys().PutFile(longProfile + "\\cookies.txt", "cookies");
   sys().PutFile(longProfile + "\\Cache\\page", "page");
   sys().PutFile("C:\\Opera\\profile\\cookies4.dat", "cookies");
-  SaveNSProfiles(program_, {{longProfile, "C:\\Gone\\x.slt"}, true});
+  // A folder named without a drive would be found from the current folder: it is not washed.
+  SaveNSProfiles(program_, {{longProfile, "C:\\Gone\\x.slt", "Mozilla\\Profiles\\y.slt"}, true});
   LinesView view;
   RunWash(program_, &view);
   EXPECT_EQ((std::vector<std::string>{
@@ -206,8 +207,9 @@ TEST_F(ProfileDialogTest, TheStoredListsDriveTheBrowserGroupsOfAWash) {
                 "[6] Netscape/Mozilla: Forms ... OK",
                 "[7] Netscape/Mozilla: Mail trash ... No mail found",
                 "[8] Netscape/Mozilla: Profile \"C:\\Gone\\x.slt\" not found",
-                "[9] Opera: No profiles selected",
-                "[10] Washing is finished",
+                "[9] Netscape/Mozilla: Profile \"Mozilla\\Profiles\\y.slt\" not found",
+                "[10] Opera: No profiles selected",
+                "[11] Washing is finished",
             }),
             view.lines);
   EXPECT_FALSE(sys().Exists(longProfile + "\\cookies.txt"));
