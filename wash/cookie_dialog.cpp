@@ -75,8 +75,8 @@ CookieDialog::CookieDialog(Program& program, CookieDialogView& view, LocalTimeOf
 void CookieDialog::Open() {
   SetModalDialogOpen(program_, true);
   open_ = true;
-  // An unreadable list shows what could be read; OK then writes what the user checked.
-  LoadCookieKeepList(program_, &keepList_);
+  // An unreadable list shows nothing checked; OK then leaves the file as it is.
+  keepListRead_ = LoadCookieKeepList(program_, &keepList_);
   folder_ = WithTrailingSlash(ShellFolder(program_, "Cookies"));
   Fill();
 }
@@ -156,6 +156,12 @@ void CookieDialog::RefreshDetails() {
 }
 
 void CookieDialog::Ok() {
+  if (keepListRead_ != kOk) {
+    // The checks were made without the kept names: saving them would throw the list away.
+    program_.reporter.ReportError(keepListRead_, {}, CookieKeepListFile(program_));
+    Finish();
+    return;
+  }
   keepList_.names.clear();
   for (const CookieItem& item : items_) {
     if (item.checked) keepList_.names.push_back(item.name);

@@ -86,6 +86,7 @@ class CookieDialog {
   LocalTimeOf localTimeOf_;
   std::string folder_;
   CookieKeepList keepList_;
+  int keepListRead_ = 0;  // the result of reading the list file when the dialog opened
   std::vector<CookieItem> items_;
   int current_ = -1;
   CookieDetails details_;

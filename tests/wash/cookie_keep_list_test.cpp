@@ -113,6 +113,19 @@ TEST_F(CookieKeepListTest, AListThatExistsButCannotBeReadIsAnError) {
   WriteList("a.txt\r\n");
   memory()->FailOn(FaultOp::kOpenRead, ListFile(), kSharingViolation);
   EXPECT_EQ(kSharingViolation, LoadCookieKeepList(program(), &list));
+  // The dialog cannot show the kept names: OK reports the error and keeps the file.
+  PutFile("Cookies\\user@site[1].txt", "id");
+  {
+    CookieDialog dialog(program(), *this);
+    dialog.Open();
+    dialog.SelectAll();
+    dialog.Ok();
+    EXPECT_EQ(1, closed_);
+    memory()->ClearFailures();
+    EXPECT_EQ("a.txt\r\n", ListBytes());
+    ASSERT_FALSE(memory()->ShownMessages().empty());
+    EXPECT_EQ(kMbIconError, memory()->ShownMessages().back().flags & kMbIconError);
+  }
   // Saving replaces the file in one step: a failed write leaves the old list.
   memory()->ClearFailures();
   memory()->FailOn(FaultOp::kMove, "", kAccessDenied);
