@@ -11,21 +11,7 @@ work="$WINEPREFIX/drive_c/deletion-bench"
 win_work='C:\deletion-bench'
 mkdir -p "$work"
 
-seconds() {
-  local start end
-  start=$(date +%s.%N)
-  "$@" >/dev/null
-  end=$(date +%s.%N)
-  awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }'
-}
-# Runs the benchmark program; prints its line to standard error, its seconds to standard output.
-ours() {
-  local line
-  line=$("$WINE_LOADER" "$exe" "$@" | tr -d '\r')
-  echo "  $line" >&2
-  echo "$line" | awk '{ print $2 }'
-}
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+source "$(dirname "$0")/timing.sh"
 
 head -c $((256 * 1024 * 1024)) /dev/urandom >"$work/big.bin"
 cp "$work/big.bin" "$work/big2.bin"

@@ -21,6 +21,7 @@ restore_drives() {
   rm -rf "$work"
 }
 trap restore_drives EXIT
+source "$(dirname "$0")/timing.sh"
 
 # Best of three runs, in seconds.
 best() {
@@ -31,21 +32,7 @@ best() {
   done
   echo "$best"
 }
-native_find() {
-  local start end
-  start=$(date +%s.%N)
-  find "$1" -type d -name '*.slt' >/dev/null
-  end=$(date +%s.%N)
-  awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }'
-}
-# Our search's own timing (the process start-up of Wine is not counted).
-ours() {
-  local line
-  line=$("$WINE_LOADER" "$exe" "$@" | tr -d '\r')
-  echo "  $line" >&2
-  echo "$line" | awk '{ print $2 }'
-}
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+native_find() { seconds find "$1" -type d -name '*.slt'; }
 
 # 50 top folders of 999 plain folders and one profile each: 50,000 folders below the top ones.
 for d in $(seq 0 49); do
