@@ -120,6 +120,15 @@ std::vector<std::string> ProfileSnapshot::GetSection(const std::string& section,
   return FitToBuffer(document_->SectionLines(section), bufferChars);
 }
 
+std::vector<std::string> ProfileSnapshot::GetWholeLines(const std::string& section,
+                                                        size_t bufferChars) const {
+  if (document_ == nullptr) return {};
+  const std::vector<std::string> whole = document_->SectionLines(section);
+  std::vector<std::string> fitted = FitToBuffer(whole, bufferChars);
+  if (!fitted.empty() && fitted.back() != whole[fitted.size() - 1]) fitted.pop_back();
+  return fitted;
+}
+
 std::vector<std::string> ProfileSnapshot::GetSectionNames(size_t bufferChars) const {
   if (document_ == nullptr) return {};
   return FitToBuffer(document_->SectionNames(), bufferChars);
@@ -348,11 +357,9 @@ void ProfileAccessor::WriteInt(const std::string& key, long long number) {
 
 std::vector<std::string> ProfileAccessor::ReadSectionLines(bool* present) {
   std::vector<std::string> items;
-  for (const std::string& line : Current().GetSection(section_, kSectionLinesBuffer)) {
+  for (const std::string& line : Current().GetWholeLines(section_, kSectionLinesBuffer)) {
     const size_t equals = line.find('=');
-    if (equals == std::string::npos) continue;
-    const size_t next = line.find('=', equals + 1);
-    items.push_back(line.substr(equals + 1, next == std::string::npos ? next : next - equals - 1));
+    if (equals != std::string::npos) items.push_back(line.substr(equals + 1));
   }
   if (present != nullptr) *present = !items.empty();
   return items;

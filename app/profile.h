@@ -42,6 +42,9 @@ class ProfileSnapshot {
   // GetPrivateProfileSection: the section's lines ("key=value", and other non-comment lines), in
   // file order, as far as they fit a buffer of bufferChars characters.
   std::vector<std::string> GetSection(const std::string& section, size_t bufferChars) const;
+  // The lines of GetSection that the buffer holds whole: a last line cut short is left out, since
+  // a cut value (a folder path) would name something else.
+  std::vector<std::string> GetWholeLines(const std::string& section, size_t bufferChars) const;
   // GetPrivateProfileSectionNames: the section names in file order, as far as they fit.
   std::vector<std::string> GetSectionNames(size_t bufferChars) const;
 
@@ -148,8 +151,9 @@ class ProfileAccessor {
   void WriteFlag(const std::string& key, bool flag);
   void WriteInt(const std::string& key, long long number);
 
-  // The value part of each key line of the current section; *present is false when the section
-  // is empty or missing.
+  // The value of each key line of the current section: everything after the line's first "=",
+  // so a value holding "=" stays whole. Lines beyond the section buffer are not read. *present is
+  // false when the section is empty or missing.
   std::vector<std::string> ReadSectionLines(bool* present);
   // Replaces the current section by the lines "0=" + item 0, "1=" + item 1, ...
   void WriteSectionLines(const std::vector<std::string>& items);

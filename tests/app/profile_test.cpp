@@ -443,9 +443,9 @@ TEST_F(ProfileAccessorTest, WritesTextsFlagsAndNumbers) {
 }
 
 TEST_F(ProfileAccessorTest, ReadsAndWritesSectionLines) {
-  PutFile("p.ini", "[S]\r\n0=C:\\a\r\n1=C:\\b=x\r\nnoeq\r\n2=\r\n[Empty]\r\n");
+  PutFile("p.ini", "[S]\r\n0=C:\\a\r\n1=C:\\Data=1\\p.slt\r\nnoeq\r\n2=\r\n[Empty]\r\n");
   bool present = false;
-  EXPECT_EQ((Lines{"C:\\a", "C:\\b", ""}), profile().ReadSectionLines(&present));
+  EXPECT_EQ((Lines{"C:\\a", "C:\\Data=1\\p.slt", ""}), profile().ReadSectionLines(&present));
   EXPECT_TRUE(present);
   for (const char* section : {"Empty", "Missing"}) {
     profile().SelectProfile("", section);
@@ -455,10 +455,26 @@ TEST_F(ProfileAccessorTest, ReadsAndWritesSectionLines) {
   }
 
   profile().SelectProfile("", "S");
-  profile().WriteSectionLines({"C:\\x", "C:\\y"});
-  EXPECT_EQ("[S]\r\n0=C:\\x\r\n1=C:\\y\r\n[Empty]\r\n", ReadFile("p.ini"));
+  profile().WriteSectionLines({"C:\\x", "C:\\y=2=3"});
+  EXPECT_EQ("[S]\r\n0=C:\\x\r\n1=C:\\y=2=3\r\n[Empty]\r\n", ReadFile("p.ini"));
+  EXPECT_EQ((Lines{"C:\\x", "C:\\y=2=3"}), profile().ReadSectionLines(&present));
   profile().WriteSectionLines({});
   EXPECT_EQ("[S]\r\n[Empty]\r\n", ReadFile("p.ini"));
+}
+
+TEST_F(ProfileAccessorTest, SectionLinesLeaveOutALineTheBufferCuts) {
+  // About 43000 characters: more than the section buffer holds.
+  const std::string folder = "C:\\Profiles\\" + std::string(200, 'p');
+  std::string text = "[S]\r\n";
+  for (int i = 0; i < 200; ++i) text += std::to_string(i) + "=" + folder + "\r\n";
+  PutFile("p.ini", text);
+  bool present = false;
+  const Lines folders = profile().ReadSectionLines(&present);
+  EXPECT_TRUE(present);
+  EXPECT_GT(folders.size(), 100u);
+  EXPECT_LT(folders.size(), 200u);
+  ASSERT_FALSE(folders.empty());
+  EXPECT_EQ(folder, folders.back());  // the line the buffer cut is left out, not read short
 }
 
 TEST_F(ProfileAccessorTest, ReadsSectionNamesInFileOrder) {

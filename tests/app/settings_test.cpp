@@ -131,8 +131,8 @@ TEST_F(SettingsTest, DamagedFilesGiveDefaultsOrTheFirstMatch) {
   const Case cases[] = {
       {"binary garbage", garbage, 0, 90},
       {"NUL bytes", std::string("[Interface]\r\nPage_\0Index=3\r\nLog_Height=5\0\r\n", 40), 0, 5},
-      {"duplicates", "[Interface]\r\nPage_Index=2\r\nPage_Index=5\r\n[interface]\r\nLog_Height=7\r\n",
-       2, 90},
+      {"duplicates",
+       "[Interface]\r\nPage_Index=2\r\nPage_Index=5\r\n[interface]\r\nLog_Height=7\r\n", 2, 90},
       {"lines without =", "[Interface]\r\nPage_Index\r\nnonsense\r\nLog_Height=33", 0, 33},
       {"invalid code-page bytes", "[Interface]\r\n\x81\x8d\xff=1\r\nPage_Index=\x90 4\r\n", 0, 90},
       {"huge", "[Interface]\r\n" + std::string(1 << 20, 'x') + "\r\nPage_Index=6\r\n", 6, 90},
@@ -216,9 +216,9 @@ TEST_F(SettingsTest, ScriptSelectionFile) {
   EXPECT_TRUE(LoadScriptSelection(program(), &present).empty());
   EXPECT_FALSE(present);
 
-  SaveScriptSelection(program(), {"Clean temp", "Caf\xC3\xA9"});
-  EXPECT_EQ("Clean temp\r\nCaf\xE9\r\n", ReadFile("Data\\nimbra.scripts.ini"));
-  EXPECT_EQ((std::vector<std::string>{"Clean temp", "Caf\xC3\xA9"}),
+  SaveScriptSelection(program(), {"Clean temp", "a=b=c", "Caf\xC3\xA9"});
+  EXPECT_EQ("Clean temp\r\na=b=c\r\nCaf\xE9\r\n", ReadFile("Data\\nimbra.scripts.ini"));
+  EXPECT_EQ((std::vector<std::string>{"Clean temp", "a=b=c", "Caf\xC3\xA9"}),
             LoadScriptSelection(program(), &present));
   EXPECT_TRUE(present);
 
@@ -227,14 +227,20 @@ TEST_F(SettingsTest, ScriptSelectionFile) {
 }
 
 TEST_F(SettingsTest, ProfileListSections) {
-  WriteSettings("[Other:NSProfiles]\r\n0=C:\\a\r\n1=C:\\b\r\n[General]\r\nAutorun=0\r\n");
+  // As earlier versions wrote it: a folder holding "=" after the key's own "=".
+  WriteSettings(
+      "[Other:NSProfiles]\r\n0=C:\\a\r\n1=C:\\Data=1\\p.slt\r\n[General]\r\nAutorun=0\r\n");
   ProfileList ns = LoadNSProfiles(program());
   EXPECT_TRUE(ns.present);
-  EXPECT_EQ((std::vector<std::string>{"C:\\a", "C:\\b"}), ns.folders);
+  EXPECT_EQ((std::vector<std::string>{"C:\\a", "C:\\Data=1\\p.slt"}), ns.folders);
   EXPECT_FALSE(LoadOperaProfiles(program()).present);
 
-  SaveOperaProfiles(program(), ProfileList{{"D:\\opera"}, true});
-  EXPECT_EQ((std::vector<std::string>{"D:\\opera"}), LoadOperaProfiles(program()).folders);
+  SaveOperaProfiles(program(), ProfileList{{"D:\\opera", "D:\\a=b\\=c="}, true});
+  EXPECT_NE(
+      std::string::npos,
+      ReadFile("nimbra.ini").find("[Other:OperaProfiles]\r\n0=D:\\opera\r\n1=D:\\a=b\\=c=\r\n"));
+  EXPECT_EQ((std::vector<std::string>{"D:\\opera", "D:\\a=b\\=c="}),
+            LoadOperaProfiles(program()).folders);
 
   ns.present = false;  // saving a list that is not present empties the section
   SaveNSProfiles(program(), ns);

@@ -49,12 +49,12 @@ using ApplyLanguageTest = test::LanguageTest;
 TEST_F(ApplyLanguageTest, AppliesTheWindowSectionWithTheLanguageInfo) {
   PutData("Lang\\default.lng",
           "[Info]\nLanguage=Deutsch\nCharset=russian_charset\nHelpSubDir=de\\\\html\n"
-          "[frmTip]\n.caption=Tipp (%lang)\nchbShowTips=Tipps beim Start zeigen\n"
+          "[frmTip]\n.caption=Tipp = Hinweis (%lang)\nchbShowTips=Tipps beim Start zeigen\n"
           "chbShowTips.tooltip=not kept\n[frmMain]\nflHeader.tooltip=kept\n");
   MemoryControlTable tip("frmTip");
   tip.Add("chbShowTips", ControlKind::kLabel);
   ApplyLanguage(program(), tip);
-  EXPECT_EQ("Tipp (Deutsch)", tip.Window().caption());
+  EXPECT_EQ("Tipp = Hinweis (Deutsch)", tip.Window().caption());
   EXPECT_EQ(204, tip.At("chbShowTips").charset());
   EXPECT_EQ(204, program().localisation.LanguageCharset);
   EXPECT_FALSE(program().localisation.Localising);
