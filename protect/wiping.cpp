@@ -1,6 +1,7 @@
 // The Wiping tool.
 #include "protect/wiping.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -57,7 +58,10 @@ enum class PassesEnd { kDone, kAborted, kFileError };
 
 }  // namespace
 
-WipeResult WipeFile(Program& program, const std::string& path, int passes, WipeView* view) {
+WipeResult WipeFile(Program& program, const std::string& path, int requestedPasses,
+                    WipeView* view) {
+  // Fewer than one pass would delete the file without overwriting it and still log success.
+  const int passes = WipePasses(requestedPasses);
   System& system = program.system;
   Reporter& reporter = program.reporter;
   const StringTable& strings = program.strings;
@@ -157,11 +161,12 @@ WipeResult WipeFile(Program& program, const std::string& path, int passes, WipeV
   return result;
 }
 
+int WipePasses(long long requested) {
+  return static_cast<int>(std::clamp<long long>(requested, kMinWipePasses, kMaxWipePasses));
+}
+
 std::string NormalisedPasses(const std::string& text) {
-  const long long value = LeadingInteger(text);
-  if (value < 1) return "1";
-  if (value > 10) return "10";
-  return std::to_string(value);
+  return std::to_string(WipePasses(LeadingInteger(text)));
 }
 
 }  // namespace nimbra

@@ -26,10 +26,16 @@ enum class WipeResult {
   kFailed,    // a file error; reported to the user
 };
 
+constexpr int kMinWipePasses = 1;
+constexpr int kMaxWipePasses = 10;
+
 // Asks for confirmation, overwrites the file `passes` times with zeros and deletes it; reports to
-// the user itself (questions, log lines, progress, errors).
+// the user itself (questions, log lines, progress, errors). A count outside 1 to 10 is brought
+// to the nearer end.
 WipeResult WipeFile(Program& program, const std::string& path, int passes, WipeView* view);
 
+// A requested number of passes brought into 1 to 10.
+int WipePasses(long long requested);
 // The passes box's text when it is left: 1 to 10, written in normalised form.
 std::string NormalisedPasses(const std::string& text);
 

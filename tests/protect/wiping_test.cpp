@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "app/file_search.h"
 #include "app/program.h"
 #include "protect/deletion.h"
@@ -118,6 +120,22 @@ TEST_F(WipeTest, AFailedDeleteIsReportedAndLeavesOnlyZeros) {
   EXPECT_EQ(WipeResult::kFailed, WipeFile(program(), root() + "stuck.bin", 1, nullptr));
   EXPECT_EQ(std::string(kOverwriteBlock + 3, '\0'), ReadFile("stuck.bin"));
   EXPECT_EQ(0u, LogTexts().back().find("Error #5 - "));
+}
+
+// No count deletes the file without overwriting it; none makes more than ten passes.
+TEST_F(WipeTest, PassCountsOutsideOneToTenAreBroughtIntoRange) {
+  const std::pair<int, size_t> cases[] = {{0, 1}, {-3, 1}, {INT_MIN, 1}, {11, 10}, {25, 10}};
+  for (const auto& [requested, made] : cases) {
+    SCOPED_TRACE(requested);
+    PutFile("few.bin", "secret");
+    Answer(kIdYes);
+    program().reporter.Log().Clear();
+    EXPECT_EQ(WipeResult::kWiped, WipeFile(program(), root() + "few.bin", requested, nullptr));
+    EXPECT_FALSE(FileExists(sys(), root() + "few.bin"));
+    const std::vector<std::string> log = LogTexts();
+    ASSERT_EQ(made + 2, log.size());
+    EXPECT_EQ(0u, log[made].find("Pass " + std::to_string(made) + ": ")) << log[made];
+  }
 }
 
 TEST(WipePasses, NormalisedWhenTheBoxIsLeft) {
