@@ -1,6 +1,7 @@
 // The command-line companion: argument parsing, the verb dispatcher and the console hook-up.
 #include "app/cli.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "app/text.h"
@@ -63,16 +64,20 @@ std::string OneLine(const std::string& text) {
   return ReplaceAll(ReplaceAll(text, "\r\n", " "), "\n", " ");
 }
 
-CliArgs::CliArgs(const std::vector<std::string>& args) {
+CliArgs::CliArgs(const std::vector<std::string>& args, const std::vector<std::string>& valued)
+    : valued_(valued) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
       const size_t equals = arg.find('=');
-      if (equals == std::string::npos) {
-        flags_.emplace_back(arg.substr(2), "");
-      } else {
+      if (equals != std::string::npos) {
         flags_.emplace_back(arg.substr(2, equals - 2), arg.substr(equals + 1));
+        continue;
       }
+      const std::string name = arg.substr(2);
+      const bool takesValue = std::find(valued.begin(), valued.end(), name) != valued.end();
+      // The word after a valued option is its value, whatever it looks like.
+      flags_.emplace_back(name, takesValue && i + 1 < args.size() ? args[++i] : "");
     } else {
       positional_.push_back(arg);
     }
@@ -99,11 +104,22 @@ bool CliArgs::Value(const std::string& name, std::string* value) const {
 std::vector<std::string> CliArgs::Unknown(const std::vector<std::string>& known) const {
   std::vector<std::string> unknown;
   for (const auto& flag : flags_) {
-    bool found = false;
-    for (const std::string& name : known) found = found || flag.first == name;
-    if (!found) unknown.push_back("--" + flag.first);
+    const auto named = [&flag](const std::vector<std::string>& names) {
+      return std::find(names.begin(), names.end(), flag.first) != names.end();
+    };
+    if (!named(known) && !named(valued_)) unknown.push_back("--" + flag.first);
   }
   return unknown;
+}
+
+std::string CliArgs::Problem(const std::vector<std::string>& known) const {
+  const std::vector<std::string> unknown = Unknown(known);
+  if (!unknown.empty()) return "unknown option " + unknown.front();
+  for (const auto& flag : flags_) {
+    const bool takesValue = std::find(valued_.begin(), valued_.end(), flag.first) != valued_.end();
+    if (takesValue && flag.second.empty()) return "--" + flag.first + " needs a value";
+  }
+  return {};
 }
 
 ConsoleSession::ConsoleSession(Program& program, Console& console, bool yes)

@@ -32,26 +32,33 @@ const std::vector<CliVerb>& CliVerbs();
 // Runs the command line (without the program name) and returns the exit code.
 int RunCli(Program& program, const std::vector<std::string>& args, Console& console);
 
-// The arguments of one verb, split into flags ("--name" or "--name=value") and the rest.
+// The arguments of one verb, split into flags ("--name" or "--name=value") and the rest. An
+// option the verb names in `valued` takes its value as "--name=value" or "--name value".
 class CliArgs {
  public:
-  explicit CliArgs(const std::vector<std::string>& args);
+  explicit CliArgs(const std::vector<std::string>& args,
+                   const std::vector<std::string>& valued = {});
   bool Flag(const std::string& name) const;
   // The value of "--name=value" or of "--name value"; false when absent.
   bool Value(const std::string& name, std::string* value) const;
   const std::vector<std::string>& Positional() const { return positional_; }
   // Flags that no verb asked about, for usage errors.
   std::vector<std::string> Unknown(const std::vector<std::string>& known) const;
+  // What is wrong with the options, for a usage error: an option outside `known` and the valued
+  // ones, or a valued option without its value; empty when nothing is.
+  std::string Problem(const std::vector<std::string>& known) const;
 
  private:
   std::vector<std::pair<std::string, std::string>> flags_;
   std::vector<std::string> positional_;
+  std::vector<std::string> valued_;
 };
 
-// While it lives, prints every activity-log line as it is added, and answers the program's questions without a
-// window: Yes (Ignore for Abort/Retry/Ignore boxes) when `yes`, otherwise No, Cancel or Abort;
-// each question and its answer are printed. The abort hot key is switched off: the console stops
-// a run with Ctrl+C instead.
+// While it lives, prints every activity-log line as it is added (the console's one copy of each
+// line: numbered and timed), and answers the program's questions without a window: Yes (Ignore
+// for Abort/Retry/Ignore boxes) when `yes`, otherwise No, Cancel or Abort; each question and its
+// answer are printed. The abort hot key is switched off: the console stops a run with Ctrl+C
+// instead.
 class ConsoleSession {
  public:
   ConsoleSession(Program& program, Console& console, bool yes);

@@ -8,7 +8,8 @@
 namespace nimbra {
 namespace {
 
-const std::vector<std::string> kKnownFlags = {"location", "name", "command", "disabled", "yes"};
+const std::vector<std::string> kKnownFlags = {"disabled", "yes"};
+const std::vector<std::string> kValuedOptions = {"location", "name", "command"};
 
 bool ParseLocation(const std::string& text, int* location) {
   if (text.empty() || text.size() > 2 ||
@@ -144,10 +145,10 @@ class AutorunCommand {
 }  // namespace
 
 int RunAutorunVerb(Program& program, const std::vector<std::string>& args, Console& console) {
-  const CliArgs cli(args);
-  const std::vector<std::string> unknown = cli.Unknown(kKnownFlags);
-  if (!unknown.empty()) {
-    console.PrintError("nimbra-cli autorun: unknown option " + unknown.front());
+  const CliArgs cli(args, kValuedOptions);
+  const std::string problem = cli.Problem(kKnownFlags);
+  if (!problem.empty()) {
+    console.PrintError("nimbra-cli autorun: " + problem);
     return kExitUsage;
   }
   ConsoleSession session(program, console, cli.Flag("yes"));

@@ -57,10 +57,9 @@ int RunCryptVerb(Program& program, const std::vector<std::string>& args, Console
                  CryptDirection direction) {
   const char* verb = direction == kEncryption ? "encrypt" : "decrypt";
   const CliArgs parsed(args);
-  const std::vector<std::string> unknown =
-      parsed.Unknown({"password-stdin", "delete-input", "yes"});
-  if (!unknown.empty() || parsed.Positional().size() != 2) {
-    if (!unknown.empty()) console.PrintError("nimbra-cli: unknown option " + unknown.front());
+  const std::string problem = parsed.Problem({"password-stdin", "delete-input", "yes"});
+  if (!problem.empty() || parsed.Positional().size() != 2) {
+    if (!problem.empty()) console.PrintError(std::string("nimbra-cli ") + verb + ": " + problem);
     console.PrintError(std::string("Usage: nimbra-cli ") + verb + " " + kUsage);
     return kExitUsage;
   }

@@ -25,9 +25,9 @@ class ConsoleProfileView : public ProfileSearchView {
 
 int RunProfilesVerb(Program& program, const std::vector<std::string>& rawArgs, Console& console) {
   const CliArgs args(rawArgs);
-  const std::vector<std::string> unknown = args.Unknown({"yes"});
-  if (!unknown.empty()) {
-    console.PrintError("nimbra-cli profiles: unknown option " + unknown.front());
+  const std::string problem = args.Problem({"yes"});
+  if (!problem.empty()) {
+    console.PrintError("nimbra-cli profiles: " + problem);
     return kExitUsage;
   }
   const std::vector<std::string>& words = args.Positional();

@@ -9,27 +9,11 @@
 namespace nimbra {
 namespace {
 
-// The wash window as console lines.
-class ConsoleWashView : public WashView {
- public:
-  explicit ConsoleWashView(Console& console) : console_(console) {}
-  void AddLine(const std::string& line) override { console_.Print(line); }
-  int MeasureLine(const std::string& line) override { return static_cast<int>(line.size()); }
-  void SetHorizontalExtent(int) override {}
-  void SetCurrentOperation(const std::string&) override {}
-  void SetStopHint(const std::string&) override {}
-  void EnableClose(bool) override {}
-  intptr_t Window() override { return 0; }
-
- private:
-  Console& console_;
-};
-
 bool UsageError(Console& console, const CliArgs& args, const std::vector<std::string>& known,
                 const char* verb) {
-  const std::vector<std::string> unknown = args.Unknown(known);
-  if (unknown.empty()) return false;
-  console.PrintError(std::string("nimbra-cli ") + verb + ": unknown option " + unknown.front());
+  const std::string problem = args.Problem(known);
+  if (problem.empty()) return false;
+  console.PrintError(std::string("nimbra-cli ") + verb + ": " + problem);
   return true;
 }
 
@@ -40,14 +24,15 @@ int RunWashVerb(Program& program, const std::vector<std::string>& rawArgs, Conso
     console.PrintError("nimbra-cli wash: takes no arguments");
     return kExitUsage;
   }
+  // The session prints each line once, as the activity log numbers and times it; a wash window
+  // would show the same lines a second time.
   ConsoleSession session(program, console, args.Flag("yes"));
-  ConsoleWashView view(console);
-  return RunWash(program, &view) == WashOutcome::kFinished ? kExitOk : kExitAborted;
+  return RunWash(program, nullptr) == WashOutcome::kFinished ? kExitOk : kExitAborted;
 }
 
 int RunWipeVerb(Program& program, const std::vector<std::string>& rawArgs, Console& console) {
-  const CliArgs args(rawArgs);
-  if (UsageError(console, args, {"yes", "passes"}, "wipe")) return kExitUsage;
+  const CliArgs args(rawArgs, {"passes"});
+  if (UsageError(console, args, {"yes"}, "wipe")) return kExitUsage;
   if (args.Positional().size() != 1) {
     console.PrintError("nimbra-cli wipe: name exactly one file");
     return kExitUsage;
@@ -55,7 +40,8 @@ int RunWipeVerb(Program& program, const std::vector<std::string>& rawArgs, Conso
   std::string passesText = program.settings.WipeTimes;
   args.Value("passes", &passesText);
   const long long passes = LeadingInteger(passesText);
-  if (passes < 1 || passes > 10 || Trim(passesText) != std::to_string(passes)) {
+  if (passes < kMinWipePasses || passes > kMaxWipePasses ||
+      Trim(passesText) != std::to_string(passes)) {
     console.PrintError("nimbra-cli wipe: --passes takes a number from 1 to 10");
     return kExitUsage;
   }

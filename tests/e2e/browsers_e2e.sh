@@ -158,7 +158,7 @@ check "the scenario seeded the link in the cache" test -L "$ns_cache/Cache/linke
 "$wine" "$win_dir\\nimbra-cli.exe" wash --yes >"$work/out.txt" 2>&1
 rc=$?
 "$wineserver" -w
-tr -d '\r' <"$work/out.txt" | grep -v '^\[[0-9]*\] [0-9:]* - ' | sed 's/^\[[0-9]*\] //' >"$work/lines.txt"
+tr -d '\r' <"$work/out.txt" | sed -n 's/^\[[0-9]*\] [0-9:]* - //p' >"$work/lines.txt"
 check "the wash exits 0" test "$rc" -eq 0
 short_ns="C:\\...\\default\\xxxxxxxx.slt"
 short_op="C:\\...\\Opera\\profile"

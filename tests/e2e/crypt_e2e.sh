@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Whole-program scenario under Wine: nimbra-cli encrypts and decrypts real files in the test
-# prefix, onto themselves too, refuses corrupt input without touching it, and never shows the
-# password. Usage: crypt_e2e.sh NIMBRA_CLI_EXE WINE_LOADER   (WINEPREFIX must name a throwaway prefix)
+# prefix, onto themselves too, refuses corrupt input without touching it, never shows the
+# password, and wipes a file.
+# Usage: crypt_e2e.sh NIMBRA_CLI_EXE WINE_LOADER   (WINEPREFIX must name a throwaway prefix)
 set -uo pipefail
 exe=$1
 wine=$2
@@ -78,6 +79,15 @@ check "an existing output is not replaced without --yes" \
 check "so it stays" cmp "$dir/back.bin" "$dir/original.bin"
 check "without a console the password is not asked for" test "$("$wine" "$win_dir\\nimbra-cli.exe" \
   encrypt "$win_dir\\plain.bin" "$win_dir\\x.enc" </dev/null >/dev/null 2>&1; echo $?)" -eq 1
+
+# The wipe verb takes its passes as the README writes them.
+cp "$dir/original.bin" "$dir/wiped.bin"
+"$wine" "$win_dir\\nimbra-cli.exe" wipe "$win_dir\\wiped.bin" --passes 3 --yes >"$dir/wipe.log" 2>&1
+rc=$?
+"$wineserver" -w
+check "wipe with --passes 3 succeeds" test "$rc" -eq 0
+check "in three passes" test "$(grep -c ' - Pass [0-9]*: ' "$dir/wipe.log")" -eq 3
+check "the wiped file is gone" test ! -e "$dir/wiped.bin"
 
 echo "crypt e2e: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -40,14 +40,14 @@ snapshot() {
 }
 
 # The wash (while a holder may still run: waiting for the prefix's processes comes after release);
-# its list lines (the activity log's copies carry the time) go to $1.
+# its lines, numbered by the activity log and without their times, go to $1.
 wash() {
   # Starting a program that loads the shell (the holder does) points AppData back at the user's
   # own folder: the scenario's value is put back just before the wash.
   "$wine" reg add "HKCU\\$shell_folders" /v AppData /d "$win_dir\\AppData" /f >/dev/null 2>&1
   "$wine" "$win_dir\\nimbra-cli.exe" wash --yes >"$work/out.txt" 2>&1
   rc=$?
-  tr -d '\r' <"$work/out.txt" | grep -v '^\[[0-9]*\] [0-9:]* - ' >"$1"
+  tr -d '\r' <"$work/out.txt" | sed -n 's/^\(\[[0-9]*\]\) [0-9:]* - /\1 /p' >"$1"
 }
 
 # Starts the holder on a Windows path and waits until it holds the file.

@@ -32,6 +32,11 @@ unix_path() {
   echo "$c/${p:3}"
 }
 
+# The lines nimbra-cli printed, as numbered by the activity log, without their times.
+log_lines() {
+  tr -d '\r' <"$1" | sed -n 's/^\(\[[0-9]*\]\) [0-9][0-9]:[0-9][0-9]:[0-9][0-9] - /\1 /p'
+}
+
 
 # Checksums of every file on drive C: and the extra drive, but the washed places and the program's
 # own folder.
@@ -194,8 +199,7 @@ check "a second process holds a temporary file" test -e "$dir/ready"
 # --- The wash.
 "$wine" "$win_dir\\nimbra-cli.exe" wash --yes >"$work/out.txt" 2>&1
 rc=$?
-# The wash list's lines; the activity log's copies carry the time.
-tr -d '\r' <"$work/out.txt" | grep -v '^\[[0-9]*\] [0-9:]* - ' >"$work/lines.txt"
+log_lines "$work/out.txt" >"$work/lines.txt"
 touch "$dir/release"
 wait "$holder_pid"
 holder_pid=""
@@ -203,6 +207,7 @@ holder_pid=""
 keys_after=$(user_keys)
 
 check "the wash exits 0 when finished" test "$rc" -eq 0
+check "each line is printed once" test "$(tr -d '\r' <"$work/out.txt" | grep -c 'Washing\.\.\.$')" -eq 1
 check "the first line is [1] Washing..." test "$(head -n 1 "$work/lines.txt")" = "[1] Washing..."
 check "the last line is Washing is finished" \
   grep -qE '^\[[0-9]+\] Washing is finished$' <<<"$(tail -n 1 "$work/lines.txt")"
@@ -279,7 +284,7 @@ fi
 rc=$?
 "$wineserver" -w
 check "the second wash exits 0" test "$rc" -eq 0
-windows_lines=$(tr -d '\r' <"$work/out2.txt" | sed -n 's/^\[[0-9]*\] Windows: //p')
+windows_lines=$(log_lines "$work/out2.txt" | sed -n 's/^\[[0-9]*\] Windows: //p')
 for item in "${items[@]}"; do
   [ "$item" = "Recycle bin" ] && continue
   check "again: $item ... OK" grep -qxF "$item ... OK" <<<"$windows_lines"
