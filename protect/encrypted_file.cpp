@@ -282,7 +282,7 @@ CryptState DecryptFile(Program& program, const Blowfish& cipher, CryptProgressVi
                        const std::string& input, const std::string& output) {
   BlockRun run(program, cipher, view, kDecryption, input, output);
   run.Begin();
-  if (!run.OpenInput() || !run.OpenOutput()) return run.state();
+  if (!run.OpenInput()) return run.state();
 
   uint8_t header[kCryptHeaderBytes] = {};
   size_t got = 0;
@@ -303,6 +303,8 @@ CryptState DecryptFile(Program& program, const Blowfish& cipher, CryptProgressVi
     return refuse(kCryptCorrupt);
   }
 
+  // Only a file that will be deciphered gets an output: a refused one leaves no empty file.
+  if (!run.OpenOutput()) return run.state();
   run.Run(length, blocks, dataBytes, length);
   return run.state();
 }

@@ -56,7 +56,7 @@ class CryptProgressView {
 // the disk: a caller that goes on to delete the input does that first.
 CryptState EncryptFile(Program& program, const Blowfish& cipher, CryptProgressView& view,
                        const std::string& input, const std::string& output);
-// Deciphers an encrypted file into `output` (created even when the header is refused).
+// Deciphers an encrypted file into `output`, which is created only once the header is accepted.
 CryptState DecryptFile(Program& program, const Blowfish& cipher, CryptProgressView& view,
                        const std::string& input, const std::string& output);
 // The Yes/No abort question for the operation on `path`; Yes logs the abort.

@@ -144,20 +144,19 @@ CryptOutcome EncryptionPage::Prepare(const CryptRequest& request, CryptDirection
 
 CryptOutcome EncryptionPage::Finish(const CryptRequest& request, CryptDirection direction,
                                     const Plan& plan, uint32_t milliseconds) {
-  // Encryption removes whatever it wrote; decryption only its temporary file (an output of
-  // another name stays as it was left).
-  const bool removeTarget = direction == kEncryption || plan.useTemporary;
+  // The target is always a file this run made (an existing output is replaced only through a
+  // temporary file), and the input is still whole: a run that did not complete leaves nothing.
   if (state_.CryptResult != 0) {
     if (state_.CryptResult < 0) {
       program_.reporter.ReportError(state_.CryptResult, request.input);
     } else {
       program_.reporter.ReportError(state_.CryptResult, {}, state_.FailedPath);
     }
-    if (removeTarget) program_.system.DeleteFile(plan.target);
+    program_.system.DeleteFile(plan.target);
     return CryptOutcome::kFailed;
   }
   if (state_.CryptAborted) {
-    if (removeTarget) program_.system.DeleteFile(plan.target);
+    program_.system.DeleteFile(plan.target);
     return CryptOutcome::kAborted;
   }
 
@@ -170,7 +169,7 @@ CryptOutcome EncryptionPage::Finish(const CryptRequest& request, CryptDirection 
     const int flushed = FlushToDisk(program_.system, plan.target);
     if (flushed != kOk) {
       program_.reporter.ReportError(flushed, {}, plan.target);
-      if (removeTarget) program_.system.DeleteFile(plan.target);
+      program_.system.DeleteFile(plan.target);
       return CryptOutcome::kFailed;
     }
     if (!DeleteInput(request.input, direction)) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Whole-program scenario under Wine: nimbra-cli encrypts and decrypts real files in the test
-# prefix, onto themselves too, refuses corrupt input without touching it, never shows the
-# password, and wipes a file.
+# prefix, onto themselves too, refuses corrupt input without touching it or leaving an output,
+# never shows the password, and wipes a file.
 # Usage: crypt_e2e.sh NIMBRA_CLI_EXE WINE_LOADER   (WINEPREFIX must name a throwaway prefix)
 set -uo pipefail
 exe=$1
@@ -74,6 +74,7 @@ check "a truncated file is refused" \
   test "$(exit_code cli "$password" decrypt "$win_dir\\cut.enc" "$win_dir\\cut.bin" --delete-input)" -eq 3
 check "with the corrupt-file error" grep -q "#A2" "$dir/last.log"
 check "and kept" test "$(stat -c %s "$dir/cut.enc")" -eq 1000
+check "no output is left of it" test ! -e "$dir/cut.bin"
 check "an existing output is not replaced without --yes" \
   test "$(exit_code cli "$password" encrypt "$win_dir\\plain.bin" "$win_dir\\back.bin")" -eq 2
 check "so it stays" cmp "$dir/back.bin" "$dir/original.bin"

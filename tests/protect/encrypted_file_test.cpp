@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/file_search.h"
 #include "protect/hex_text.h"
 #include "tests/backend.h"
 #include "tests/protect/crypt_fixture.h"
@@ -129,7 +130,8 @@ TEST_F(EncryptedFileTest, WrongPasswordGivesGarbageOfTheStoredLength) {
   EXPECT_NE(plain, garbage);
 }
 
-TEST_F(EncryptedFileTest, RefusedInputsWriteAnEmptyOutputAndTrailingBytesAreIgnored) {
+// A refused input neither creates the output nor empties one that was there.
+TEST_F(EncryptedFileTest, RefusedInputsWriteNoOutputAndTrailingBytesAreIgnored) {
   PutFile("good", "thirteen byte");
   ASSERT_EQ(0, Encrypt("good", "good.enc").CryptResult);
   const std::string good = ReadFile("good.enc");
@@ -153,9 +155,12 @@ TEST_F(EncryptedFileTest, RefusedInputsWriteAnEmptyOutputAndTrailingBytesAreIgno
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     PutFile("bad.enc", c.bytes);
+    sys().DeleteFile(root() + "out");
+    EXPECT_EQ(c.result, Decrypt("bad.enc", "out").CryptResult);
+    EXPECT_EQ(c.result == 0, FileExists(sys(), root() + "out"));
     PutFile("out", "left over");
     EXPECT_EQ(c.result, Decrypt("bad.enc", "out").CryptResult);
-    EXPECT_EQ(c.result == 0 ? "thirteen byte" : "", ReadFile("out"));
+    EXPECT_EQ(c.result == 0 ? "thirteen byte" : "left over", ReadFile("out"));
   }
 }
 

@@ -158,6 +158,19 @@ class EncryptionPageFlowTest : public test::MemoryTest {
     return sys().FileBytes("C:\\check");
   }
   std::string LastBox() { return crypt_.questions.empty() ? "" : crypt_.questions.back(); }
+  // The abort key held, and Yes to the abort question.
+  void HoldAbortKey() {
+    crypt_.program.hotKeys.AbortHotKey = HotKeyCombination{0x7B, 0, 0, 0};
+    sys().HoldKey(0x7B, true);
+    crypt_.answers = {kIdYes};
+  }
+  // No failure injected, no key held, no answer queued.
+  void ClearFaults() {
+    sys().ClearFailures();
+    sys().SetDiskFullAfter(UINT64_MAX);
+    sys().HoldKey(0x7B, false);
+    crypt_.answers.clear();
+  }
 
   // Three I/O units: failures strike while the second thread enciphers.
   const std::string plain_ = Sample((5 << 20) / 2);
@@ -267,13 +280,7 @@ TEST_F(EncryptionPageFlowTest, FailuresBeforeTheInputDeletionLoseNothing) {
       {"disk full", [this] { sys().SetDiskFullAfter(3 << 19); }, CryptOutcome::kFailed},
       {"output cannot be written", [this] { sys().FailOn(FaultOp::kOpenWrite, "", 5); },
        CryptOutcome::kFailed},
-      {"abort answered Yes",
-       [this] {
-         crypt_.program.hotKeys.AbortHotKey = HotKeyCombination{0x7B, 0, 0, 0};
-         sys().HoldKey(0x7B, true);
-         crypt_.answers = {kIdYes};
-       },
-       CryptOutcome::kAborted},
+      {"abort answered Yes", [this] { HoldAbortKey(); }, CryptOutcome::kAborted},
   };
   // The same name, a new output name, and an existing output the user agreed to replace.
   enum Target { kSameName, kNewOutput, kExistingOutput };
@@ -281,11 +288,8 @@ TEST_F(EncryptionPageFlowTest, FailuresBeforeTheInputDeletionLoseNothing) {
     for (const Target target : {kSameName, kNewOutput, kExistingOutput}) {
       const bool outputExists = target == kExistingOutput;
       SCOPED_TRACE(std::string(c.name) + " " + std::to_string(target));
-      sys().ClearFailures();
-      sys().SetDiskFullAfter(UINT64_MAX);
-      sys().HoldKey(0x7B, false);
+      ClearFaults();
       sys().DeleteFile(kOut);
-      crypt_.answers.clear();
       std::set<std::string> before = {"in.doc"};
       if (outputExists) {
         sys().PutFile(kOut, "previous output");
@@ -350,17 +354,15 @@ TEST_F(EncryptionPageFlowTest, FailedDecryptionNeverDeletesItsInput) {
   EncryptFile(crypt_.program, cipher, view, kIn, kOut);
   const std::string encrypted = sys().FileBytes(kOut);
 
-  // Corrupt: Err_A2 with the input's path; the output of another name stays, empty.
+  // Corrupt: Err_A2 with the input's path, and the input stays.
   sys().PutFile(kOut, encrypted.substr(0, encrypted.size() - 1));
   EXPECT_EQ(CryptOutcome::kFailed,
             page_.Decrypt(CryptRequest{kOut, "C:\\data\\x", "secret", "", true}));
   EXPECT_NE(std::string::npos,
             crypt_.LastLogLine().find("Error #A2 - File \"C:\\data\\in.enc\" is corrupt"));
-  EXPECT_EQ((std::set<std::string>{"in.doc", "in.enc", "x"}), Names());
-  EXPECT_EQ("", sys().FileBytes("C:\\data\\x"));
+  EXPECT_EQ((std::set<std::string>{"in.doc", "in.enc"}), Names());
 
   // Disk full onto itself: the encrypted input stays whole and no temporary file is left.
-  sys().DeleteFile("C:\\data\\x");
   sys().PutFile(kOut, encrypted);
   sys().SetDiskFullAfter(3 << 19);
   EXPECT_EQ(CryptOutcome::kFailed, page_.Decrypt(CryptRequest{kOut, kOut, "secret", "", true}));
@@ -373,6 +375,49 @@ TEST_F(EncryptionPageFlowTest, FailedDecryptionNeverDeletesItsInput) {
   EXPECT_EQ(CryptOutcome::kFailed, page_.Decrypt(CryptRequest{kOut, kOut, "secret", "", true}));
   EXPECT_EQ((std::set<std::string>{"in.doc", "in.enc"}), Names());
   EXPECT_TRUE(sys().FileBytes(kOut) == encrypted);
+}
+
+// A decryption that does not complete leaves no file behind under a new output name, and an
+// existing output the user agreed to replace stays as it was.
+TEST_F(EncryptionPageFlowTest, IncompleteDecryptionLeavesNoOutputBehind) {
+  Blowfish cipher;
+  RecordingCryptView view;
+  cipher.SetCipherKey("secret");
+  EncryptFile(crypt_.program, cipher, view, kIn, kOut);
+  const std::string encrypted = sys().FileBytes(kOut);
+  constexpr char kPlain[] = "C:\\data\\plain.doc";
+  const struct {
+    const char* name;
+    std::function<void()> fault;
+    CryptOutcome outcome;
+  } cases[] = {
+      {"corrupt", [&] { sys().PutFile(kOut, encrypted.substr(0, encrypted.size() - 1)); },
+       CryptOutcome::kFailed},
+      {"unsupported method", [&] { sys().PutFile(kOut, "CVX\x02" + encrypted.substr(4)); },
+       CryptOutcome::kFailed},
+      {"disk full", [this] { sys().SetDiskFullAfter(3 << 19); }, CryptOutcome::kFailed},
+      {"abort answered Yes", [this] { HoldAbortKey(); }, CryptOutcome::kAborted},
+  };
+  for (const auto& c : cases) {
+    for (const bool outputExists : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (outputExists ? ", output exists" : ", new output"));
+      ClearFaults();
+      sys().DeleteFile(kPlain);
+      sys().PutFile(kOut, encrypted);
+      std::set<std::string> before = {"in.doc", "in.enc"};
+      if (outputExists) {
+        sys().PutFile(kPlain, "previous output");
+        before.insert("plain.doc");
+      }
+      c.fault();
+      if (outputExists) crypt_.answers.push_front(kIdYes);  // "already exists, overwrite?"
+      EXPECT_EQ(c.outcome, page_.Decrypt(CryptRequest{kOut, kPlain, "secret", "", true}));
+      EXPECT_EQ(before, Names());
+      if (outputExists) {
+        EXPECT_EQ("previous output", sys().FileBytes(kPlain));
+      }
+    }
+  }
 }
 
 TEST_F(EncryptionPageFlowTest, BrowseProposesTheEncryptedNameBesideTheInput) {
