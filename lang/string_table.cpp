@@ -23,7 +23,7 @@ const StringKey kStringKeys[] = {
     {"Page_Scripts", R"(Create, edit and manage scripts)"},
     {"Page_Options", R"(Nimbra 2004 settings)"},
     {"Page_Wiping", R"(Wipe files to prevent their recovering with special software)"},
-    // Program errors -1 to -18 (16 is not used).
+    // Program errors -1 to -19 (16 is not used).
     {"Err_A1", R"(Wrong file type)"},
     {"Err_A2", R"(File "%1" is corrupt)"},
     {"Err_A3", R"(Password is empty)"},
@@ -41,6 +41,7 @@ const StringKey kStringKeys[] = {
     {"Err_A15", R"(Unknown system error #U%1 has occured)"},
     {"Err_A17", R"(Help file "%1" not found)"},
     {"Err_A18", R"(Tips not found)"},
+    {"Err_A19", R"(The password contains characters outside the system's code page)"},
     // Error reports and general words.
     {"AppError", R"(Application-defined error)"},
     {"GenError", R"(System error)"},

@@ -2,12 +2,11 @@
 // hexadecimal text in section "General" of the settings file.
 #include "lock/lock_password.h"
 
-#include <algorithm>
-
 #include "app/paths.h"
 #include "app/program.h"
 #include "protect/blowfish.h"
 #include "protect/hex_text.h"
+#include "protect/password_bytes.h"
 
 #ifndef NIMBRA_STORAGE_KEY_TEXT
 #error "NIMBRA_STORAGE_KEY_TEXT comes from protect/crypt_settings.cmake"
@@ -24,8 +23,6 @@ constexpr int kErrInvalidPassword = -13;
 // Both operations set the key themselves: other users of the engine change it in between.
 void SetStorageKey(Blowfish& cipher) { cipher.SetCipherKey(HexDecode(StorageKeyText())); }
 
-void Wipe(std::string& text) { std::fill(text.begin(), text.end(), '\0'); }
-
 void SelectGeneral(Program& program) {
   program.profile.SelectProfile(program.values.SettingsFile, "General");
 }
@@ -40,27 +37,28 @@ std::string ReadLockPassword(Program& program, Blowfish& cipher) {
   SetStorageKey(cipher);
   std::string bytes = cipher.DecryptText(HexDecode(stored));
   std::string password = program.system.FromAnsi(CutAtNul(bytes));
-  Wipe(bytes);
+  WipeSecret(bytes);
   return password;
 }
 
 bool WriteLockPassword(Program& program, Blowfish& cipher, const std::string& password) {
-  std::string bytes = program.system.ToAnsi(password);
-  const bool fits = bytes.size() <= kLockPasswordMaxLength;
+  std::string bytes;
+  const bool fits =
+      PasswordBytes(program.system, password, &bytes) && bytes.size() <= kLockPasswordMaxLength;
   if (fits) {
     SetStorageKey(cipher);
     const std::string stored = HexEncode(cipher.EncryptText(bytes));
     SelectGeneral(program);
     program.profile.WriteText("LockPassw", stored);
   }
-  Wipe(bytes);
+  WipeSecret(bytes);
   return fits;
 }
 
 bool LockPasswordIsSet(Program& program, Blowfish& cipher) {
   std::string password = ReadLockPassword(program, cipher);
   const bool set = !password.empty();
-  Wipe(password);
+  WipeSecret(password);
   return set;
 }
 
@@ -69,7 +67,7 @@ PasswordChangeResult ConfirmPasswordChange(Program& program, Blowfish& cipher,
   if (fields.currentEnabled) {
     std::string current = ReadLockPassword(program, cipher);
     const bool matches = fields.current == current;
-    Wipe(current);
+    WipeSecret(current);
     if (!matches) {
       program.reporter.ReportError(kErrWrongCurrent, {}, {}, false, dialog);
       return PasswordChangeResult::kWrongCurrent;
@@ -78,6 +76,13 @@ PasswordChangeResult ConfirmPasswordChange(Program& program, Blowfish& cipher,
   if (fields.newPassword != fields.confirmation) {
     program.reporter.ReportError(kErrMismatch, {}, {}, false, dialog);
     return PasswordChangeResult::kMismatch;
+  }
+  std::string bytes;
+  const bool convertible = PasswordBytes(program.system, fields.newPassword, &bytes);
+  WipeSecret(bytes);
+  if (!convertible) {
+    program.reporter.ReportError(kErrPasswordOutsideCodePage, {}, {}, false, dialog);
+    return PasswordChangeResult::kOutsideCodePage;
   }
   if (!WriteLockPassword(program, cipher, fields.newPassword)) {
     program.reporter.ReportError(kErrInvalidPassword, {}, {}, false, dialog);

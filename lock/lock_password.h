@@ -21,7 +21,8 @@ std::string_view StorageKeyText();
 // The current lock password in plain text; empty when none is set.
 std::string ReadLockPassword(Program& program, Blowfish& cipher);
 // Stores a new lock password at once; an empty text removes it. False (nothing stored) for a
-// password too long to be read back whole.
+// password that could not be read back whole: too long, or with characters outside the system's
+// code page.
 bool WriteLockPassword(Program& program, Blowfish& cipher, const std::string& password);
 
 // True when a lock password is set: the dialog's current-password field is enabled only then.
@@ -36,10 +37,11 @@ struct PasswordChange {
 };
 
 enum class PasswordChangeResult {
-  kStored,        // the dialog closes
-  kWrongCurrent,  // Err_A11 reported; the dialog stays open
-  kMismatch,      // Err_A4 reported
-  kTooLong,       // Err_A13 reported: the new password could not be read back whole
+  kStored,           // the dialog closes
+  kWrongCurrent,     // Err_A11 reported; the dialog stays open
+  kMismatch,         // Err_A4 reported
+  kTooLong,          // Err_A13 reported: the new password could not be read back whole
+  kOutsideCodePage,  // Err_A19 reported: the new password could never be typed again
 };
 
 // The dialog's OK: checks the fields, reports what is wrong (boxes owned by `dialog`) and stores

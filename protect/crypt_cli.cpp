@@ -2,10 +2,9 @@
 // The password never travels on the command line: it is typed without echo or piped in.
 #include "protect/crypt_cli.h"
 
-#include <algorithm>
-
 #include "protect/blowfish.h"
 #include "protect/encryption_page.h"
+#include "protect/password_bytes.h"
 
 namespace nimbra {
 namespace {
@@ -24,8 +23,6 @@ class ConsoleCryptView : public EncryptionPageView {
   void EnableCryptButtons(bool) override {}
   void FocusPassword() override {}
 };
-
-void Wipe(std::string& text) { std::fill(text.begin(), text.end(), '\0'); }
 
 // Fills the request's password (and confirmation); false after printing why it could not.
 bool ReadPassword(Console& console, bool fromStdin, CryptDirection direction,
@@ -71,10 +68,16 @@ int RunCryptVerb(Program& program, const std::vector<std::string>& args, Console
   if (!ReadPassword(console, parsed.Flag("password-stdin"), direction, &request)) {
     return kExitUsage;
   }
-  if (program.system.ToAnsi(request.password).size() > kCryptPasswordMaxLength) {
-    Wipe(request.password);
-    Wipe(request.confirmation);
-    console.PrintError("nimbra-cli: the password is longer than 56 characters");
+  std::string key;
+  const bool convertible = PasswordBytes(program.system, request.password, &key);
+  const bool fits = key.size() <= kCryptPasswordMaxLength;
+  WipeSecret(key);
+  if (!convertible || !fits) {
+    WipeSecret(request.password);
+    WipeSecret(request.confirmation);
+    console.PrintError("nimbra-cli: " +
+                       (convertible ? std::string("the password is longer than 56 characters")
+                                    : program.strings.Text("Err_A19")));
     return kExitUsage;
   }
 
@@ -86,8 +89,8 @@ int RunCryptVerb(Program& program, const std::vector<std::string>& args, Console
     EncryptionPage page(program, cipher, view);
     outcome = direction == kEncryption ? page.Encrypt(request) : page.Decrypt(request);
   }
-  Wipe(request.password);
-  Wipe(request.confirmation);
+  WipeSecret(request.password);
+  WipeSecret(request.confirmation);
   switch (outcome) {
     case CryptOutcome::kDone:
       return kExitOk;

@@ -12,6 +12,7 @@
 #include "app/text.h"
 #include "protect/blowfish.h"
 #include "protect/deletion.h"
+#include "protect/password_bytes.h"
 
 namespace nimbra {
 namespace {
@@ -66,15 +67,21 @@ CryptOutcome EncryptionPage::Decrypt(const CryptRequest& request) {
 }
 
 CryptOutcome EncryptionPage::Run(const CryptRequest& request, CryptDirection direction) {
-  if (!CheckRequest(request, direction)) return CryptOutcome::kRefused;
+  std::string key;
   Plan plan;
-  const CryptOutcome prepared = Prepare(request, direction, &plan);
-  if (prepared != CryptOutcome::kDone) return prepared;
+  const CryptOutcome prepared = CheckRequest(request, direction, &key)
+                                    ? Prepare(request, direction, &plan)
+                                    : CryptOutcome::kRefused;
+  if (prepared != CryptOutcome::kDone) {
+    WipeSecret(key);
+    return prepared;
+  }
   plan.target = plan.useTemporary ? TemporaryName(request.output) : request.output;
 
   program_.reporter.GetStatus().SetStatus(StatusWorking);
   view_.EnableCryptButtons(false);
-  cipher_.SetCipherKey(program_.system.ToAnsi(request.password));
+  cipher_.SetCipherKey(key);
+  WipeSecret(key);
   view_.ProcessPendingMessages();
   const uint32_t started = program_.system.TickCount();
   state_ = direction == kEncryption
@@ -87,7 +94,8 @@ CryptOutcome EncryptionPage::Run(const CryptRequest& request, CryptDirection dir
   return outcome;
 }
 
-bool EncryptionPage::CheckRequest(const CryptRequest& request, CryptDirection direction) {
+bool EncryptionPage::CheckRequest(const CryptRequest& request, CryptDirection direction,
+                                  std::string* key) {
   if (request.password.empty()) {
     program_.reporter.ReportError(-3);
     view_.FocusPassword();
@@ -97,9 +105,14 @@ bool EncryptionPage::CheckRequest(const CryptRequest& request, CryptDirection di
     program_.reporter.ReportError(-4);
     return false;
   }
+  if (!PasswordBytes(program_.system, request.password, key)) {
+    program_.reporter.ReportError(kErrPasswordOutsideCodePage);
+    view_.FocusPassword();
+    return false;
+  }
   // The fields stop at 56 characters; a longer key could not be set, and the run would go on
   // under whatever key was set before.
-  if (program_.system.ToAnsi(request.password).size() > kCryptPasswordMaxLength) {
+  if (key->size() > kCryptPasswordMaxLength) {
     program_.reporter.ReportError(kInvalidParameter);
     view_.FocusPassword();
     return false;

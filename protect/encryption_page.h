@@ -63,7 +63,8 @@ class EncryptionPage {
  private:
   struct Plan;
   CryptOutcome Run(const CryptRequest& request, CryptDirection direction);
-  bool CheckRequest(const CryptRequest& request, CryptDirection direction);
+  // The field checks; *key receives the password's key bytes when they pass.
+  bool CheckRequest(const CryptRequest& request, CryptDirection direction, std::string* key);
   CryptOutcome Prepare(const CryptRequest& request, CryptDirection direction, Plan* plan);
   CryptOutcome Finish(const CryptRequest& request, CryptDirection direction, const Plan& plan,
                       uint32_t milliseconds);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Whole-program scenario under Wine: nimbra-cli encrypts and decrypts real files in the test
 # prefix, onto themselves too, refuses corrupt input without touching it or leaving an output,
-# never shows the password, and wipes a file.
+# refuses passwords the code page cannot hold, never shows the password, and wipes a file.
 # Usage: crypt_e2e.sh NIMBRA_CLI_EXE WINE_LOADER   (WINEPREFIX must name a throwaway prefix)
 set -uo pipefail
 exe=$1
@@ -80,6 +80,19 @@ check "an existing output is not replaced without --yes" \
 check "so it stays" cmp "$dir/back.bin" "$dir/original.bin"
 check "without a console the password is not asked for" test "$("$wine" "$win_dir\\nimbra-cli.exe" \
   encrypt "$win_dir\\plain.bin" "$win_dir\\x.enc" </dev/null >/dev/null 2>&1; echo $?)" -eq 1
+
+# A password the system's code page cannot hold would be made of "?" and never typed again.
+acp=$("$wine" reg query 'HKLM\System\CurrentControlSet\Control\Nls\CodePage' /v ACP 2>/dev/null |
+  tr -d '\r' | sed -n 's/^ *ACP *REG_SZ *//p')
+case "$acp" in
+  932 | 936 | 949 | 950) echo "crypt e2e: code page $acp holds Chinese; password check skipped" ;;
+  *)
+    check "a password outside the code page is refused" \
+      test "$(exit_code cli "密码口令" encrypt "$win_dir\\plain.bin" "$win_dir\\cn.enc")" -eq 1
+    check "saying why" grep -q "code page" "$dir/last.log"
+    check "before anything is written" test ! -e "$dir/cn.enc"
+    ;;
+esac
 
 # The wipe verb takes its passes as the README writes them.
 cp "$dir/original.bin" "$dir/wiped.bin"

@@ -79,9 +79,12 @@ TEST_F(LockPasswordTest, PasswordsRoundTripThroughTheirHexadecimalForm) {
   }
 }
 
-TEST_F(LockPasswordTest, PasswordTooLongToReadBackIsRefused) {
+TEST_F(LockPasswordTest, PasswordThatCouldNotBeReadBackIsRefused) {
   ASSERT_TRUE(WriteLockPassword(program(), cipher_, "kept"));
   EXPECT_FALSE(WriteLockPassword(program(), cipher_, std::string(65, 'z')));
+  if (!test::CodePageHolds(sys(), test::kChinesePassword)) {
+    EXPECT_FALSE(WriteLockPassword(program(), cipher_, test::kChinesePassword));
+  }
   EXPECT_EQ("kept", ReadLockPassword(program(), cipher_));
 }
 
@@ -136,9 +139,17 @@ TEST_F(LockPasswordTest, DialogChecksTheCurrentPasswordAndTheConfirmation) {
        {true, "Secret", std::string(65, 'n'), std::string(65, 'n')},
        PasswordChangeResult::kTooLong,
        "Error #A13"},
+      {"outside the code page: it could never be typed again",
+       {true, "Secret", test::kCyrillicPassword, test::kCyrillicPassword},
+       PasswordChangeResult::kOutsideCodePage,
+       "Error #A19 - The password contains characters outside the system's code page"},
   };
   for (const auto& c : refused) {
     SCOPED_TRACE(c.name);
+    if (c.result == PasswordChangeResult::kOutsideCodePage &&
+        test::CodePageHolds(sys(), c.fields.newPassword)) {
+      continue;  // a code page of those letters takes them
+    }
     EXPECT_EQ(c.result, ConfirmPasswordChange(program(), cipher_, c.fields, dialog));
     EXPECT_NE(std::string::npos, crypt_->LastLogLine().find(c.logged)) << crypt_->LastLogLine();
     EXPECT_EQ("Secret", ReadLockPassword(program(), cipher_));

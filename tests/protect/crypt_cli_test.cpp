@@ -86,6 +86,9 @@ TEST_F(CryptCliTest, RefusesWithoutAUsablePasswordOrWithBadArguments) {
       {"longer than 56",
        {"encrypt", "C:\\d\\a.txt", "C:\\d\\x.enc", "--password-stdin"},
        {std::string(57, 'p')}},
+      {"outside the code page",
+       {"encrypt", "C:\\d\\a.txt", "C:\\d\\x.enc", "--password-stdin"},
+       {test::kChinesePassword}},
       {"password as an option", {"encrypt", "C:\\d\\a.txt", "C:\\d\\x.enc", "--password=p"}, {}},
       {"one path", {"encrypt", "C:\\d\\a.txt", "--password-stdin"}, {"p"}},
       {"three paths", {"decrypt", "C:\\d\\a", "C:\\d\\b", "C:\\d\\c", "--password-stdin"}, {"p"}},
@@ -98,6 +101,8 @@ TEST_F(CryptCliTest, RefusesWithoutAUsablePasswordOrWithBadArguments) {
     EXPECT_FALSE(sys().Exists("C:\\d\\x"));
   }
   EXPECT_NE(std::string::npos, Shown().find("--password-stdin"));
+  EXPECT_NE(std::string::npos,
+            Shown().find("nimbra-cli: The password contains characters outside"));
   EXPECT_EQ(std::string::npos, Shown().find("ppppp"));
 }
 

@@ -59,6 +59,15 @@ class CryptProgram {
   std::vector<std::string> questions;  // every box shown, questions and errors alike
 };
 
+// Passwords of these scripts have no place in a Western code page.
+constexpr char kChinesePassword[] = "\xE5\xAF\x86\xE7\xA0\x81";                           // 密码
+constexpr char kCyrillicPassword[] = "\xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C";  // пароль
+
+// True when the system's code page holds the text, so that it makes a usable password there.
+inline bool CodePageHolds(System& system, const std::string& text) {
+  return system.FromAnsi(system.ToAnsi(text)) == text;
+}
+
 // Bytes that differ from block to block, so misplaced blocks show.
 inline std::string Sample(size_t length) {
   std::string bytes(length, '\0');

@@ -131,6 +131,22 @@ TEST_F(EncryptionPageTest, ExistingOutputIsReplacedOnlyAfterYes) {
   EXPECT_EQ((std::set<std::string>{"in.txt", "out.enc"}), Names());
 }
 
+// Files encrypted under a password's code-page bytes, as every earlier version made them, open
+// with the password typed as before.
+TEST_F(EncryptionPageTest, PasswordsThatConvertExactlyOpenEarlierFiles) {
+  const std::string password = "Kl\xC3\xA4ger \xE2\x82\xAC";
+  if (!test::CodePageHolds(sys(), password)) GTEST_SKIP() << "not a Western code page";
+  const std::string plain = Sample(1000);
+  PutFile("old.txt", plain);
+  Blowfish cipher;
+  cipher.SetCipherKey(sys().ToAnsi(password));
+  ASSERT_EQ(0, EncryptFile(crypt_->program, cipher, view_, root() + "old.txt", root() + "old.enc")
+                   .CryptResult);
+  EXPECT_EQ(CryptOutcome::kDone,
+            page_->Decrypt(CryptRequest{root() + "old.enc", root() + "back.txt", password, ""}));
+  EXPECT_TRUE(ReadFile("back.txt") == plain);
+}
+
 // --- Against the substitute: checks, questions and injected failures.
 
 class EncryptionPageFlowTest : public test::MemoryTest {
@@ -211,6 +227,16 @@ TEST_F(EncryptionPageFlowTest, ChecksComeFirstAndWriteNothing) {
        true,
        "Error #A1 - Wrong file type",
        false},
+      {"password outside the code page",
+       {kIn, kOut, test::kChinesePassword, test::kChinesePassword, false},
+       false,
+       "Error #A19 - The password contains characters outside the system's code page",
+       true},
+      {"password outside the code page, decryption",
+       {kIn, kOut, test::kCyrillicPassword, "", false},
+       true,
+       "Error #A19",
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
