@@ -137,7 +137,7 @@ std::vector<std::string> ProfileSnapshot::GetSectionNames(size_t bufferChars) co
 // --- The engine.
 
 struct ProfileFiles::CacheEntry {
-  std::shared_ptr<const ProfileDocument> document;
+  std::shared_ptr<ProfileDocument> document;
   uint64_t written = 0;
   uint64_t created = 0;
 };
@@ -166,26 +166,39 @@ std::shared_ptr<const ProfileDocument> ProfileFiles::Load(const std::string& pat
     return nullptr;
   }
   entry = std::make_unique<CacheEntry>();
-  entry->document = std::make_shared<const ProfileDocument>(system_.FromAnsi(bytes));
+  entry->document = std::make_shared<ProfileDocument>(system_.FromAnsi(bytes));
   entry->written = written;
   entry->created = created;
   return entry->document;
 }
 
-bool ProfileFiles::Store(const std::string& path, const ProfileDocument& document) {
-  // Replacing the file by a rename would get around its read-only mark.
+std::shared_ptr<ProfileDocument> ProfileFiles::Editable(const std::string& path) {
+  if (Load(path) == nullptr) return nullptr;
+  const auto found = cache_.find(LowerCase(path));
+  if (found == cache_.end()) return std::make_shared<ProfileDocument>();  // a missing file
+  const std::shared_ptr<ProfileDocument>& cached = found->second->document;
+  // A refused write must leave the cached document as the disk has it.
+  if (cached.use_count() == 1 && Replaceable(path)) return cached;
+  return std::make_shared<ProfileDocument>(*cached);
+}
+
+bool ProfileFiles::Replaceable(const std::string& path) {
   uint32_t attributes = 0;
-  if (system_.GetAttributes(path, &attributes) == kOk &&
-      (attributes & (kAttrReadOnly | kAttrDirectory)) != 0) {
-    return false;
-  }
-  if (batchDepth_ == 0) return WriteToDisk(path, document);
+  return system_.GetAttributes(path, &attributes) != kOk ||
+         (attributes & (kAttrReadOnly | kAttrDirectory)) == 0;
+}
+
+std::string ProfileFiles::AsStored(const std::string& text) {
+  return system_.FromAnsi(system_.ToAnsi(text));
+}
+
+bool ProfileFiles::Store(const std::string& path, std::shared_ptr<ProfileDocument> document) {
+  if (!Replaceable(path)) return false;
+  if (batchDepth_ == 0) return WriteToDisk(path, std::move(document));
   const std::string key = LowerCase(path);
-  auto entry = std::make_unique<CacheEntry>();
-  // Keep what a fresh read of the written file will give: the text after the code page.
-  entry->document =
-      std::make_shared<const ProfileDocument>(system_.FromAnsi(system_.ToAnsi(document.Text())));
-  cache_[key] = std::move(entry);
+  std::unique_ptr<CacheEntry>& entry = cache_[key];
+  if (!entry) entry = std::make_unique<CacheEntry>();
+  entry->document = std::move(document);
   pending_[key] = path;
   ++generation_;
   return true;
@@ -197,29 +210,28 @@ bool ProfileFiles::EndBatch() {
   std::map<std::string, std::string> pending;
   pending.swap(pending_);
   for (const auto& [key, path] : pending) {
-    const std::shared_ptr<const ProfileDocument> document = cache_[key]->document;
-    if (!WriteToDisk(path, *document)) {
-      cache_.erase(key);  // the next read goes to what the disk holds
-      ++generation_;
-      written = false;
-    }
+    if (!WriteToDisk(path, cache_[key]->document)) written = false;
   }
   return written;
 }
 
-bool ProfileFiles::WriteToDisk(const std::string& path, const ProfileDocument& document) {
-  const std::string bytes = system_.ToAnsi(document.Text());
-  if (WriteFileAtomically(system_, path, bytes) != kOk) return false;
-  ++generation_;
-  // Keep what a fresh read would give: the text after its trip through the code page.
+bool ProfileFiles::WriteToDisk(const std::string& path, std::shared_ptr<ProfileDocument> document) {
   const std::string key = LowerCase(path);
+  ++generation_;
+  // The document may have been edited in place: after a failure only the disk knows the file.
+  if (WriteFileAtomically(system_, path, system_.ToAnsi(document->Text())) != kOk) {
+    cache_.erase(key);
+    return false;
+  }
+  // Every text the edits wrote went through AsStored, so the document is what a fresh read of
+  // the file gives.
   auto entry = std::make_unique<CacheEntry>();
   uint64_t accessed = 0;
   if (system_.GetFileTimes(path, &entry->created, &accessed, &entry->written) != kOk) {
     cache_.erase(key);
     return true;
   }
-  entry->document = std::make_shared<const ProfileDocument>(system_.FromAnsi(bytes));
+  entry->document = std::move(document);
   cache_[key] = std::move(entry);
   return true;
 }
@@ -227,11 +239,10 @@ bool ProfileFiles::WriteToDisk(const std::string& path, const ProfileDocument& d
 template <typename Edit>
 bool ProfileFiles::Change(const std::string& file, Edit edit) {
   const std::string path = FullPath(file);
-  const std::shared_ptr<const ProfileDocument> current = Load(path);
-  if (current == nullptr) return false;
-  ProfileDocument changed = *current;
-  if (!edit(changed)) return true;
-  return Store(path, changed);
+  std::shared_ptr<ProfileDocument> document = Editable(path);
+  if (document == nullptr) return false;
+  if (!edit(*document)) return true;
+  return Store(path, std::move(document));
 }
 
 std::string ProfileFiles::FullPath(const std::string& file) {
@@ -276,7 +287,9 @@ std::vector<std::string> ProfileFiles::GetSectionNames(const std::string& file,
 
 bool ProfileFiles::WriteString(const std::string& file, const std::string& section,
                                const std::string& key, const std::string& value) {
-  return Change(file, [&](ProfileDocument& d) { return d.SetValue(section, key, value); });
+  return Change(file, [&](ProfileDocument& d) {
+    return d.SetValue(AsStored(section), AsStored(key), AsStored(value));
+  });
 }
 
 bool ProfileFiles::DeleteKey(const std::string& file, const std::string& section,
@@ -290,7 +303,12 @@ bool ProfileFiles::DeleteSection(const std::string& file, const std::string& sec
 
 bool ProfileFiles::WriteSection(const std::string& file, const std::string& section,
                                 const std::vector<std::string>& lines) {
-  return Change(file, [&](ProfileDocument& d) { return d.ReplaceSection(section, lines); });
+  return Change(file, [&](ProfileDocument& d) {
+    std::vector<std::string> stored;
+    stored.reserve(lines.size());
+    for (const std::string& line : lines) stored.push_back(AsStored(line));
+    return d.ReplaceSection(AsStored(section), stored);
+  });
 }
 
 void ProfileFiles::Flush() {
@@ -304,9 +322,17 @@ void ProfileFiles::Flush() {
 // --- The accessor.
 
 void ProfileAccessor::SelectProfile(const std::string& file, const std::string& section) {
-  if (!file.empty()) file_ = file;
+  if (!file.empty()) {
+    file_ = file;
+    Release();
+  }
   if (!section.empty()) section_ = section;
+}
+
+ProfileFiles& ProfileAccessor::Release() {
+  current_ = ProfileSnapshot();
   haveCurrent_ = false;
+  return files_;
 }
 
 const ProfileSnapshot& ProfileAccessor::Current() {
@@ -344,11 +370,11 @@ std::string ProfileAccessor::ReadText(const std::string& key, const std::string&
 }
 
 void ProfileAccessor::WriteText(const std::string& key, const std::string& text) {
-  files_.WriteString(file_, section_, key, text.empty() ? kEmptyPlaceholder : text);
+  Release().WriteString(file_, section_, key, text.empty() ? kEmptyPlaceholder : text);
 }
 
 void ProfileAccessor::WriteFlag(const std::string& key, bool flag) {
-  files_.WriteString(file_, section_, key, flag ? "1" : "0");
+  Release().WriteString(file_, section_, key, flag ? "1" : "0");
 }
 
 void ProfileAccessor::WriteInt(const std::string& key, long long number) {
@@ -369,7 +395,7 @@ void ProfileAccessor::WriteSectionLines(const std::vector<std::string>& items) {
   std::vector<std::string> lines;
   lines.reserve(items.size());
   for (size_t i = 0; i < items.size(); ++i) lines.push_back(std::to_string(i) + "=" + items[i]);
-  files_.WriteSection(file_, section_, lines);
+  Release().WriteSection(file_, section_, lines);
 }
 
 std::vector<std::string> ProfileAccessor::ReadSectionNames() {

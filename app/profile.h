@@ -102,12 +102,20 @@ class ProfileFiles {
   // The parsed file, from the cache while its write and creation times are unchanged; an empty
   // document when the file is missing, null when it exists but cannot be read.
   std::shared_ptr<const ProfileDocument> Load(const std::string& path);
-  // Applies `edit` to a copy of the file's document and, when it changed something, writes the
-  // file atomically. False when the file cannot be read or written.
+  // The document an edit of the file works on: the cached one itself while no snapshot reads
+  // it, so a run of writes costs no copy of the file each; null when the file cannot be read.
+  std::shared_ptr<ProfileDocument> Editable(const std::string& path);
+  // Applies `edit` to the file's document and, when it changed something, writes the file
+  // atomically. False when the file cannot be read or written.
   template <typename Edit>
   bool Change(const std::string& file, Edit edit);
-  bool Store(const std::string& path, const ProfileDocument& document);
-  bool WriteToDisk(const std::string& path, const ProfileDocument& document);
+  bool Store(const std::string& path, std::shared_ptr<ProfileDocument> document);
+  bool WriteToDisk(const std::string& path, std::shared_ptr<ProfileDocument> document);
+  // False when a write would be refused: the file is read-only (a rename would get around the
+  // mark) or a folder.
+  bool Replaceable(const std::string& path);
+  // Text as a read of the written file gives it back: after its trip through the code page.
+  std::string AsStored(const std::string& text);
   // A bare file name names a file in the Windows folder, as in the Windows functions.
   std::string FullPath(const std::string& file);
 
@@ -136,7 +144,9 @@ class ProfileAccessor {
  public:
   explicit ProfileAccessor(ProfileFiles& files) : files_(files) {}
 
-  // An empty argument leaves that part of the selection unchanged.
+  // An empty argument leaves that part of the selection unchanged. Selecting a file checks it
+  // against the disk; selecting only another section of it does not, so a run of reads (the
+  // settings at start-up) costs one check.
   void SelectProfile(const std::string& file, const std::string& section);
   const std::string& CurrentProfileFile() const { return file_; }
   const std::string& CurrentProfileSection() const { return section_; }
@@ -162,9 +172,12 @@ class ProfileAccessor {
   ProfileFiles& files() { return files_; }
 
  private:
-  // The selected file, checked against the disk once per selection (every user of the accessor
-  // selects before reading) and again after any change the engine saw, its own writes included.
+  // The selected file, checked against the disk once per selection of a file (every user of the
+  // accessor selects before reading) and again after any change the engine saw, its own writes
+  // included.
   const ProfileSnapshot& Current();
+  // Lets go of the snapshot before a write, so the engine can edit its document in place.
+  ProfileFiles& Release();
 
   ProfileFiles& files_;
   std::string file_;

@@ -9,7 +9,8 @@
 namespace nimbra {
 namespace {
 
-constexpr size_t kNoHeader = std::string::npos;
+// Sections with fewer lines are searched line by line.
+constexpr size_t kIndexedSectionLines = 16;
 
 // The blanks of the profile functions; Ctrl-Z counts as one, being the old DOS end-of-file mark.
 bool IsProfileBlank(char c) {
@@ -68,81 +69,88 @@ ProfileDocument::ProfileDocument() { Parse(std::string()); }
 
 ProfileDocument::ProfileDocument(std::string text) { Parse(std::move(text)); }
 
-void ProfileDocument::Parse(std::string text) {
-  text_ = std::make_shared<const std::string>(std::move(text));
-  lines_.clear();
-  sections_.assign(1, Section());
-  sections_[0].header = kNoHeader;
-  const std::string_view all(*text_);
-  size_t start = 0;
-  while (start < all.size()) {
-    size_t end = start;
-    while (end < all.size() && !IsLineEnd(all[end])) ++end;
-    AddLine(all.substr(start, end - start));
-    if (end == all.size()) break;
-    start = end + ((all[end] == '\r' && end + 1 < all.size() && all[end + 1] == '\n') ? 2 : 1);
-  }
-  sections_.back().end = lines_.size();
-  firstSection_.clear();
-  for (size_t i = 0; i < sections_.size(); ++i) firstSection_.emplace(sections_[i].name, i);
-}
-
-void ProfileDocument::AddLine(std::string_view text) {
+ProfileDocument::Line ProfileDocument::ParseLine(std::string_view text) {
   Line line;
   line.text = text;
   const std::string_view trimmed = TrimBlanks(text);
-  const size_t close = trimmed.rfind(']');
   if (trimmed.empty()) {
     line.kind = LineKind::kBlank;
   } else if (trimmed.front() == ';') {
     line.kind = LineKind::kComment;
-  } else if (trimmed.front() == '[' && close != std::string_view::npos) {
+  } else if (const size_t close = trimmed.front() == '[' ? trimmed.rfind(']') : std::string::npos;
+             close != std::string_view::npos) {
     line.kind = LineKind::kHeader;
     line.name = Clean(trimmed.substr(1, close - 1));
-    sections_.back().end = lines_.size();
-    Section section;
-    section.name = line.name;
-    section.header = lines_.size();
-    section.begin = lines_.size() + 1;
-    sections_.push_back(std::move(section));
   } else if (const size_t equals = trimmed.find('='); equals != std::string_view::npos) {
     line.kind = LineKind::kKey;
     line.name = Clean(trimmed.substr(0, equals));
     line.value = Clean(trimmed.substr(equals + 1));
-    sections_.back().keys.emplace(line.name, lines_.size());  // the first one stays
   } else {
     line.kind = LineKind::kOther;
     line.name = Clean(trimmed);
   }
-  lines_.push_back(line);
+  return line;
+}
+
+void ProfileDocument::Parse(std::string text) {
+  auto kept = std::make_shared<const std::string>(std::move(text));
+  const std::string_view all(*kept);
+  texts_.assign(1, std::move(kept));
+  sections_.assign(1, Section());
+  size_t start = 0;
+  while (start < all.size()) {
+    size_t end = start;
+    while (end < all.size() && !IsLineEnd(all[end])) ++end;
+    const Line line = ParseLine(all.substr(start, end - start));
+    if (line.kind == LineKind::kHeader) {
+      sections_.emplace_back().header = line;
+    } else {
+      sections_.back().lines.push_back(line);
+    }
+    if (end == all.size()) break;
+    start = end + ((all[end] == '\r' && end + 1 < all.size() && all[end + 1] == '\n') ? 2 : 1);
+  }
+  for (Section& section : sections_) IndexKeys(section);
+  IndexSections();
+  unsettled_ = false;
+}
+
+void ProfileDocument::IndexKeys(Section& section) {
+  section.keys.clear();
+  section.indexed = section.lines.size() >= kIndexedSectionLines;
+  if (!section.indexed) return;
+  section.keys.reserve(section.lines.size());
+  for (size_t i = 0; i < section.lines.size(); ++i) {
+    const Line& line = section.lines[i];
+    if (line.kind == LineKind::kKey) section.keys.emplace(line.name, i);  // the first one stays
+  }
+}
+
+void ProfileDocument::IndexSections() {
+  firstSection_.clear();
+  firstSection_.reserve(sections_.size());
+  for (size_t i = 0; i < sections_.size(); ++i) firstSection_.emplace(sections_[i].header.name, i);
 }
 
 std::string ProfileDocument::Text() const {
   size_t size = 0;
-  for (const Line& line : lines_) size += line.text.size() + 2;
+  for (const Section& section : sections_) {
+    size += section.header.text.size() + 2;
+    for (const Line& line : section.lines) size += line.text.size() + 2;
+  }
   std::string text;
   text.reserve(size);
-  for (const Line& line : lines_) {
-    text += line.text;
-    text += "\r\n";
+  for (size_t i = 0; i < sections_.size(); ++i) {
+    if (i > 0) {
+      text += sections_[i].header.text;
+      text += "\r\n";
+    }
+    for (const Line& line : sections_[i].lines) {
+      text += line.text;
+      text += "\r\n";
+    }
   }
   return text;
-}
-
-std::vector<std::string> ProfileDocument::CopyLines() const {
-  std::vector<std::string> lines;
-  lines.reserve(lines_.size() + 2);
-  for (const Line& line : lines_) lines.emplace_back(line.text);
-  return lines;
-}
-
-void ProfileDocument::Assign(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) {
-    text += line;
-    text += "\r\n";
-  }
-  Parse(std::move(text));  // a line holding line ends becomes several lines
 }
 
 const ProfileDocument::Section* ProfileDocument::Find(std::string_view section) const {
@@ -150,26 +158,64 @@ const ProfileDocument::Section* ProfileDocument::Find(std::string_view section) 
   return found == firstSection_.end() ? nullptr : &sections_[found->second];
 }
 
-size_t ProfileDocument::InsertionPoint(const Section& section) const {
-  size_t point = section.end;
-  while (point > section.begin && lines_[point - 1].kind == LineKind::kBlank) --point;
+ProfileDocument::Section* ProfileDocument::Find(std::string_view section) {
+  return const_cast<Section*>(static_cast<const ProfileDocument*>(this)->Find(section));
+}
+
+size_t ProfileDocument::FindKey(const Section& section, std::string_view key) {
+  key = TrimBlanks(key);
+  if (section.indexed) {
+    const auto found = section.keys.find(key);
+    return found == section.keys.end() ? std::string::npos : found->second;
+  }
+  for (size_t i = 0; i < section.lines.size(); ++i) {
+    const Line& line = section.lines[i];
+    if (line.kind == LineKind::kKey && EqualsNoCase(line.name, key)) return i;
+  }
+  return std::string::npos;
+}
+
+size_t ProfileDocument::InsertionPoint(const Section& section) {
+  size_t point = section.lines.size();
+  while (point > 0 && section.lines[point - 1].kind == LineKind::kBlank) --point;
   return point;
+}
+
+ProfileDocument::Section& ProfileDocument::AddSection(std::string_view name) {
+  Section added;
+  added.header = NewLine(HeaderLine(name), LineKind::kHeader);
+  sections_.push_back(std::move(added));
+  firstSection_.emplace(sections_.back().header.name, sections_.size() - 1);
+  return sections_.back();
+}
+
+ProfileDocument::Line ProfileDocument::NewLine(std::string text, LineKind kind) {
+  auto kept = std::make_shared<const std::string>(std::move(text));
+  const Line line = ParseLine(*kept);
+  texts_.push_back(std::move(kept));
+  if (line.kind != kind || line.text.find_first_of("\r\n") != std::string_view::npos) {
+    unsettled_ = true;
+  }
+  return line;
+}
+
+void ProfileDocument::Settle() {
+  if (unsettled_) Parse(Text());
 }
 
 const std::string_view* ProfileDocument::FindValue(std::string_view section,
                                                    std::string_view key) const {
   const Section* found = Find(section);
   if (found == nullptr) return nullptr;
-  const auto line = found->keys.find(TrimBlanks(key));
-  return line == found->keys.end() ? nullptr : &lines_[line->second].value;
+  const size_t line = FindKey(*found, key);
+  return line == std::string::npos ? nullptr : &found->lines[line].value;
 }
 
 std::vector<std::string> ProfileDocument::SectionLines(std::string_view section) const {
   std::vector<std::string> result;
   const Section* found = Find(section);
   if (found == nullptr) return result;
-  for (size_t i = found->begin; i < found->end; ++i) {
-    const Line& line = lines_[i];
+  for (const Line& line : found->lines) {
     if (line.kind == LineKind::kKey) {
       result.push_back(std::string(line.name) + "=" + std::string(line.value));
     } else if (line.kind == LineKind::kOther && !line.name.empty()) {
@@ -182,90 +228,104 @@ std::vector<std::string> ProfileDocument::SectionLines(std::string_view section)
 std::vector<std::string> ProfileDocument::SectionNames() const {
   std::vector<std::string> names;
   for (size_t i = 1; i < sections_.size(); ++i) {
-    if (!sections_[i].name.empty()) names.emplace_back(sections_[i].name);
+    if (!sections_[i].header.name.empty()) names.emplace_back(sections_[i].header.name);
   }
   return names;
 }
 
 bool ProfileDocument::SetValue(std::string_view section, std::string_view key,
                                std::string_view value) {
-  const Section* found = Find(section);
-  std::vector<std::string> lines = CopyLines();
+  Section* found = Find(section);
   if (found == nullptr) {
-    lines.push_back(HeaderLine(section));
-    lines.push_back(EntryLine(key, value));
-  } else if (const auto line = found->keys.find(TrimBlanks(key)); line != found->keys.end()) {
-    std::string replaced = EntryLine(lines_[line->second].name, value);
-    if (replaced == lines_[line->second].text) return false;
-    lines[line->second] = std::move(replaced);
+    Section& added = AddSection(section);
+    added.lines.push_back(NewLine(EntryLine(key, value), LineKind::kKey));
+  } else if (const size_t at = FindKey(*found, key); at != std::string::npos) {
+    Line& line = found->lines[at];
+    std::string replaced = EntryLine(line.name, value);
+    if (replaced == line.text) return false;
+    line = NewLine(std::move(replaced), LineKind::kKey);  // the same name: the index stands
   } else {
-    const auto at = lines.begin() + static_cast<std::ptrdiff_t>(InsertionPoint(*found));
-    lines.insert(at, EntryLine(key, value));
+    const size_t point = InsertionPoint(*found);
+    const Line& line =
+        *found->lines.insert(found->lines.begin() + static_cast<std::ptrdiff_t>(point),
+                             NewLine(EntryLine(key, value), LineKind::kKey));
+    // Only blank lines follow, so no indexed line moved.
+    if (found->indexed) {
+      found->keys.emplace(line.name, point);
+    } else {
+      IndexKeys(*found);
+    }
   }
-  Assign(lines);
+  Settle();
   return true;
 }
 
 bool ProfileDocument::DeleteKey(std::string_view section, std::string_view key) {
-  const Section* found = Find(section);
+  Section* found = Find(section);
   if (found == nullptr) return false;
-  const auto line = found->keys.find(TrimBlanks(key));
-  if (line == found->keys.end()) return false;
-  std::vector<std::string> lines = CopyLines();
-  lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(line->second));
-  Assign(lines);
+  const size_t at = FindKey(*found, key);
+  if (at == std::string::npos) return false;
+  found->lines.erase(found->lines.begin() + static_cast<std::ptrdiff_t>(at));
+  IndexKeys(*found);
   return true;
 }
 
 bool ProfileDocument::DeleteSection(std::string_view section) {
-  const Section* found = Find(section);
+  Section* found = Find(section);
   if (found == nullptr) return false;
-  const size_t from = found->header == kNoHeader ? found->begin : found->header;
-  if (from == found->end) return false;
-  std::vector<std::string> lines = CopyLines();
-  lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(from),
-              lines.begin() + static_cast<std::ptrdiff_t>(found->end));
-  Assign(lines);
+  if (found == &sections_.front()) {  // the nameless section has only its lines to lose
+    if (found->lines.empty()) return false;
+    found->lines.clear();
+    IndexKeys(*found);
+    return true;
+  }
+  sections_.erase(sections_.begin() + (found - sections_.data()));
+  IndexSections();
   return true;
 }
 
 bool ProfileDocument::ReplaceSection(std::string_view section,
                                      const std::vector<std::string>& lines) {
-  std::vector<std::string> entries;
+  std::vector<Line> entries;
   for (const std::string& line : lines) {
     const size_t equals = line.find('=');
     if (equals == std::string::npos) continue;
-    entries.push_back(EntryLine(std::string_view(line).substr(0, equals),
-                                std::string_view(line).substr(equals + 1)));
+    entries.push_back(NewLine(EntryLine(std::string_view(line).substr(0, equals),
+                                        std::string_view(line).substr(equals + 1)),
+                              LineKind::kKey));
   }
-  const Section* found = Find(section);
-  std::vector<std::string> result = CopyLines();
+  Section* found = Find(section);
   if (found == nullptr) {
     if (entries.empty()) return false;
-    result.push_back(HeaderLine(section));
-    result.insert(result.end(), entries.begin(), entries.end());
-    Assign(result);
+    Section& added = AddSection(section);
+    added.lines = std::move(entries);
+    IndexKeys(added);
+    Settle();
     return true;
   }
-  // Later sections of the same name lose their lines too; from the last one back, so that the
-  // line numbers of the earlier ones stay valid.
-  const size_t first = static_cast<size_t>(found - sections_.data());
   bool changed = false;
-  for (size_t i = sections_.size(); i-- > first;) {
-    const Section& same = sections_[i];
-    if (!EqualsNoCase(same.name, found->name)) continue;
-    const auto from = result.begin() + static_cast<std::ptrdiff_t>(same.begin);
-    const auto to = result.begin() + static_cast<std::ptrdiff_t>(InsertionPoint(same));
-    if (i == first) {
-      if (std::equal(from, to, entries.begin(), entries.end())) break;
-      result.insert(result.erase(from, to), entries.begin(), entries.end());
-    } else {
-      if (from == to) continue;
-      result.erase(from, to);
-    }
+  // Later sections of the same name lose their lines too.
+  for (Section* same = found + 1; same != sections_.data() + sections_.size(); ++same) {
+    if (!EqualsNoCase(same->header.name, found->header.name)) continue;
+    const auto end = same->lines.begin() + static_cast<std::ptrdiff_t>(InsertionPoint(*same));
+    if (end == same->lines.begin()) continue;
+    same->lines.erase(same->lines.begin(), end);
+    IndexKeys(*same);
     changed = true;
   }
-  if (changed) Assign(result);
+  const auto end = found->lines.begin() + static_cast<std::ptrdiff_t>(InsertionPoint(*found));
+  const auto sameText = [](const Line& a, const Line& b) { return a.text == b.text; };
+  if (!std::equal(found->lines.begin(), end, entries.begin(), entries.end(), sameText)) {
+    found->lines.insert(found->lines.erase(found->lines.begin(), end), entries.begin(),
+                        entries.end());
+    IndexKeys(*found);
+    changed = true;
+  }
+  if (changed) {
+    Settle();
+  } else {
+    unsettled_ = false;  // the lines written were not kept
+  }
   return changed;
 }
 

@@ -5,6 +5,9 @@
 // CR LF, LF or CR on reading and by CR LF on writing. Lines before the first section header form
 // a nameless section. Names (of sections and keys) are compared without regard to letter case
 // and without the blanks around them; where a name appears twice, the first one counts.
+//
+// Each section holds its own lines, so an edit costs the size of its section, not of the file:
+// a run of writes to a large file (the settings saved at exit) stays linear in the file's size.
 #pragma once
 
 #include <cstddef>
@@ -34,7 +37,8 @@ class ProfileDocument {
   // The names of the named sections in file order, repeated names included.
   std::vector<std::string> SectionNames() const;
 
-  // The edits return true when the text changed.
+  // The edits return true when the text changed. Each leaves the document as a fresh parse of
+  // its text would be.
   // Replaces the key's value in its line, or adds "key=value" after the section's last non-blank
   // line, creating the section at the end of the text when missing.
   bool SetValue(std::string_view section, std::string_view key, std::string_view value);
@@ -50,7 +54,7 @@ class ProfileDocument {
  private:
   enum class LineKind : unsigned char { kBlank, kComment, kHeader, kKey, kOther };
   // One line and what it says: a header's section name, a key's name and value, another line's
-  // text. The views point into text_.
+  // text. The views point into texts_.
   struct Line {
     std::string_view text;
     LineKind kind = LineKind::kBlank;
@@ -66,27 +70,37 @@ class ProfileDocument {
   };
   using NameIndex = std::unordered_map<std::string_view, size_t, NoCaseHash, NoCaseEqual>;
   struct Section {
-    std::string_view name;
-    size_t header = 0;  // the header line, except for the nameless first section
-    size_t begin = 0;   // first line after the header
-    size_t end = 0;     // one past the last line
-    NameIndex keys;     // key name -> its first line
+    Line header;  // none (a blank) for the nameless first section
+    std::vector<Line> lines;
+    // Key name -> its first line, kept only for sections long enough to need it: most sections
+    // hold a few keys, and a table each would cost more than it saves.
+    NameIndex keys;
+    bool indexed = false;
   };
 
+  static Line ParseLine(std::string_view text);
   void Parse(std::string text);
-  void AddLine(std::string_view text);
+  static void IndexKeys(Section& section);
+  void IndexSections();
+  Section* Find(std::string_view section);
   const Section* Find(std::string_view section) const;
+  // The key's first line in the section, or npos.
+  static size_t FindKey(const Section& section, std::string_view key);
   // The line just after the section's last non-blank line.
-  size_t InsertionPoint(const Section& section) const;
-  std::vector<std::string> CopyLines() const;
-  // Edits work on copies of the lines, then parse the result again.
-  void Assign(const std::vector<std::string>& lines);
+  static size_t InsertionPoint(const Section& section);
+  Section& AddSection(std::string_view name);
+  // A line written by an edit; its text lives as long as the document and its copies.
+  Line NewLine(std::string text, LineKind kind);
+  // After an edit: a written line that does not read back as written (it holds a line end, or
+  // its key makes it a header or a comment) is read again with the rest of the text.
+  void Settle();
 
-  // Shared between copies and never changed, so copied views stay valid.
-  std::shared_ptr<const std::string> text_;
-  std::vector<Line> lines_;
+  // The parsed text and the lines written since; shared between copies and never changed, so
+  // copied views stay valid.
+  std::vector<std::shared_ptr<const std::string>> texts_;
   std::vector<Section> sections_;
   NameIndex firstSection_;  // section name -> index of its first section
+  bool unsettled_ = false;
 };
 
 }  // namespace nimbra

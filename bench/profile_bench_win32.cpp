@@ -1,12 +1,18 @@
 // Times reading the settings file and a language file through the profile engine and through the
-// Windows profile functions, and prints both times and their ratio.
+// Windows profile functions, and prints both times and their ratio. Then loads and saves settings
+// files of 1 MB and 10 MB (many sections) and prints how their times grow with the file and how
+// they compare with reading and writing the same bytes once.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/file_io.h"
 #include "app/profile.h"
+#include "app/program.h"
+#include "app/settings.h"
 #include "app/win32_system_win32.h"
 #include "app/windows_support_win32.h"
 
@@ -105,6 +111,110 @@ class ScratchFolder {
   std::vector<std::string> files_;
 };
 
+double TimeOf(const std::function<void()>& step) {
+  const auto start = std::chrono::steady_clock::now();
+  step();
+  return Milliseconds(std::chrono::steady_clock::now() - start);
+}
+
+// The fastest of `runs` runs of `run`, which returns the milliseconds it timed: the run least
+// disturbed by the rest of the machine.
+double Fastest(int runs, const std::function<double()>& run) {
+  double fastest = run();
+  for (int i = 1; i < runs; ++i) fastest = std::min(fastest, run());
+  return fastest;
+}
+
+// A settings file of about `megabytes` MB: many small sections, as other tools and old versions
+// leave behind, with the program's own sections at the end.
+std::string LargeSettingsText(int megabytes) {
+  const size_t size = static_cast<size_t>(megabytes) << 20;
+  std::string text;
+  text.reserve(size + 4096);
+  for (int section = 0; text.size() < size; ++section) {
+    text += "[Filler:" + std::to_string(section) + "]\r\n";
+    for (int key = 0; key < 4; ++key) {
+      text += "Key_" + std::to_string(key) + "=C:\\Program Files\\Tool " + std::to_string(section) +
+              "\\data" + std::to_string(key) + ".bin\r\n";
+    }
+  }
+  text +=
+      "[General]\r\nLang_File=default.lng\r\nAutorun=0\r\n[Interface]\r\nLog_Height=120\r\n"
+      "Window_X=40\r\nTips=0\r\n[Windows]\r\nOption_3=0\r\n[Wipe]\r\nFile=C:\\x.doc\r\nTimes=3\r\n"
+      "[Options:Delete]\r\nWash=2\r\n[Other:NSProfiles]\r\n0=C:\\Data=1\\p.slt\r\n";
+  return text;
+}
+
+struct SettingsTimes {
+  double megabytes = 0;
+  double read = 0;  // the file's bytes read once
+  double load = 0;
+  double write = 0;  // the same bytes written once, as the program replaces the file
+  double save = 0;
+  bool saved = false;  // the file holds what the last save changed
+};
+
+SettingsTimes TimeSettings(System& system, ScratchFolder& folder, int megabytes, int runs) {
+  const std::string path = folder.File("nimbra-" + std::to_string(megabytes) + "mb.ini");
+  const std::string text = LargeSettingsText(megabytes);
+  WriteWholeFile(system, path, text);
+  SettingsTimes times;
+  times.megabytes = static_cast<double>(text.size()) / (1 << 20);
+  times.read = Fastest(runs, [&] {
+    std::string bytes;
+    return TimeOf([&] { ReadWholeFile(system, path, &bytes); });
+  });
+  // A fresh program each run, so every load reads and parses the file.
+  times.load = Fastest(runs, [&] {
+    Program program(system);
+    program.values.SettingsFile = path;
+    return TimeOf([&] { LoadSettings(program, false); });
+  });
+  times.write =
+      Fastest(runs, [&] { return TimeOf([&] { WriteFileAtomically(system, path, text); }); });
+  // Each run changes a setting, as use does: saving what the file holds already writes nothing.
+  int pageIndex = 0;
+  times.save = Fastest(runs, [&] {
+    Program program(system);
+    program.values.SettingsFile = path;
+    LoadSettings(program, false);
+    pageIndex = program.settings.PageIndex = 1 + program.settings.PageIndex % kLastPageIndex;
+    return TimeOf([&] { SaveSettings(program); });
+  });
+  ProfileFiles check(system);
+  times.saved = check.GetInt(path, "Interface", "Page_Index", -1) == pageIndex;
+  return times;
+}
+
+void PrintVerdict(const char* what, double ratio, double limit) {
+  std::printf("%s: ratio %.1f (at most %.0f): %s\n", what, ratio, limit,
+              ratio <= limit ? "within" : "OVER THE LIMIT");
+}
+
+// Start-up and exit with a large settings file: the cost must grow with the file, no faster.
+bool RunLargeSettings(System& system, ScratchFolder& folder) {
+  const SettingsTimes small = TimeSettings(system, folder, 1, 5);
+  const SettingsTimes large = TimeSettings(system, folder, 10, 3);
+  if (!small.saved || !large.saved) {
+    std::printf("settings save: the file does not hold the saved settings\n");
+    return false;
+  }
+  for (const SettingsTimes* times : {&small, &large}) {
+    std::printf(
+        "settings file of %.1f MB: load %.1f ms (read once %.1f ms), save %.1f ms (write once "
+        "%.1f ms)\n",
+        times->megabytes, times->load, times->read, times->save, times->write);
+  }
+  const double sizes = large.megabytes / small.megabytes;
+  PrintVerdict("settings load, 10 MB against 1 MB", large.load / small.load, 12);
+  PrintVerdict("settings save, 10 MB against 1 MB", large.save / small.save, 12);
+  std::printf("(the files differ %.1f times in size)\n", sizes);
+  // Per MB, from the larger file: the fixed costs of a start weigh least there.
+  PrintVerdict("settings load per MB against reading the bytes once", large.load / large.read, 20);
+  PrintVerdict("settings save per MB against writing the bytes once", large.save / large.write, 20);
+  return true;
+}
+
 int Run() {
   std::unique_ptr<System> system = MakeWin32System();
   ScratchFolder folder(*system);
@@ -184,7 +294,8 @@ int Run() {
   std::printf("profile reads, one engine call per key: ours %.3f ms, ratio %.1f\n", engine,
               windows / engine);
   std::printf("(%zu keys per pass, checksum %zu)\n", reads.size(), checksum);
-  return 0;
+
+  return RunLargeSettings(*system, folder) ? 0 : 1;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/memory_system.h"
@@ -36,6 +37,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   key = key.substr(0, key.find('='));
   files.GetString("C:\\f.ini", section, key, " d ", size % 9);
   files.GetInt("C:\\f.ini", section, key, 5);
+
+  // Edits change the parsed lines of their section only: what they leave must be what a fresh
+  // parse of the text gives.
+  nimbra::ProfileDocument edited(bytes);
+  edited.SetValue(section, key, bytes.substr(size % 11, 9));
+  edited.ReplaceSection(NameAt(sections, size / 7, "U"), lines);
+  edited.SetValue(NameAt(sections, size / 11, "V"), "k", "v");
+  const nimbra::ProfileDocument reread(edited.Text());
+  if (reread.SectionNames() != edited.SectionNames()) std::abort();
+  for (const std::string& name : sections) {
+    if (reread.SectionLines(name) != edited.SectionLines(name)) std::abort();
+  }
+  const std::string_view* value = edited.FindValue(section, key);
+  const std::string_view* expected = reread.FindValue(section, key);
+  if ((value == nullptr) != (expected == nullptr) || (value != nullptr && *value != *expected)) {
+    std::abort();
+  }
 
   files.WriteString("C:\\f.ini", section, key, bytes.substr(0, size % 13));
   files.WriteSection("C:\\f.ini", NameAt(sections, size / 5, "T"), lines);

@@ -53,6 +53,54 @@ TEST(ProfileDocumentTest, HugeTextFindsItsLastKey) {
   EXPECT_EQ("49999", *document.FindValue("big", "key49999"));
 }
 
+TEST(ProfileDocumentTest, EditsLeaveWhatReadingTheTextAgainGives) {
+  // Names that collide, look like headers or comments, hold "=" or a line end; sections of up
+  // to 40 lines, long enough to get a table of their keys.
+  const Lines names = {"a", "B", " b ", "[x]", ";c", "k=v", "", "d\r\ne", "\xC3\xA9"};
+  std::mt19937 random(11);
+  const auto pick = [&] { return names[random() % names.size()]; };
+  for (int round = 0; round < 200; ++round) {
+    std::string text;
+    for (int section = random() % 4; section > 0; --section) {
+      text += "[" + pick() + "]\r\n";
+      for (int line = random() % 40; line > 0; --line) {
+        text += (random() % 5 == 0 ? "" : pick() + "=" + std::to_string(line)) + "\r\n";
+      }
+    }
+    ProfileDocument document(text);
+    for (int edit = 0; edit < 8; ++edit) {
+      switch (random() % 4) {
+        case 0:
+          document.SetValue(pick(), pick(), pick());
+          break;
+        case 1:
+          document.DeleteKey(pick(), pick());
+          break;
+        case 2:
+          document.DeleteSection(pick());
+          break;
+        default:
+          document.ReplaceSection(pick(), {pick() + "=1", pick() + "=2"});
+          break;
+      }
+      SCOPED_TRACE(testing::PrintToString(text) + " edit " + std::to_string(edit));
+      const ProfileDocument reread(document.Text());
+      ASSERT_EQ(reread.SectionNames(), document.SectionNames());
+      for (const std::string& section : names) {
+        ASSERT_EQ(reread.SectionLines(section), document.SectionLines(section)) << section;
+        for (const std::string& key : names) {
+          const std::string_view* expected = reread.FindValue(section, key);
+          const std::string_view* value = document.FindValue(section, key);
+          ASSERT_EQ(expected == nullptr, value == nullptr) << section << "/" << key;
+          if (value != nullptr) {
+            ASSERT_EQ(*expected, *value) << section << "/" << key;
+          }
+        }
+      }
+    }
+  }
+}
+
 // --- The engine.
 
 class ProfileFilesTest : public SystemTest {
@@ -303,6 +351,34 @@ TEST_F(ProfileFilesTest, ConvertsTheSystemCodePage) {
   EXPECT_EQ(text, files().GetString(Path(), "S", "K", "", 100));
   EXPECT_TRUE(files().WriteString(Path(), "S", "k2", "\xC3\xBC"));  // "ü"
   EXPECT_EQ(sys().ToAnsi("[S]\r\nk=" + text + "\r\nk2=\xC3\xBC\r\n"), ReadFile("p.ini"));
+}
+
+TEST_F(ProfileFilesTest, ASnapshotKeepsTheFileAsItWasWhenTaken) {
+  PutFile("p.ini", "[S]\r\na=1\r\n");
+  const ProfileSnapshot before = files().Snapshot(Path());
+  {
+    ProfileWriteBatch batch(files());
+    files().WriteString(Path(), "S", "a", "2");
+    const ProfileSnapshot during = files().Snapshot(Path());
+    files().WriteString(Path(), "S", "a", "3");
+    EXPECT_EQ("2", during.GetString("S", "a", "", 10));
+  }
+  files().WriteString(Path(), "S", "a", "4");
+  EXPECT_EQ("1", before.GetString("S", "a", "", 10));
+  EXPECT_EQ("4", files().GetString(Path(), "S", "a", "", 10));
+}
+
+TEST_F(ProfileFilesTest, WritesInABatchReadAsTheFileWillGiveThem) {
+  const std::string outside = "\xC5\x82\xE2\x82\xAC";  // "ł€": not in every code page
+  std::string during;
+  {
+    ProfileWriteBatch batch(files());
+    files().WriteString(Path(), "S", "k", outside);
+    during = files().GetString(Path(), "S", "k", "", 10);
+  }
+  EXPECT_EQ(sys().FromAnsi(sys().ToAnsi(outside)), during);
+  files().Flush();
+  EXPECT_EQ(during, files().GetString(Path(), "S", "k", "", 10));
 }
 
 TEST_F(ProfileFilesTest, WritesFailQuietlyWhereTheFileCannotBeWritten) {
