@@ -174,6 +174,14 @@ class EncryptionPageFlowTest : public test::MemoryTest {
     return sys().FileBytes("C:\\check");
   }
   std::string LastBox() { return crypt_.questions.empty() ? "" : crypt_.questions.back(); }
+  // The input encrypted under "secret" into kOut, whose bytes are returned.
+  std::string EncryptedInput() {
+    Blowfish cipher;
+    RecordingCryptView view;
+    cipher.SetCipherKey("secret");
+    EncryptFile(crypt_.program, cipher, view, kIn, kOut);
+    return sys().FileBytes(kOut);
+  }
   // The abort key held, and Yes to the abort question.
   void HoldAbortKey() {
     crypt_.program.hotKeys.AbortHotKey = HotKeyCombination{0x7B, 0, 0, 0};
@@ -374,11 +382,7 @@ TEST_F(EncryptionPageFlowTest, FailedInputDeletionKeepsTheOnlyCompleteCopy) {
 }
 
 TEST_F(EncryptionPageFlowTest, FailedDecryptionNeverDeletesItsInput) {
-  Blowfish cipher;
-  RecordingCryptView view;
-  cipher.SetCipherKey("secret");
-  EncryptFile(crypt_.program, cipher, view, kIn, kOut);
-  const std::string encrypted = sys().FileBytes(kOut);
+  const std::string encrypted = EncryptedInput();
 
   // Corrupt: Err_A2 with the input's path, and the input stays.
   sys().PutFile(kOut, encrypted.substr(0, encrypted.size() - 1));
@@ -406,11 +410,7 @@ TEST_F(EncryptionPageFlowTest, FailedDecryptionNeverDeletesItsInput) {
 // A decryption that does not complete leaves no file behind under a new output name, and an
 // existing output the user agreed to replace stays as it was.
 TEST_F(EncryptionPageFlowTest, IncompleteDecryptionLeavesNoOutputBehind) {
-  Blowfish cipher;
-  RecordingCryptView view;
-  cipher.SetCipherKey("secret");
-  EncryptFile(crypt_.program, cipher, view, kIn, kOut);
-  const std::string encrypted = sys().FileBytes(kOut);
+  const std::string encrypted = EncryptedInput();
   constexpr char kPlain[] = "C:\\data\\plain.doc";
   const struct {
     const char* name;
