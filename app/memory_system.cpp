@@ -194,7 +194,7 @@ struct MemorySystem::Node {
   uint64_t created = 0;
   uint64_t accessed = 0;
   uint64_t written = 0;
-  std::string linkTarget;                       // a folder link when not empty
+  std::string linkTarget;                       // a folder or file link when not empty
   std::vector<std::shared_ptr<Node>> children;  // in listing order
   int readers = 0;                              // open handles
   int writers = 0;
@@ -492,6 +492,26 @@ void MemorySystem::MakeFolderLink(const std::string& path, const std::string& ta
   InsertNamed(&place.folder->children, std::move(link));
 }
 
+void MemorySystem::MakeFileLink(const std::string& path, const std::string& target,
+                                bool reparsePoint) {
+  std::vector<std::string> parts;
+  if (!SplitPath(path, &parts) || parts.size() < 2) return;
+  MakeFolders(Join(std::vector<std::string>(parts.begin(), parts.end() - 1)));
+  const Place place = Locate(path);
+  if (place.error != kOk || place.folder == nullptr) return;
+  const uint32_t attributes = reparsePoint ? kAttrArchive | kAttrReparsePoint : kAttrArchive;
+  std::shared_ptr<Node> link = NewEntry(place.name, false, attributes);
+  link->linkTarget = target;
+  TakeNamed(&place.folder->children, place.name);
+  InsertNamed(&place.folder->children, std::move(link));
+}
+
+std::string MemorySystem::FollowedFileLink(const Place& place) const {
+  const Node* entry = place.entry.get();
+  if (entry == nullptr || entry->folder || !entry->IsLink()) return std::string();
+  return (entry->attributes & kAttrReparsePoint) ? std::string() : entry->linkTarget;
+}
+
 void MemorySystem::SetFileWriteTime(const std::string& path, uint64_t writeTime) {
   const Place place = Locate(path);
   if (place.entry) place.entry->written = writeTime;
@@ -728,6 +748,9 @@ int MemorySystem::DeleteFile(const std::string& path) {
   if (const int fault = FaultCode(FaultOp::kDeleteFile, place.key)) return fault;
   if (place.error != kOk) return place.error;
   if (!place.entry) return kFileNotFound;
+  // What Wine does with a Unix link to a file: the target goes, the link stays.
+  const std::string followed = FollowedFileLink(place);
+  if (!followed.empty()) return DeleteFile(followed);
   const Node& entry = *place.entry;
   if (entry.folder) return kAccessDenied;
   if (IsLocked(place.key) || entry.IsOpen()) return kSharingViolation;
@@ -783,6 +806,10 @@ int MemorySystem::OpenFile(const std::string& path, FileMode mode,
   const FaultOp op = mode == FileMode::kRead ? FaultOp::kOpenRead : FaultOp::kOpenWrite;
   if (const int fault = FaultCode(op, place.key)) return fault;
   if (place.error != kOk) return place.error;
+  if (place.entry && place.entry->IsLink() && !place.entry->folder) {
+    // Opening a link to a file opens its target, as on Windows and Wine alike.
+    return OpenFile(place.entry->linkTarget, mode, file);
+  }
   std::shared_ptr<Node> entry = place.entry;
   if (entry) {
     if (entry->folder) return kAccessDenied;
@@ -836,6 +863,8 @@ int MemorySystem::RecycleFile(const std::string& path) {
   if (const int fault = FaultCode(FaultOp::kRecycle, place.key)) return fault;
   if (place.error != kOk) return place.error;
   if (!place.entry) return kFileNotFound;
+  const std::string followed = FollowedFileLink(place);
+  if (!followed.empty()) return RecycleFile(followed);
   if (place.folder == nullptr) return kAccessDenied;
   const Node& entry = *place.entry;
   if (IsLocked(place.key) || entry.IsOpen()) return kSharingViolation;
@@ -867,6 +896,45 @@ std::string MemorySystem::TempFolder() {
   }
   if (folder.empty() || folder.back() != '\\') folder += '\\';
   return folder;
+}
+
+int MemorySystem::FinalPath(const std::string& path, std::string* finalPath) {
+  return FinalPathAt(path, 0, finalPath);
+}
+
+// Walks the path as the file system does: every link on the way is followed, the last component
+// is opened itself when it is a reparse point (a Windows link), and followed otherwise.
+int MemorySystem::FinalPathAt(const std::string& path, int depth, std::string* finalPath) const {
+  std::vector<std::string> parts;
+  if (!SplitPath(path, &parts)) return kPathNotFound;
+  const std::shared_ptr<Node>* drive = FindNamed(drives_->children, parts[0]);
+  if (drive == nullptr) return kPathNotFound;
+  std::string reached = (*drive)->name;
+  Node* folder = drive->get();
+  for (size_t i = 1; i < parts.size(); ++i) {
+    const bool last = i + 1 == parts.size();
+    const int missing = last ? kFileNotFound : kPathNotFound;
+    const std::shared_ptr<Node>* next = FindNamed(folder->children, parts[i]);
+    if (next == nullptr) return missing;
+    Node* entry = next->get();
+    reached += "\\" + entry->name;
+    const bool opensItself =
+        !entry->IsLink() || (last && (entry->attributes & kAttrReparsePoint) != 0);
+    if (!opensItself) {
+      if (depth >= kMaxLinkDepth) return missing;
+      if (FinalPathAt(entry->linkTarget, depth + 1, &reached) != kOk) return missing;
+      if (last) break;
+      const Place target = Locate(entry->linkTarget, depth + 1);
+      entry = target.entry ? Enter(target.entry.get(), depth + 1) : nullptr;
+      if (entry == nullptr) return kPathNotFound;
+    }
+    if (last) break;
+    if (!entry->folder) return kPathNotFound;
+    folder = entry;
+  }
+  if (parts.size() == 1) reached += "\\";
+  *finalPath = reached;
+  return kOk;
 }
 
 // --- Process and environment.

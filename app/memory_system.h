@@ -50,6 +50,13 @@ class MemorySystem : public System {
   // A folder link (junction / symbolic link) whose target is `target`; listing the parent shows it
   // with kAttrDirectory | kAttrReparsePoint. Opening a path through it reaches the target.
   void MakeFolderLink(const std::string& path, const std::string& target);
+  // A link to a file. As Wine shows a Unix link, it carries plain attributes and everything done
+  // to it (open, write, delete) reaches the target; only FinalPath tells. With `reparsePoint` it
+  // is a Windows symbolic link instead: marked as a reparse point, opened itself by FinalPath,
+  // and deleting it removes the link alone.
+  void MakeFileLink(const std::string& path, const std::string& target, bool reparsePoint = false);
+  // What KnownFolders answers.
+  void SetKnownFolders(std::vector<std::string> folders) { knownFolders_ = std::move(folders); }
   void SetFileWriteTime(const std::string& path, uint64_t writeTime);
 
   // Everything moved to the Recycle Bin, in order (original paths).
@@ -139,6 +146,9 @@ class MemorySystem : public System {
   std::string WindowsFolder() override { return windowsFolder_; }
   std::string SystemFolder() override { return windowsFolder_ + "\\system32"; }
   std::string TempFolder() override;
+  int FinalPath(const std::string& path, std::string* finalPath) override;
+  std::string LongPath(const std::string& path) override { return path; }
+  std::vector<std::string> KnownFolders() override { return knownFolders_; }
 
   std::string ModuleFileName() override { return moduleFileName_; }
   std::string CommandLineArguments() override { return commandLine_; }
@@ -178,6 +188,10 @@ class MemorySystem : public System {
   Place Locate(const std::string& path, int depth = 0) const;
   // The folder that an entry stands for: itself, or a link's target (null for a file).
   Node* Enter(Node* entry, int depth) const;
+  // The path of a file link's target when `path` names one that everything but FinalPath
+  // follows; empty otherwise.
+  std::string FollowedFileLink(const Place& place) const;
+  int FinalPathAt(const std::string& path, int depth, std::string* finalPath) const;
   int FaultCode(FaultOp op, const std::string& key) const;
   bool IsLocked(const std::string& key) const;
   // True when a file below the folder is open or locked.
@@ -197,6 +211,7 @@ class MemorySystem : public System {
   std::string moduleFileName_ = "C:\\Program Files\\Nimbra\\nimbra.exe";
   std::string commandLine_;
   std::string windowsFolder_ = "C:\\WINDOWS";
+  std::vector<std::string> knownFolders_;
   std::map<std::string, std::string> environment_;  // keys upper-cased
   LocalTime now_{2004, 3, 5, 14, 3, 9, 0};
   uint32_t ticks_ = 1000;

@@ -127,6 +127,18 @@ class System {
   virtual std::string WindowsFolder() = 0;  // without trailing "\"
   virtual std::string SystemFolder() = 0;   // without trailing "\"
   virtual std::string TempFolder() = 0;     // as GetTempPath reports it, with trailing "\"
+  // Where a path really leads: the full path of what it names, opened without following a link
+  // that is its own last component ("C:\dir\file", "\\server\share\file"; a place outside every
+  // drive keeps the platform's own form). 2 or 3 when nothing is there. Links met on the way are
+  // followed, so a path that passes through one gives another path than its own.
+  virtual int FinalPath(const std::string& path, std::string* finalPath) = 0;
+  // The path with short (8.3) components in their long form; the text itself when that cannot be
+  // told.
+  virtual std::string LongPath(const std::string& path) = 0;
+  // The folders the shell knows as the user's and the machine's own (the profile and the Users
+  // folder, documents, desktop, pictures, music, videos, downloads, Program Files, ProgramData,
+  // the public profile). Folders the system does not know are left out.
+  virtual std::vector<std::string> KnownFolders() = 0;
 
   // --- Process and environment.
   virtual std::string ModuleFileName() = 0;  // full path of the program file

@@ -473,6 +473,59 @@ class Win32System : public System {
     return BufferText([](wchar_t* buffer, DWORD size) { return ::GetTempPathW(size, buffer); });
   }
 
+  // Opened with no access at all: a file held open without sharing still answers, and a link
+  // that is the last component is opened itself (on Windows; Wine follows links to files anyway,
+  // which is what the final path then shows).
+  int FinalPath(const std::string& path, std::string* finalPath) override {
+    std::string opened = WithoutTrailingBackslash(path);
+    if (opened.size() == 2 && opened[1] == ':') opened += '\\';  // "C:" alone is a current folder
+    ScopedHandle handle(::CreateFileW(
+        Wide(opened).c_str(), 0,
+        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+        FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!handle) return LastError();
+    std::string found = BufferText([&handle](wchar_t* buffer, DWORD size) {
+      return ::GetFinalPathNameByHandleW(handle.get(), buffer, size, FILE_NAME_NORMALIZED);
+    });
+    if (found.empty()) return LastError();
+    // "\\?\C:\x" is "C:\x" and "\\?\UNC\server\share" is "\\server\share"; any other form (a
+    // place outside every drive) stays as it is.
+    if (found.rfind("\\\\?\\UNC\\", 0) == 0) {
+      found = "\\\\" + found.substr(8);
+    } else if (found.rfind("\\\\?\\", 0) == 0 && found.size() >= 6 && found[5] == ':') {
+      found = found.substr(4);
+    }
+    *finalPath = WithoutTrailingBackslash(found);
+    if (finalPath->size() == 2 && (*finalPath)[1] == ':') *finalPath += '\\';
+    return kOk;
+  }
+
+  std::string LongPath(const std::string& path) override {
+    const std::wstring wide = Wide(path);
+    const std::string found = BufferText([&wide](wchar_t* buffer, DWORD size) {
+      return ::GetLongPathNameW(wide.c_str(), buffer, size);
+    });
+    return found.empty() ? path : found;
+  }
+
+  std::vector<std::string> KnownFolders() override {
+    static const KNOWNFOLDERID* const kFolders[] = {
+        &FOLDERID_Profile,     &FOLDERID_UserProfiles,    &FOLDERID_Documents,
+        &FOLDERID_Desktop,     &FOLDERID_Pictures,        &FOLDERID_Music,
+        &FOLDERID_Videos,      &FOLDERID_Downloads,       &FOLDERID_ProgramFiles,
+        &FOLDERID_ProgramFilesX86, &FOLDERID_ProgramData, &FOLDERID_Public,
+        &FOLDERID_Windows,     &FOLDERID_System,
+    };
+    std::vector<std::string> folders;
+    for (const KNOWNFOLDERID* id : kFolders) {
+      PWSTR found = nullptr;
+      const HRESULT result = ::SHGetKnownFolderPath(*id, KF_FLAG_DONT_VERIFY, nullptr, &found);
+      const ScopedCoTaskMem owned(found);
+      if (SUCCEEDED(result) && found != nullptr && *found != L'\0') folders.push_back(Narrow(found));
+    }
+    return folders;
+  }
+
   // --- Process and environment.
   std::string ModuleFileName() override {
     std::wstring buffer(MAX_PATH, L'\0');

@@ -176,6 +176,7 @@ const StringKey kStringKeys[] = {
     {"Wash_Aborted", R"(Washing aborted)"},
     {"Wash_NoProfiles", R"(No profiles selected)"},
     {"Wash_PrNotFound", R"(Profile "%1" not found)"},
+    {"Wash_PrProtected", R"(Profile "%1" is a protected folder and is not washed)"},
     {"Wash_CurProf", R"(Current profile is "%1")"},
     {"Wash_NoMail", R"(No mail found)"},
     {"Wash_NotInst", R"(%1 is not installed)"},

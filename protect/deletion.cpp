@@ -7,6 +7,7 @@
 #include "app/hot_keys.h"
 #include "app/paths.h"
 #include "app/program.h"
+#include "app/real_place.h"
 
 namespace nimbra {
 namespace {
@@ -49,21 +50,29 @@ OverwriteResult OverwriteOnce(Program& program, const std::string& path, AbortTe
   return file->Flush() == kOk ? OverwriteResult::kDone : OverwriteResult::kFailed;
 }
 
-// A link is never written through: its target belongs to somebody else.
-bool IsLink(uint32_t attributes) { return (attributes & kAttrReparsePoint) != 0; }
-
 constexpr uint32_t kBlockingAttributes = kAttrReadOnly | kAttrHidden | kAttrSystem;
 
-// Deletes one file whose attributes are known (a listing gives them for free).
-bool DeleteKnownFile(Program& program, const std::string& path, uint32_t attributes, int mode) {
+// Deletes one file whose attributes are known (a listing gives them for free). A link is never
+// written, cleared or deleted through: its target belongs to somebody else. A link that can be
+// removed by itself is; one that cannot (Wine's links to files) stays, and that is a failure.
+bool DeleteKnownFile(Program& program, const std::string& path, uint32_t attributes, int mode,
+                     LinkState linkState) {
   System& system = program.system;
+  switch (linkState) {
+    case LinkState::kThroughLink:
+      return false;
+    case LinkState::kOwnLink:
+      if (attributes & kBlockingAttributes) system.SetAttributes(path, kPlainAttributes);
+      return system.DeleteFile(path) == kOk;
+    case LinkState::kPlain:
+      break;
+  }
   if (attributes & kBlockingAttributes) system.SetAttributes(path, kPlainAttributes);
   switch (mode) {
     case Simple:
       return system.DeleteFile(path) == kOk;
     case Irrecoverable:
-      if (!IsLink(attributes) &&
-          OverwriteOnce(program, path, AbortTest::kBeforeBlock) != OverwriteResult::kDone) {
+      if (OverwriteOnce(program, path, AbortTest::kBeforeBlock) != OverwriteResult::kDone) {
         return false;
       }
       return system.DeleteFile(path) == kOk;
@@ -76,9 +85,10 @@ bool DeleteWithoutStatus(Program& program, const std::string& path, int mode) {
   uint32_t attributes = 0;
   if (program.system.GetAttributes(path, &attributes) != kOk) {
     // Unknown: clear whatever might block the delete and let the delete report.
-    attributes = kBlockingAttributes | kAttrReparsePoint;
+    attributes = kBlockingAttributes;
   }
-  return DeleteKnownFile(program, path, attributes, mode);
+  return DeleteKnownFile(program, path, attributes, mode,
+                         LinkStateOf(program.system, path, attributes));
 }
 
 void RecordFailedFile(FolderDeletionState& state, const std::string& path, bool collectFailed) {
@@ -86,6 +96,8 @@ void RecordFailedFile(FolderDeletionState& state, const std::string& path, bool 
   state.Outcome = 1;
   if (collectFailed) state.FailedPaths.push_back(path);
 }
+
+void RecordLinkLeft(FolderDeletionState& state) { state.LinksLeft += 1; }
 
 void RecordFailedFolder(FolderDeletionState& state) {
   state.FailedFolders += 1;
@@ -103,30 +115,50 @@ bool AbortConfirmed(Program& program) {
   return false;
 }
 
-void DeleteBelow(Program& program, const std::string& folder, int mode, bool collectFailed) {
+// `folderFinal` is where `folder` really leads: every entry must lead there too, under its own
+// name, or a link stands in the way.
+void DeleteBelow(Program& program, const std::string& folder, const std::string& folderFinal,
+                 int mode, bool collectFailed) {
   System& system = program.system;
   FolderDeletionState& state = program.folderDeletion;
   FileSearch search;
   for (std::string name = search.First(system, folder + "*"); !name.empty(); name = search.Next()) {
     if (name == "." || name == "..") continue;
     const std::string path = folder + name;
+    const std::string expected = folderFinal + name;
     const uint32_t attributes = search.Current().attributes;
     if (attributes & kAttrDirectory) {
-      if (IsLink(attributes)) {
-        // A junction or symbolic link: remove the link itself, never what it points to.
-        if (system.RemoveFolder(path) != kOk) RecordFailedFolder(state);
-        continue;
+      switch (LinkStateOf(system, path, attributes, expected)) {
+        case LinkState::kOwnLink:
+          // A junction or symbolic link: remove the link itself, never what it points to.
+          if (system.RemoveFolder(path) != kOk) RecordFailedFolder(state);
+          continue;
+        case LinkState::kThroughLink:
+          // A link that cannot be removed by itself is left, and never entered.
+          RecordLinkLeft(state);
+          RecordFailedFolder(state);
+          continue;
+        case LinkState::kPlain:
+          break;
       }
       if (AbortConfirmed(program)) {
         state.Outcome = 2;
         return;
       }
-      DeleteBelow(program, path + "\\", mode, collectFailed);
+      DeleteBelow(program, path + "\\", expected + "\\", mode, collectFailed);
       if (state.Outcome == 2) return;
       if (system.RemoveFolder(path) != kOk) RecordFailedFolder(state);
       continue;
     }
-    if (!DeleteKnownFile(program, path, attributes, mode)) {
+    const LinkState linkState = LinkStateOf(system, path, attributes, expected);
+    if (linkState == LinkState::kThroughLink) {
+      // Never handed on as a failed path either: nobody may zero it afterwards.
+      RecordLinkLeft(state);
+      state.FailedFiles += 1;
+      state.Outcome = 1;
+      continue;
+    }
+    if (!DeleteKnownFile(program, path, attributes, mode, linkState)) {
       RecordFailedFile(state, path, collectFailed);
     }
   }
@@ -155,12 +187,14 @@ void DeleteFolderTree(Program& program, const std::string& folder, int mode, boo
   const std::string normalised = WithTrailingSlash(folder);
   const std::string top = WithoutTrailingSlash(normalised);
   uint32_t attributes = 0;
-  if (system.GetAttributes(top, &attributes) == kOk && IsLink(attributes)) {
-    // A folder handed over as a link is somebody else's: neither entered nor removed.
+  if (system.GetAttributes(top, &attributes) != kOk) attributes = 0;
+  if (LinkStateOf(system, top, attributes) != LinkState::kPlain) {
+    // A folder handed over as a link, or reached through one, is somebody else's: neither
+    // entered nor removed.
     RecordFailedFolder(state);
     return;
   }
-  DeleteBelow(program, normalised, mode, collectFailed);
+  DeleteBelow(program, normalised, WithTrailingSlash(RealPathOf(system, top)), mode, collectFailed);
   if (state.Outcome == 2) return;
   uint32_t left = 0;
   if (system.GetAttributes(top, &left) == kOk && (left & kAttrDirectory) &&
@@ -173,7 +207,7 @@ int OverwriteWithZeros(Program& program, const std::string& path) {
   System& system = program.system;
   uint32_t attributes = 0;
   if (system.GetAttributes(path, &attributes) != kOk || (attributes & kAttrDirectory) ||
-      IsLink(attributes)) {
+      LinkStateOf(system, path, attributes) != LinkState::kPlain) {
     return 1;
   }
   system.SetAttributes(path, kPlainAttributes);

@@ -27,6 +27,7 @@ struct FolderDeletionState {
   int FailedFiles = 0;
   std::vector<std::string> FailedPaths;  // filled only when the caller asks for it
   int FailedFolders = 0;
+  int LinksLeft = 0;  // links that could not be removed by themselves (counted as failed too)
 };
 
 // Deletes one file in the given mode; true when it is gone (or in the Recycle Bin). With

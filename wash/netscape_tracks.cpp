@@ -121,6 +121,7 @@ std::string NSPrefsCacheParent(Program& program, const std::string& profileFolde
 }
 
 void WashNSCache(Program& program, const WasherCall& call) {
+  if (RefuseProtectedProfile(program, call.profileFolder)) return;
   const std::string parent = NSPrefsCacheParent(program, call.profileFolder);
   const std::string base = WithTrailingSlash(parent.empty() ? call.profileFolder : parent);
   const std::string cache = base + "Cache";
@@ -132,16 +133,19 @@ void WashNSCache(Program& program, const WasherCall& call) {
 }
 
 void WashNSCookies(Program& program, const WasherCall& call) {
+  if (RefuseProtectedProfile(program, call.profileFolder)) return;
   DeleteFileStep(program, ProfilePath(call) + "cookies.txt");
 }
 
 void WashNSHistory(Program& program, const WasherCall& call) {
+  if (RefuseProtectedProfile(program, call.profileFolder)) return;
   const std::string profile = ProfilePath(call);
   DeleteFileStep(program, profile + "history.dat");
   DeleteFileStep(program, profile + "netscape.hst");
 }
 
 void WashNSForms(Program& program, const WasherCall& call) {
+  if (RefuseProtectedProfile(program, call.profileFolder)) return;
   const std::string profile = ProfilePath(call);
   for (const char* pattern : {"*.w", "*.s"}) {
     FileSearch search;
@@ -154,6 +158,7 @@ void WashNSForms(Program& program, const WasherCall& call) {
 }
 
 void WashNSMailTrash(Program& program, const WasherCall& call) {
+  if (RefuseProtectedProfile(program, call.profileFolder)) return;
   const std::string mail = ProfilePath(call) + "Mail\\";
   if (!FolderExists(program.system, mail)) {
     program.wash.ItemCustomText = program.strings.Text("Wash_NoMail");

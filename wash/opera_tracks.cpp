@@ -130,6 +130,7 @@ std::optional<std::string> StoreFileTag(System& system, const std::string& path)
 }
 
 void WashOperaCache(Program& program, const WasherCall& call) {
+  if (RefuseProtectedProfile(program, call.profileFolder)) return;
   const std::string folder = OperaDirectory(program, call);
   if (folder.empty()) return;
   const int outcome = PurgeFolderStep(program, folder + "cache4", program.settings.WashDeleteMode);
@@ -139,11 +140,13 @@ void WashOperaCache(Program& program, const WasherCall& call) {
 }
 
 void WashOperaCookies(Program& program, const WasherCall& call) {
+  if (RefuseProtectedProfile(program, call.profileFolder)) return;
   const std::string folder = OperaDirectory(program, call);
   if (!folder.empty()) DeleteFileStep(program, folder + "cookies4.dat");
 }
 
 void WashOperaHistory(Program& program, const WasherCall& call) {
+  if (RefuseProtectedProfile(program, call.profileFolder)) return;
   const std::string profile = ProfilePath(call);
   SelectOperaSettings(program, call, "User Prefs");
   // Read all three first: a deletion must not change what the next read sees.
@@ -156,6 +159,7 @@ void WashOperaHistory(Program& program, const WasherCall& call) {
 }
 
 void WashOperaSessions(Program& program, const WasherCall& call) {
+  if (RefuseProtectedProfile(program, call.profileFolder)) return;
   SelectOperaSettings(program, call, "User Prefs");
   const std::string storage = ReadOperaText(program, "Windows Storage File", "");
   if (!storage.empty()) DeleteNamedFile(program, storage);
@@ -163,6 +167,7 @@ void WashOperaSessions(Program& program, const WasherCall& call) {
 }
 
 void WashOperaMailTrash(Program& program, const WasherCall& call) {
+  if (RefuseProtectedProfile(program, call.profileFolder)) return;
   System& system = program.system;
   SelectOperaSettings(program, call, "Mail");
   const std::string besideProfile =

@@ -4,6 +4,7 @@
 #include "app/file_search.h"
 #include "app/paths.h"
 #include "app/program.h"
+#include "app/real_place.h"
 #include "app/text.h"
 #include "protect/deletion.h"
 #include "wash/wash_run.h"
@@ -14,51 +15,93 @@ namespace {
 const char kShellFoldersKey[] =
     "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 
-// A folder as Windows resolves it: lower-cased components ("c:", "windows") and how many of them
-// make its root (1 for a drive, 2 for a share). No components when the text does not name an
-// absolute place: a relative or drive-relative path depends on the current folder.
-struct FolderPlace {
-  std::vector<std::string> components;
-  size_t rootSize = 1;
-};
+constexpr uint32_t kHkeyLocalMachine = 0x80000002;
+const char kProfileListKey[] = "Software\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList";
 
-FolderPlace ResolveFolder(const std::string& folder) {
-  std::string path = ReplaceAll(folder, "/", "\\");
-  // "\\?\C:\x" and "\\.\C:\x" name "C:\x"; "\\?\UNC\server\share" names "\\server\share".
-  if (path.rfind("\\\\?\\", 0) == 0 || path.rfind("\\\\.\\", 0) == 0) {
-    path = path.substr(4);
-    if (StartsWithNoCase(path, "UNC\\")) path = "\\\\" + path.substr(4);
-  }
-  const bool unc = path.rfind("\\\\", 0) == 0;
-  const bool drive = path.size() >= 3 && path[1] == ':' && path[2] == '\\';
-  if (!unc && !drive) return {};
-  FolderPlace place;
-  place.rootSize = unc ? 2 : 1;
-  std::vector<std::string>& components = place.components;
-  for (std::string part : SplitText(path, '\\')) {
-    // Windows ignores trailing dots and blanks of a component: "Windows." is "Windows".
-    if (part != "." && part != "..") {
-      while (!part.empty() && (part.back() == '.' || part.back() == ' ')) part.pop_back();
+// "%SystemDrive%\Users" as the registry keeps profile paths; a name the environment does not know
+// leaves the text unusable, so nothing is protected by accident of a half-expanded path.
+std::string ExpandedProfilePath(System& system, const std::string& text) {
+  std::string expanded;
+  for (size_t at = 0; at < text.size();) {
+    const size_t open = text.find('%', at);
+    if (open == std::string::npos) {
+      expanded += text.substr(at);
+      break;
     }
-    if (part.empty() || part == ".") continue;
-    if (part == "..") {
-      // Climbing above the root stays at the root, as Windows does.
-      if (components.size() > place.rootSize) components.pop_back();
-      continue;
-    }
-    components.push_back(LowerCase(part));
+    const size_t close = text.find('%', open + 1);
+    if (close == std::string::npos) return std::string();
+    std::string value;
+    if (!system.GetEnvironment(text.substr(open + 1, close - open - 1), &value))
+      return std::string();
+    expanded += text.substr(at, open - at) + value;
+    at = close + 1;
   }
-  if (components.size() < place.rootSize) return {};
-  return place;
+  return expanded;
 }
 
-// True when `ancestor` equals `folder` or contains it.
-bool Encloses(const std::vector<std::string>& ancestor, const std::vector<std::string>& folder) {
-  if (ancestor.size() > folder.size()) return false;
-  for (size_t i = 0; i < ancestor.size(); ++i) {
-    if (ancestor[i] != folder[i]) return false;
+// The profile folders the machine keeps and the folders that hold them ("C:\Users").
+struct ProfilePlaces {
+  std::vector<std::string> profiles;
+  std::vector<std::string> holders;
+};
+
+ProfilePlaces ProfileFolders(Program& program) {
+  System& system = program.system;
+  ProfilePlaces places;
+  const auto read = [&](const std::string& key, const std::string& name) {
+    RegValue value;
+    if (system.RegQueryValue(kHkeyLocalMachine, key, name, &value) != kOk) return std::string();
+    if (value.type != kRegSz && value.type != kRegExpandSz) return std::string();
+    return ExpandedProfilePath(system, CutAtNul(value.data));
+  };
+  const auto addProfile = [&](const std::string& profile) {
+    if (profile.empty()) return;
+    places.profiles.push_back(profile);
+    places.holders.push_back(ParentFolder(WithoutTrailingSlash(profile)));
+  };
+  std::string current;
+  if (system.GetEnvironment("USERPROFILE", &current)) addProfile(current);
+  for (const char* name : {"Default", "Public", "AllUsersProfile"}) {
+    addProfile(read(kProfileListKey, name));
   }
-  return true;
+  std::vector<std::string> sids;
+  if (system.RegListSubkeys(kHkeyLocalMachine, kProfileListKey, &sids) == kOk) {
+    for (const std::string& sid : sids) {
+      addProfile(read(std::string(kProfileListKey) + "\\" + sid, "ProfileImagePath"));
+    }
+  }
+  const std::string holder = read(kProfileListKey, "ProfilesDirectory");
+  if (!holder.empty()) places.holders.push_back(holder);
+  return places;
+}
+
+// Every folder the machine or its user cannot do without, as written.
+std::vector<std::string> PreciousFolders(Program& program, const ProfilePlaces& profiles) {
+  System& system = program.system;
+  std::vector<std::string> folders = system.KnownFolders();
+  for (const std::string& folder : {system.WindowsFolder(), system.SystemFolder(),
+                                    program.values.ProgramFolder, program.values.DataFolder}) {
+    folders.push_back(folder);
+  }
+  for (const char* name : {"ProgramFiles", "ProgramFiles(x86)", "ProgramW6432", "ProgramData",
+                           "ALLUSERSPROFILE", "PUBLIC", "SystemRoot", "windir"}) {
+    std::string value;
+    if (system.GetEnvironment(name, &value)) folders.push_back(value);
+  }
+  folders.insert(folders.end(), profiles.profiles.begin(), profiles.profiles.end());
+  folders.insert(folders.end(), profiles.holders.begin(), profiles.holders.end());
+  return folders;
+}
+
+// A folder as written and where it really leads; a link may dress a precious folder up as any
+// other path.
+std::vector<PathPlace> BothPlaces(System& system, const std::string& folder) {
+  std::vector<PathPlace> places;
+  for (const std::string& path : {folder, RealPathOf(system, folder)}) {
+    PathPlace place = PlaceOf(path);
+    if (place.Known() && !place.IsRoot()) places.push_back(std::move(place));
+  }
+  return places;
 }
 
 }  // namespace
@@ -97,31 +140,46 @@ void DeleteFileStep(Program& program, const std::string& path, int mode) {
 }
 
 bool IsProtectedFolder(Program& program, const std::string& folder) {
-  const FolderPlace target = ResolveFolder(folder);
+  System& system = program.system;
+  const std::vector<PathPlace> targets = BothPlaces(system, folder);
   // A place that cannot be known, a drive root or a share root.
-  if (target.components.size() <= target.rootSize) return true;
-  std::string profile;
-  if (!program.system.GetEnvironment("USERPROFILE", &profile)) profile.clear();
-  const std::string precious[] = {
-      program.system.WindowsFolder(),
-      program.system.SystemFolder(),
-      program.values.ProgramFolder,
-      profile,
-  };
-  for (const std::string& kept : precious) {
-    const FolderPlace keptPlace = ResolveFolder(kept);
-    // A folder that holds a precious one (or is it) would take it along.
-    if (!keptPlace.components.empty() && Encloses(target.components, keptPlace.components)) {
-      return true;
+  if (targets.size() < 2) return true;
+  const ProfilePlaces profiles = ProfileFolders(program);
+  for (const std::string& kept : PreciousFolders(program, profiles)) {
+    for (const PathPlace& keptPlace : BothPlaces(system, kept)) {
+      for (const PathPlace& target : targets) {
+        // A folder that holds a precious one (or is it) would take it along.
+        if (Encloses(target, keptPlace)) return true;
+      }
+    }
+  }
+  // Whatever stands directly in the folder of the profiles is somebody's profile.
+  for (const std::string& holder : profiles.holders) {
+    for (const PathPlace& holderPlace : BothPlaces(system, holder)) {
+      for (const PathPlace& target : targets) {
+        if (target.components.size() == holderPlace.components.size() + 1 &&
+            Encloses(holderPlace, target)) {
+          return true;
+        }
+      }
     }
   }
   return false;
 }
 
 bool IsFolderLink(Program& program, const std::string& folder) {
+  const std::string path = WithoutTrailingSlash(folder);
   uint32_t attributes = 0;
-  return program.system.GetAttributes(WithoutTrailingSlash(folder), &attributes) == kOk &&
-         (attributes & kAttrReparsePoint) != 0;
+  if (program.system.GetAttributes(path, &attributes) != kOk) return false;
+  return LinkStateOf(program.system, path, attributes) != LinkState::kPlain;
+}
+
+bool RefuseProtectedProfile(Program& program, const std::string& profileFolder) {
+  if (!IsProtectedFolder(program, profileFolder)) return false;
+  AddWashLine(program, FillInserts(program.strings.Text("Wash_PrProtected"), {profileFolder}),
+              false);
+  RaiseItemStatus(program, ItemFailed);
+  return true;
 }
 
 void BeginWashFolderDeletion(Program& program) {
@@ -138,6 +196,8 @@ int PurgeFolderStep(Program& program, const std::string& folder, int mode, bool 
   DeleteFolderTree(program, folder, mode, collectFailed);
   const int outcome = program.folderDeletion.Outcome;
   if (outcome == 2) RaiseItemStatus(program, ItemAborted);
+  // A link left behind is no file in use: the item did not do what it says.
+  if (program.folderDeletion.LinksLeft > 0) RaiseItemStatus(program, ItemFailed);
   return outcome;
 }
 

@@ -27,19 +27,27 @@ void DeleteFileStep(Program& program, const std::string& path);
 void DeleteFileStep(Program& program, const std::string& path, int mode);
 
 // Folders a washer must never empty: a drive or share root, a path that is not absolute (its
-// place depends on the current folder), the Windows and system folders, the program's folder, the
-// user's profile folder, and every folder holding one of them. Compared as Windows resolves paths:
-// case-insensitively, "." and ".." resolved, trailing dots and blanks of a component ignored.
+// place depends on the current folder), the Windows and system folders, Program Files,
+// ProgramData, the folder of the user profiles and every profile in it, the user's documents,
+// desktop, pictures, music, videos and downloads, the program's folder and its data folder, and
+// every folder holding one of them. Both the folder and these are judged as written and where
+// they really lead (links resolved), compared as Windows resolves paths: case-insensitively, "."
+// and ".." resolved, trailing dots and blanks of a component ignored.
 bool IsProtectedFolder(Program& program, const std::string& folder);
-// True when the folder itself is a junction, symbolic link or other reparse point: what it leads
-// to is somebody else's, so a washer neither empties nor enters it.
+// True when the folder is a link (junction, symbolic link, any reparse point) or is reached
+// through one: what it leads to is somebody else's, so a washer neither empties nor enters it.
 bool IsFolderLink(Program& program, const std::string& folder);
+
+// A browser profile folder that is a protected folder is nobody's profile: the item fails and the
+// wash lines name the folder. True when the folder is refused.
+bool RefuseProtectedProfile(Program& program, const std::string& profileFolder);
 
 // Starts a folder deletion with the run's abort question, owned by the wash window.
 void BeginWashFolderDeletion(Program& program);
 // Purge a folder: the run's abort question, then the folder-tree deletion in the mode given.
 // Returns the deletion's Outcome (0, 1, 2); an abort (2) raises the item to ItemAborted. A
-// protected folder or a folder link is not touched: the item fails and the result is 1. With
+// protected folder or a folder link is not touched: the item fails and the result is 1; so does
+// a link inside that cannot be removed by itself. With
 // collectFailed the paths of files that could not be deleted are kept in FailedPaths.
 int PurgeFolderStep(Program& program, const std::string& folder, int mode,
                     bool collectFailed = false);

@@ -119,6 +119,44 @@ TEST_F(DeletionTest, LinksAreRemovedWithoutEnteringThem) {
   EXPECT_EQ("keep me", ReadFile("outside\\precious.doc"));
 }
 
+TEST_F(DeletionTest, NothingIsWrittenOrDeletedThroughALinkToAFile) {
+  if (!memory()) GTEST_SKIP() << "links to files are built by the Wine end-to-end scenarios";
+  const std::string precious = root() + "outside\\precious.doc";
+  PutFile("outside\\precious.doc", "keep me");
+  PutFile("purge\\junk.tmp", "junk");
+  // As Wine shows a Unix link: plain attributes, and deleting it deletes the target.
+  memory()->MakeFileLink(root() + "purge\\unix.lnk", precious);
+  // A Windows symbolic link: a reparse point that can be removed by itself.
+  memory()->MakeFileLink(root() + "purge\\windows.lnk", precious, true);
+  memory()->MakeFolderLink(root() + "alias", root() + "outside");
+  const std::string throughLinks[] = {root() + "purge\\unix.lnk", root() + "alias\\precious.doc"};
+  for (const std::string& path : throughLinks) {
+    for (const int mode : {Simple, Irrecoverable, RecycleBin}) {
+      EXPECT_FALSE(DeleteFileByMode(program(), path, mode, false)) << path << " " << mode;
+    }
+    EXPECT_EQ(1, OverwriteWithZeros(program(), path)) << path;
+  }
+  EXPECT_EQ(1, OverwriteWithZeros(program(), root() + "purge\\windows.lnk"));
+  EXPECT_EQ("keep me", memory()->FileBytes(precious));
+
+  BeginFolderDeletion(program(), "abort?", 0);
+  DeleteFolderTree(program(), root() + "purge", Irrecoverable, true);
+  EXPECT_EQ(1, program().folderDeletion.Outcome);
+  EXPECT_EQ(1, program().folderDeletion.LinksLeft);
+  EXPECT_TRUE(program().folderDeletion.FailedPaths.empty());  // nobody zeroes it afterwards
+  EXPECT_FALSE(Exists("purge\\junk.tmp"));
+  EXPECT_FALSE(Exists("purge\\windows.lnk"));  // the link alone went
+  EXPECT_EQ("keep me", memory()->FileBytes(precious));
+  EXPECT_TRUE(memory()->RecycledPaths().empty());
+
+  // A folder reached through a link is not purged either.
+  PutFile("outside\\sub\\kept.txt", "kept");
+  BeginFolderDeletion(program(), "abort?", 0);
+  DeleteFolderTree(program(), root() + "alias\\sub\\", Simple, false);
+  EXPECT_EQ(1, program().folderDeletion.Outcome);
+  EXPECT_EQ("kept", ReadFile("outside\\sub\\kept.txt"));
+}
+
 TEST_F(DeletionTest, AbortQuestionPerSubfolder) {
   if (!memory()) GTEST_SKIP() << "needs the scripted keyboard";
   for (const int answer : {kIdNo, kIdYes}) {

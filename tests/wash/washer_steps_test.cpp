@@ -102,6 +102,77 @@ TEST_F(WasherStepsTest, ARefusedFolderIsNeverPurged) {
   }
 }
 
+// A machine whose precious folders are known to the shell, the profile list and the
+// environment, and a legacy profile path that leads to the profiles through a folder link.
+class ProtectedPlacesTest : public WasherStepsTest {
+ protected:
+  void SetUp() override {
+    WasherStepsTest::SetUp();
+    if (!memory()) GTEST_SKIP() << "the real prefix's links are built by the end-to-end scenario";
+    const std::string profile = "C:\\Users\\User";
+    memory()->SetEnvironment("USERPROFILE", profile);
+    memory()->SetEnvironment("SystemDrive", "C:");
+    memory()->SetEnvironment("ProgramData", "C:\\ProgramData");
+    memory()->SetKnownFolders({profile + "\\Documents", profile + "\\Desktop",
+                               "D:\\Media\\Music", "C:\\Program Files (x86)"});
+    const std::string list = "Software\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList";
+    const uint32_t machine = 0x80000002;
+    sys().RegCreateKey(machine, list + "\\S-1-5-21-7");
+    sys().RegSetValue(machine, list, "ProfilesDirectory", RegValue{kRegExpandSz, "%SystemDrive%\\Users"});
+    sys().RegSetValue(machine, list + "\\S-1-5-21-7", "ProfileImagePath",
+                      RegValue{kRegExpandSz, "%SystemDrive%\\Users\\Other"});
+    program().values.DataFolder = "C:\\Program Files\\Nimbra\\Data\\";
+    memory()->AddDrive("D:\\", kDriveFixed);
+    memory()->PutFile(profile + "\\Documents\\letter.doc", "precious");
+    memory()->MakeFolders(profile + "\\Local Settings\\Temp");
+    memory()->PutFile("C:\\Program Files\\Tool\\tool.exe", "tool");
+    memory()->MakeFolders("D:\\Media\\Music\\Old");
+    memory()->MakeFolderLink("C:\\Documents and Settings", "C:\\Users");
+  }
+};
+
+TEST_F(ProtectedPlacesTest, FoldersAreJudgedWhereTheyReallyLead) {
+  struct Case {
+    std::string folder;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"C:\\Documents and Settings\\User", true},  // the profile, through the link
+      {"C:\\Documents and Settings\\User\\Documents\\..", true},
+      {"C:\\Users", true},
+      {"C:\\Users\\Other", true},    // a profile of the profile list
+      {"C:\\Users\\Public", true},   // whatever stands in the folder of the profiles
+      {"C:\\Users\\User\\Documents", true},
+      {"C:\\Users\\User\\Desktop\\", true},
+      {"D:\\Media", true},
+      {"C:\\Program Files", true},
+      {"C:\\Program Files (x86)", true},
+      {"C:\\ProgramData", true},
+      {"C:\\Program Files\\Nimbra\\Data", true},
+      {"D:\\", true},
+      {"C:\\Users\\User\\Documents\\Old", false},
+      {"C:\\Users\\User\\Local Settings\\Temp", false},
+      {"D:\\Media\\Music\\Old", false},
+      {"C:\\Program Files\\Nimbra\\Data\\Cache", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.refused, IsProtectedFolder(program(), c.folder)) << c.folder;
+  }
+}
+
+TEST_F(ProtectedPlacesTest, ALegacyPathToTheProfileIsNeverPurged) {
+  SetShellFolder("Recent", "C:\\Documents and Settings\\User");
+  BeginWashItem(program(), "Recent documents list");
+  WashRecentDocuments(program(), WasherCall{});
+  EXPECT_EQ(ItemFailed, status());
+  SetEnvironment("TMP", "C:\\Program Files");
+  BeginWashItem(program(), "Temporary files");
+  WashTempFolder(program(), WasherCall{});
+  EXPECT_EQ(ItemFailed, status());
+  EXPECT_EQ("precious", memory()->FileBytes("C:\\Users\\User\\Documents\\letter.doc"));
+  EXPECT_EQ("tool", memory()->FileBytes("C:\\Program Files\\Tool\\tool.exe"));
+}
+
 TEST_F(WasherStepsTest, OnlyFixedDrivesAreWalked) {
   if (!memory()) GTEST_SKIP() << "needs drives of every kind";
   memory()->AddDrive("A:\\", kDriveRemovable);
