@@ -101,4 +101,12 @@ bool RegistryPattern::Matches(std::string_view name) const {
   return t == tokens_.size();
 }
 
+bool RegistryPattern::Literal() const {
+  if (!valid_) return false;
+  for (const Token& token : tokens_) {
+    if (token.kind != Token::kLiteral) return false;
+  }
+  return true;
+}
+
 }  // namespace nimbra

@@ -19,6 +19,8 @@ class RegistryPattern {
   bool Valid() const { return valid_; }
   // True when the lower-cased name matches; an invalid pattern matches nothing.
   bool Matches(std::string_view name) const;
+  // True for a valid pattern without wildcards: it matches one name only.
+  bool Literal() const;
 
  private:
   struct Token {

@@ -1,6 +1,7 @@
 // The console companion's "script" verb: lists the wash scripts and runs one of them.
 #include "scripts/script_cli.h"
 
+#include "app/paths.h"
 #include "scripts/script_page.h"
 #include "scripts/script_runner.h"
 
@@ -23,7 +24,18 @@ int ListScripts(Program& program, Console& console) {
   return kExitOk;
 }
 
+// A script of the Scripts folder is named by its file name alone: with a separator, a drive or
+// ".." the name would reach a text file anywhere and run it as a script.
+bool NamesAScriptOfTheFolder(const std::string& name) {
+  return IsValidFileName(name) && name.find("..") == std::string::npos;
+}
+
 int RunOneScript(Program& program, const std::string& name, bool yes, Console& console) {
+  if (!NamesAScriptOfTheFolder(name)) {
+    console.PrintError("nimbra-cli script: \"" + name +
+                       "\" is no script of the Scripts folder; name it without a path");
+    return kExitUsage;
+  }
   ConsoleSession session(program, console, yes);
   const ScriptOutcome outcome = RunScript(program, name, false);
   if (outcome.aborted) return kExitAborted;

@@ -1,6 +1,8 @@
 // The deleting commands of the wash scripts and the variables of their arguments.
 #include "scripts/script_commands.h"
 
+#include <cstring>
+#include <utility>
 #include <vector>
 
 #include "app/file_search.h"
@@ -45,6 +47,67 @@ bool SplitRegistryArgument(const std::string& argument, RegistryArgument* parsed
   return true;
 }
 
+// The keys that every program's settings hang below. The top of a hive: the root itself, or a key
+// directly under HKEY_LOCAL_MACHINE or HKEY_USERS (each a hive of its own). Its Software key, with
+// the 32-bit view of it.
+enum class KeyStanding { kOrdinary, kHiveTop, kSoftware };
+
+KeyStanding StandingOf(uint32_t root, const std::string& key) {
+  std::vector<std::string> parts;
+  for (const std::string& part : SplitText(key, '\\')) {
+    if (!part.empty()) parts.push_back(LowerCase(part));
+  }
+  // HKEY_LOCAL_MACHINE\SOFTWARE is a hive of its own and the machine's Software key at once.
+  const size_t software = root == kHkeyUsers ? 1 : 0;
+  const bool underSoftware = parts.size() > software && parts[software] == "software";
+  const size_t below = underSoftware ? parts.size() - software - 1 : 0;
+  if (underSoftware && (below == 0 || (below == 1 && parts.back() == "wow6432node"))) {
+    return KeyStanding::kSoftware;
+  }
+  const size_t hiveDepth = root == kHkeyLocalMachine || root == kHkeyUsers ? 1 : 0;
+  return parts.size() <= hiveDepth ? KeyStanding::kHiveTop : KeyStanding::kOrdinary;
+}
+
+// A pattern there is refused like a protected folder: at a hive top any name is the system's, and
+// a wildcard under Software takes every program's settings along ("HKCU\Software\*" took Explorer's
+// shell folders). One vendor's key named in full stays possible, unless it is the system's own.
+bool RefusedRegistryPattern(const RegistryArgument& parsed, const RegistryPattern& pattern) {
+  if (parsed.root == kNoRoot) return false;  // names no key at all
+  switch (StandingOf(parsed.root, parsed.key)) {
+    case KeyStanding::kHiveTop:
+      return true;
+    case KeyStanding::kSoftware: {
+      if (!pattern.Literal()) return true;
+      const std::string name = LowerCase(parsed.pattern);
+      for (const char* kept : {"microsoft", "classes", "policies", "wow6432node"}) {
+        if (name == kept) return true;
+      }
+      return false;
+    }
+    case KeyStanding::kOrdinary:
+      break;
+  }
+  return false;
+}
+
+// True for "X:\..." and "\\server\share\..." (also written "\\?\X:\..." or "\\?\UNC\..."): a place
+// that depends neither on the current folder nor on the current drive, as "..\x", ".\x", "\x",
+// "C:x" and "x\y" all do. Under Wine the current folder may lie outside every drive.
+bool NamesAnAbsolutePlace(std::string path) {
+  if (path.rfind("\\\\?\\", 0) == 0) {
+    path = path.substr(4);
+    if (StartsWithNoCase(path, "UNC\\")) path = "\\\\" + path.substr(4);
+  }
+  const auto isLetter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+  if (path.size() >= 3 && isLetter(path[0]) && path[1] == ':' && path[2] == '\\') return true;
+  if (path.rfind("\\\\", 0) != 0) return false;
+  const std::vector<std::string> parts = SplitText(std::string_view(path).substr(2), '\\');
+  const auto isName = [](const std::string& part) {
+    return !part.empty() && part != "." && part != ".." && part != "?";
+  };
+  return parts.size() >= 2 && isName(parts[0]) && isName(parts[1]);
+}
+
 // Opens the argument's key as the current key. A key that is not there (or an unknown root)
 // holds nothing to delete; a key that is there but cannot be opened for deleting is a failure,
 // not an empty key.
@@ -66,7 +129,7 @@ int RunRegistryCommand(Program& program, const std::string& argument, std::strin
   RegistryArgument parsed;
   if (!SplitRegistryArgument(argument, &parsed)) return kScriptCannotRun;
   const RegistryPattern pattern(parsed.pattern);
-  if (!pattern.Valid()) return kScriptCannotRun;
+  if (!pattern.Valid() || RefusedRegistryPattern(parsed, pattern)) return kScriptCannotRun;
   Registry& registry = program.registry;
   bool failed = false;
   std::vector<std::string> names;
@@ -87,6 +150,35 @@ int RunRegistryCommand(Program& program, const std::string& argument, std::strin
   registry.CloseCurrentKey();
   if (!failed) return kScriptOk;
   return subkeys ? kScriptRegKeyError : kScriptRegValError;
+}
+
+// The variables in the order they are replaced, each with the field that holds its value.
+constexpr std::pair<const char*, std::string ScriptVariables::*> kVariables[] = {
+    {"%name", &ScriptVariables::name},
+    {"%user", &ScriptVariables::user},
+    {"%windir", &ScriptVariables::windir},
+    {"%sysdir", &ScriptVariables::sysdir},
+    {"%tempdir", &ScriptVariables::tempdir},
+    {"%systemdrive", &ScriptVariables::systemdrive},
+    {"%programfiles", &ScriptVariables::programfiles},
+    {"%appdata", &ScriptVariables::appdata},
+};
+
+// True when a "%" of the script's own text is followed by a letter but starts none of the
+// variables: left as it is, the text would name a place relative to the current folder
+// ("%nosuchvar\..\*.*"). A "%" before anything else ("100%", "%20" in a cached file's name) is
+// plain text.
+bool NamesUnknownVariable(const std::string& piece) {
+  for (size_t at = piece.find('%'); at != std::string::npos; at = piece.find('%', at + 1)) {
+    const char next = at + 1 < piece.size() ? piece[at + 1] : '\0';
+    if (!((next >= 'A' && next <= 'Z') || (next >= 'a' && next <= 'z'))) continue;
+    bool known = false;
+    for (const auto& variable : kVariables) {
+      known = known || piece.compare(at, std::strlen(variable.first), variable.first) == 0;
+    }
+    if (!known) return true;
+  }
+  return false;
 }
 
 bool FolderIsThere(System& system, const std::string& path) {
@@ -146,7 +238,7 @@ ScriptVariables ComputeScriptVariables(Program& program, const std::string& scri
   v.user = system.UserName();
   v.windir = WithoutTrailingSlash(system.WindowsFolder());
   v.sysdir = WithoutTrailingSlash(system.SystemFolder());
-  v.tempdir = WithoutTrailingSlash(system.TempFolder());
+  v.tempdir = ScriptTempFolder(program);
   const std::string systemFolder = system.SystemFolder();
   v.systemdrive = systemFolder.substr(0, systemFolder.find('\\'));
   v.programfiles = ProgramFilesFolder(program, v.systemdrive);
@@ -154,18 +246,23 @@ ScriptVariables ComputeScriptVariables(Program& program, const std::string& scri
   return v;
 }
 
+std::string ScriptTempFolder(Program& program) {
+  System& system = program.system;
+  std::string named;
+  const bool set = (system.GetEnvironment("TMP", &named) && !CutAtNul(named).empty()) ||
+                   (system.GetEnvironment("TEMP", &named) && !CutAtNul(named).empty());
+  // GetTempPath would make a relative name absolute from the current folder.
+  if (!set || !NamesAnAbsolutePlace(CutAtNul(named))) return std::string();
+  const std::string folder = WithoutTrailingSlash(system.TempFolder());
+  if (!NamesAnAbsolutePlace(folder) || !FolderExists(system, folder) ||
+      IsProtectedFolder(program, folder + "\\")) {
+    return std::string();
+  }
+  return folder;
+}
+
 std::string ReplaceScriptVariables(const std::string& argument, const ScriptVariables& variables,
-                                   bool* usedEmpty) {
-  const std::pair<const char*, const std::string*> order[] = {
-      {"%name", &variables.name},
-      {"%user", &variables.user},
-      {"%windir", &variables.windir},
-      {"%sysdir", &variables.sysdir},
-      {"%tempdir", &variables.tempdir},
-      {"%systemdrive", &variables.systemdrive},
-      {"%programfiles", &variables.programfiles},
-      {"%appdata", &variables.appdata},
-  };
+                                   VariableProblems* problems) {
   // "%%" stands for a "%" that nothing else may take: the variables are replaced in the pieces
   // between the "%%" pairs, which are then joined with single "%".
   std::vector<std::string> pieces;
@@ -175,11 +272,17 @@ std::string ReplaceScriptVariables(const std::string& argument, const ScriptVari
     start = at + 2;
   }
   pieces.push_back(argument.substr(start));
-  for (const auto& [variable, value] : order) {
+  if (problems) {
+    for (const std::string& piece : pieces) {
+      if (NamesUnknownVariable(piece)) problems->unknown = true;
+    }
+  }
+  for (const auto& [variable, field] : kVariables) {
+    const std::string& value = variables.*field;
     for (std::string& piece : pieces) {
       if (piece.find(variable) == std::string::npos) continue;
-      if (usedEmpty && value->empty()) *usedEmpty = true;
-      piece = ReplaceAll(std::move(piece), variable, *value);
+      if (problems && value.empty()) problems->usedEmpty = true;
+      piece = ReplaceAll(std::move(piece), variable, value);
     }
   }
   std::string result;
@@ -203,10 +306,10 @@ std::string FinishScriptDetails(std::string details) {
 
 int RunFileCommand(Program& program, const std::string& argument, std::string* details) {
   System& system = program.system;
-  if (argument.find('\\') == std::string::npos) return kScriptCannotRun;
   // The search and the paths it deletes come from one text: with "/" left in, the folder
   // taken from the last "\" would not be the folder searched.
   const std::string pattern = ReplaceAll(argument, "/", "\\");
+  if (!NamesAnAbsolutePlace(pattern)) return kScriptCannotRun;
   const std::string folder = WithTrailingSlash(ParentFolder(pattern));
   bool failed = false;
   FileSearch search;
@@ -235,7 +338,7 @@ int RunFolderCommand(Program& program, FolderCommandState& state, const std::str
   state.ScriptFailures.clear();
   state.ScriptAborted = false;
   const std::string pattern = WithoutTrailingSlash(argument);
-  if (pattern.find('\\') == std::string::npos) return kScriptCannotRun;
+  if (!NamesAnAbsolutePlace(pattern)) return kScriptCannotRun;
   const std::string folder = WithTrailingSlash(ParentFolder(pattern));
   bool failed = false;
   FileSearch search;

@@ -25,11 +25,22 @@ ScriptVariables ComputeScriptVariables(Program& program, const std::string& scri
 // names an existing folder first; else the system drive + "\Program Files". No trailing "\".
 std::string ProgramFilesFolder(Program& program, const std::string& systemDrive);
 
+// The folder of temporary files for "%tempdir", without trailing "\"; empty unless TMP or TEMP
+// names it and it is an existing folder that a purge may empty. GetTempPath itself falls back to
+// the profile or the Windows folder when both are empty, which "%tempdir\*" must never reach.
+std::string ScriptTempFolder(Program& program);
+
+// What a replacement met that leaves the argument naming something else than the script meant.
+struct VariableProblems {
+  bool usedEmpty = false;  // a variable without a value: "%appdata\x" became "\x"
+  bool unknown = false;    // "%" and a letter that start no variable ("%nosuchvar", "%WINDIR")
+};
+
 // Replaces "%%", "%name", "%user", "%windir", "%sysdir", "%tempdir", "%systemdrive",
 // "%programfiles" and "%appdata" in this order, case-sensitively; "%%" becomes "%" at the end.
-// `usedEmpty` (optional) is set when a variable was replaced by an empty text.
+// `problems` (optional) tells what the replacement met.
 std::string ReplaceScriptVariables(const std::string& argument, const ScriptVariables& variables,
-                                   bool* usedEmpty = nullptr);
+                                   VariableProblems* problems = nullptr);
 
 // Error codes of the commands.
 enum ScriptErrorCode : int {
@@ -57,6 +68,8 @@ struct FolderCommandState {
 };
 
 // Each returns 0 or the command's error code, and appends the paths it failed on to `details`.
+// Error 1, with the argument in the details, refuses a file or folder pattern whose place depends
+// on the current folder and a registry pattern at the top of a hive or of its Software key.
 int RunFileCommand(Program& program, const std::string& argument, std::string* details);
 int RunFolderCommand(Program& program, FolderCommandState& state, const std::string& argument,
                      std::string* details);

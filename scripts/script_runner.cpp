@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/hot_keys.h"
+#include "app/paths.h"
 #include "app/program.h"
 #include "app/text.h"
 #include "scripts/script_commands.h"
@@ -87,8 +88,8 @@ class ScriptRunner {
       ++position;
       const ScriptLine parsed = ParseScriptLine(line);
       if (parsed.comment) continue;
-      bool usedEmpty = false;
-      const std::string argument = ReplaceScriptVariables(parsed.argument, variables, &usedEmpty);
+      VariableProblems problems;
+      const std::string argument = ReplaceScriptVariables(parsed.argument, variables, &problems);
       if (parsed.word == "log") {
         program_.reporter.AddLogLine(Insert("Script_Logging") + ": " + argument);
       } else if (parsed.word == "alert") {
@@ -96,9 +97,11 @@ class ScriptRunner {
                                       Insert("Script_AlertHdr"), kForegroundWindow);
       } else if (IsDeletingCommand(parsed.word)) {
         // A variable without a value would move the path somewhere else ("%appdata\x" becoming
-        // "\x" on the current drive), and a NUL would cut it short at the system: neither names
-        // what the script meant.
-        const bool runnable = !usedEmpty && argument.find('\0') == std::string::npos;
+        // "\x" on the current drive), an unknown one would stay as text that leads from the
+        // current folder, and a NUL would cut it short at the system: none names what the script
+        // meant.
+        const bool runnable =
+            !problems.usedEmpty && !problems.unknown && argument.find('\0') == std::string::npos;
         if (!RunCommand(parsed.word, argument, runnable, position)) {
           outcome_.aborted = true;
           return;
@@ -124,6 +127,8 @@ class ScriptRunner {
       const int code = runnable ? CarryOut(word, argument, &details) : kScriptCannotRun;
       if (folderState_.ScriptAborted) return false;
       if (code == kScriptOk) return true;
+      // A command refused as a whole shows what it was given, variables replaced.
+      if (code == kScriptCannotRun) AppendScriptDetail(&details, CutAtNul(argument));
       ++outcome_.errors;
       const int answer = program_.reporter.ReportScriptError(
           code, name_, position, FinishScriptDetails(std::move(details)), quiet_);

@@ -231,5 +231,94 @@ rc=$?
 check "a usage error: exit 1" test "$rc" -eq 1
 "$wineserver" -w
 
+# --- Commands that would reach outside what they name, run from a folder of this machine outside
+# every drive (where a relative path then leads): each is refused with error 1 and its text.
+mkdir -p "$work/cwd/inner" "$work/cwd/sub" "$dir/escape"
+echo bait >"$work/cwd/bait.txt"
+echo bait >"$work/cwd/inner/bait.txt"
+echo bait >"$work/cwd/sub/bait.txt"
+echo keep >"$dir/escape/keep.txt"
+outside_lines=(
+  'file ..\*.*'
+  'file .\*.*'
+  'file %nosuchvar\..\..\*.*'
+  'folder ..\*'
+  'folder %nosuchvar\..\sub'
+  'regkey HKCU\Software\*'
+  'regval HKCU\Software\*'
+)
+printf '%s\r\n' "${outside_lines[@]}" >"$dir/Data/Scripts/E2E Outside.txt"
+refusal_shows() { # LINE TEXT: the error report of that line names the text
+  grep -F "Error #S1 in script \"E2E Outside\" at line $1" "$work/outside-lines.txt" |
+    grep -qF -- "$2"
+}
+keys_outside=$(user_keys)
+(cd "$work/cwd/inner" && "$wine" "$win_dir\\nimbra-cli.exe" script run "E2E Outside" --yes) \
+  >"$work/outside.txt" 2>&1
+rc=$?
+"$wineserver" -w
+tr -d '\r' <"$work/outside.txt" >"$work/outside-lines.txt"
+check "refused commands: exit 3" test "$rc" -eq 3
+for i in "${!outside_lines[@]}"; do
+  line=${outside_lines[$i]}
+  check "refused with error 1: $line" \
+    grep -qF "Error #S1 in script \"E2E Outside\" at line $((i + 1))" "$work/outside-lines.txt"
+  check "the refusal shows its text: $line" refusal_shows "$((i + 1))" "${line#* }"
+done
+for bait in cwd/bait.txt cwd/inner/bait.txt cwd/sub/bait.txt; do
+  check "$bait outside every drive stays" test -f "$work/$bait"
+done
+check "the shell folders stay" has_named_value "$explorer\\Shell Folders" '"AppData"'
+check "every key of the user's registry stays" test "$keys_outside" = "$(user_keys)"
+
+# A script named with a path runs nothing outside the Scripts folder.
+printf '%s\r\n' "file $win_dir\\escape\\*.txt" >"$dir/Data/E2E Escape.txt"
+"$wine" "$win_dir\\nimbra-cli.exe" script run '..\E2E Escape' --yes >"$work/escape.txt" 2>&1
+rc=$?
+check "a script name with a path: exit 1" test "$rc" -eq 1
+check "the script outside the Scripts folder did not run" test -f "$dir/escape/keep.txt"
+
+# Without TMP and TEMP, "%tempdir" is empty and its commands are refused: GetTempPath would lead
+# to the profile folder. Wine takes them from the user's and the system's environment keys.
+user_env='HKCU\Environment'
+system_env='HKLM\System\CurrentControlSet\Control\Session Manager\Environment'
+temp_values() { # "NAME TYPE VALUE" of TMP and TEMP in one environment key
+  wine_text reg query "$1" | sed -n 's/^ *\(TE\?MP\) *\(REG_[A-Z_]*\) *\(.*\)$/\1 \2 \3/Ip'
+}
+put_temp_values() { # KEY, then the lines of temp_values on standard input
+  local name type value
+  while read -r name type value; do
+    [ -n "$name" ] && "$wine" reg add "$1" /v "$name" /t "$type" /d "$value" /f >/dev/null 2>&1
+  done
+}
+profile_win=$(wine_text cmd /c echo %USERPROFILE% | sed 's/[[:space:]]*$//')
+profile_dir=$(unix_path "$profile_win")
+check "the profile folder is known" test -d "$profile_dir"
+echo bait >"$profile_dir/e2e-bait.tmp"
+saved_user_env=$(temp_values "$user_env")
+saved_system_env=$(temp_values "$system_env")
+for key in "$user_env" "$system_env"; do
+  for variable in TMP TEMP; do "$wine" reg delete "$key" /v "$variable" /f >/dev/null 2>&1; done
+done
+"$wineserver" -w
+check "TMP and TEMP are gone" test "$(wine_text cmd /c 'echo [%TMP%][%TEMP%]' | tr -d ' ')" = \
+  "[%TMP%][%TEMP%]"
+printf '%s\r\n' 'file %tempdir\*.tmp' 'folder %tempdir\*' >"$dir/Data/Scripts/E2E Temp.txt"
+"$wine" "$win_dir\\nimbra-cli.exe" script run "E2E Temp" --yes >"$work/temp.txt" 2>&1
+rc=$?
+put_temp_values "$user_env" <<<"$saved_user_env"
+put_temp_values "$system_env" <<<"$saved_system_env"
+"$wineserver" -w
+check "no temporary folder: exit 3" test "$rc" -eq 3
+check "the file command is refused" grep -qF 'Error #S1 in script "E2E Temp" at line 1' \
+  <(tr -d '\r' <"$work/temp.txt")
+check "the folder command is refused" grep -qF 'Error #S1 in script "E2E Temp" at line 2' \
+  <(tr -d '\r' <"$work/temp.txt")
+check "the profile folder keeps its file" test -f "$profile_dir/e2e-bait.tmp"
+check "the profile folder keeps its folders" test -d "$profile_dir/AppData"
+rm -f "$profile_dir/e2e-bait.tmp"
+check "the environment keys are as before" \
+  test "$saved_user_env$saved_system_env" = "$(temp_values "$user_env")$(temp_values "$system_env")"
+
 echo "scripts e2e: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -62,6 +62,20 @@ TEST_F(ScriptCliTest, RunExitCodes) {
   EXPECT_TRUE(PrintedSomewhere("Script \"Nothing\" executed"));
 }
 
+TEST_F(ScriptCliTest, RunsOnlyAScriptOfTheScriptsFolder) {
+  // Text files elsewhere that would run as scripts if a name could lead out of the folder.
+  sys().PutFile("C:\\N\\Data\\Outside.txt", "file C:\\junk\\*.tmp\r\n");
+  sys().PutFile("C:\\Outside.txt", "file C:\\junk\\*.tmp\r\n");
+  for (const char* name : {"..\\Outside", "../Outside", "..\\..\\..\\Outside", "C:\\Outside",
+                           "C:Outside", "Sub\\..\\..\\Outside", ".."}) {
+    console_.err.clear();
+    EXPECT_EQ(kExitUsage, Run({"script", "run", name, "--yes"})) << name;
+    EXPECT_TRUE(sys().Exists("C:\\junk\\a.tmp")) << name;
+    ASSERT_FALSE(console_.err.empty()) << name;
+    EXPECT_NE(std::string::npos, console_.err.front().find(name)) << name;
+  }
+}
+
 TEST_F(ScriptCliTest, UsageErrors) {
   for (const std::vector<std::string>& args : {std::vector<std::string>{"script"},
                                                {"script", "run"},

@@ -135,6 +135,9 @@ TEST_F(ScriptCommandsTest, RegistryFailuresAreReportedWithTheirPaths) {
 TEST_F(ScriptCommandsTest, CommandsThatCannotBeCarriedOutGiveErrorOne) {
   SetShellFolder("AppData", std::nullopt);
   PutFile("x\\keep.txt", "x");
+  // Folders named like what an unknown variable leaves behind.
+  PutFile("%nosuchvar\\keep.tmp", "x");
+  PutFile("%WINDIR\\keep.tmp", "x");
   const char* lines[] = {
       "file nobackslash",
       "folder nobackslash*",
@@ -145,6 +148,30 @@ TEST_F(ScriptCommandsTest, CommandsThatCannotBeCarriedOutGiveErrorOne) {
       "file %appdata\\keep.txt",  // a variable without a value
       "folder %appdata\\x",
       "file",  // a word without argument
+      // Places that depend on the current folder or drive; nothing would match them here, so a
+      // mistake cannot delete the test's own files.
+      "file ..\\nimbra-none-*.tmp",
+      "file .\\nimbra-none-*.tmp",
+      "file nimbra-none\\*.tmp",
+      "file \\nimbra-none\\*.tmp",
+      "file C:nimbra-none\\*.tmp",
+      "file ../nimbra-none-*.tmp",
+      "folder ..\\nimbra-none-*",
+      "folder nimbra-none\\sub",
+      // Variables the scripts do not have, in any place of the argument.
+      "file $%nosuchvar\\*.tmp",
+      "file $%WINDIR\\*.tmp",
+      "folder $%nosuchvar",
+      "regval $REG\\%nosuchvar\\*",
+      // Patterns at the top of a hive or in its Software key.
+      "regkey HKCU\\Software\\nimbra-none-*",
+      "regval HKCU\\Software\\*",
+      "regkey HKEY_CURRENT_USER\\SOFTWARE\\\\nimbra-none?",
+      "regkey HKCU\\Software\\Wow6432Node\\nimbra-none-#",
+      "regkey HKLM\\Software\\nimbra-none-*",
+      "regkey HKLM\\SYSTEM\\nimbra-none",
+      "regkey HKU\\.DEFAULT\\nimbra-none",
+      "regval HKU\\.DEFAULT\\Software\\[n]imbra-none",
   };
   std::string script;
   for (const char* line : lines) script += std::string(line) + "\r\n";
@@ -155,6 +182,98 @@ TEST_F(ScriptCommandsTest, CommandsThatCannotBeCarriedOutGiveErrorOne) {
     EXPECT_TRUE(Logged("Error #S1 in script \"s\" at line " + std::to_string(i + 1))) << lines[i];
   }
   EXPECT_TRUE(Exists("x\\keep.txt"));
+  EXPECT_TRUE(Exists("%nosuchvar\\keep.tmp"));
+  EXPECT_TRUE(Exists("%WINDIR\\keep.tmp"));
+}
+
+TEST_F(ScriptCommandsTest, LiteralPercentSignsAndVendorKeysStayUsable) {
+  PutFile("p\\100%.tmp", "x");
+  PutFile("p\\%windir.tmp", "x");
+  PutFile("p\\a%20b.tmp", "x");
+  const std::string vendor = "Software\\NimbraScriptVendor";
+  SeedKey(vendor + "\\Settings", {{"v", "x"}});
+  PutScript("s",
+            "file $p\\100%.tmp\r\nfile $p\\%%windir.tmp\r\nfile $p\\a%20b.tmp\r\n"
+            "regkey HKCU\\Software\\NimbraScriptVendor\r\n");
+  EXPECT_EQ(0, Run("s", true).errors);
+  EXPECT_FALSE(Exists("p\\100%.tmp"));
+  EXPECT_FALSE(Exists("p\\%windir.tmp"));
+  EXPECT_FALSE(Exists("p\\a%20b.tmp"));
+  EXPECT_FALSE(KeyExists(vendor));
+}
+
+TEST_F(ScriptCommandsTest, RefusedCommandsShowTheirTextAndLeaveEverythingAlone) {
+  if (!memory()) GTEST_SKIP() << "the registry of the substitute, which these would empty";
+  const std::string shellFolders =
+      "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+  SeedKey(shellFolders, {{"Recent", "C:\\Recent"}});
+  SeedKey("Software\\Vendor\\App", {{"v", "x"}});
+  struct Case {
+    const char* line;
+    const char* shown;  // in the details
+  };
+  const Case cases[] = {
+      {"regkey HKCU\\Software\\*", "HKCU\\Software\\*"},
+      {"regkey HKCU\\Software\\Microsoft", "HKCU\\Software\\Microsoft"},
+      {"regval HKCU\\Software\\*", "HKCU\\Software\\*"},
+      {"file %nosuchvar\\..\\..\\*.*", "%nosuchvar\\..\\..\\*.*"},
+      {"folder ..\\*", "..\\*"},
+  };
+  std::string script;
+  for (const Case& c : cases) {
+    script += std::string(c.line) + "\r\n";
+    memory()->QueueMessageBoxAnswer(kIdIgnore);
+  }
+  PutScript("s", script);
+  EXPECT_EQ(static_cast<int>(std::size(cases)), Run("s").errors);
+  ASSERT_EQ(std::size(cases), memory()->ShownMessages().size());
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const std::string& text = memory()->ShownMessages()[i].text;
+    EXPECT_NE(std::string::npos,
+              text.find("Error #S1 in script \"s\" at line " + std::to_string(i + 1)))
+        << cases[i].line;
+    EXPECT_NE(std::string::npos, text.find(cases[i].shown)) << cases[i].line;
+  }
+  EXPECT_EQ("C:\\Recent", Value(shellFolders, "Recent"));
+  EXPECT_EQ("x", Value("Software\\Vendor\\App", "v"));
+}
+
+TEST_F(ScriptCommandsTest, TempFolderVariableIsEmptyUnlessItNamesAFolderToWash) {
+  PutFile("tmp\\a.tmp", "x");
+  PutFile("profile\\precious.tmp", "keep");
+  // Where GetTempPath goes when TMP and TEMP are empty.
+  SetEnvironment("USERPROFILE", root() + "profile");
+  struct Case {
+    const char* what;
+    std::optional<std::string> tmp;
+    std::optional<std::string> temp;
+    std::string expected;
+  };
+  const std::string tmp = root() + "tmp";
+  const Case cases[] = {
+      {"TMP", tmp + "\\", root() + "other", tmp},
+      {"TEMP when TMP is not set", std::nullopt, tmp, tmp},
+      {"neither set", std::nullopt, std::nullopt, ""},
+      {"both empty", std::string(), std::string(), ""},
+      {"a missing folder", root() + "missing", std::nullopt, ""},
+      {"the profile itself", root() + "profile", std::nullopt, ""},
+      {"a drive root", root().substr(0, 3), std::nullopt, ""},
+      {"a folder relative to the current one", std::string("tmp"), std::nullopt, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetEnvironment("TMP", c.tmp);
+    SetEnvironment("TEMP", c.temp);
+    EXPECT_EQ(c.expected, ScriptTempFolder(program()));
+  }
+
+  // A script that purges "%tempdir" then refuses its commands instead of reaching the profile.
+  SetEnvironment("TMP", std::nullopt);
+  SetEnvironment("TEMP", std::nullopt);
+  PutScript("s", "file %tempdir\\*.tmp\r\nfolder %tempdir\\*\r\n");
+  EXPECT_EQ(2, Run("s", true).errors);
+  EXPECT_TRUE(Logged("Error #S1 in script \"s\" at line 1"));
+  EXPECT_EQ("keep", ReadFile("profile\\precious.tmp"));
 }
 
 TEST_F(ScriptCommandsTest, ANulInAPathIsNotCutShort) {
@@ -198,18 +317,34 @@ TEST(ScriptVariablesTest, ReplacedInOrderCaseSensitively) {
   EXPECT_EQ("Ann", ReplaceScriptVariables("%name", v));
 
   v.appdata.clear();
-  bool usedEmpty = false;
-  EXPECT_EQ("\\x", ReplaceScriptVariables("%appdata\\x", v, &usedEmpty));
-  EXPECT_TRUE(usedEmpty);
-  usedEmpty = false;
-  ReplaceScriptVariables("%%appdata\\x", v, &usedEmpty);
-  EXPECT_FALSE(usedEmpty);
+  const struct {
+    const char* argument;
+    bool usedEmpty;
+    bool unknown;
+  } problemCases[] = {
+      {"%appdata\\x", true, false},
+      {"%%appdata\\x", false, false},
+      {"%nosuchvar\\..\\*.*", false, true},
+      {"%WINDIR\\x", false, true},
+      {"%windir\\%Temp\\x", false, true},
+      {"%%%nosuchvar", false, true},  // a "%" and then an unknown variable
+      {"%%nosuchvar", false, false},  // a "%" written as "%%", then text
+      {"%username %windirx", false, false},
+      {"100% %20 %_x %", false, false},
+  };
+  for (const auto& c : problemCases) {
+    VariableProblems problems;
+    ReplaceScriptVariables(c.argument, v, &problems);
+    EXPECT_EQ(c.usedEmpty, problems.usedEmpty) << c.argument;
+    EXPECT_EQ(c.unknown, problems.unknown) << c.argument;
+  }
 }
 
 TEST_F(ScriptCommandsTest, VariableValues) {
   if (!memory()) GTEST_SKIP() << "sets the substitute's folders";
   SetShellFolder("AppData", std::string("C:\\Users\\Ann\\AppData\\"));
   SetEnvironment("TMP", std::string("C:\\Tmp\\"));
+  memory()->MakeFolders("C:\\Tmp");
   memory()->SetUserName("Ann");
   const ScriptVariables v = ComputeScriptVariables(program(), "s");
   EXPECT_EQ("C:\\WINDOWS", v.windir);
