@@ -16,15 +16,17 @@ namespace {
 
 const char kIEKey[] = "Software\\Microsoft\\Internet Explorer";
 
-// A folder washer's shell folder, without trailing "\"; empty (and the item failed) when the value
-// is missing or names no existing folder.
+// A folder washer's shell folder, without trailing "\"; empty when there is nothing to wash: no
+// value or no folder yet, as in a fresh profile. A value whose place depends on the current folder
+// fails the item as well.
 std::string ExistingShellFolder(Program& program, const std::string& name) {
   const std::string folder = WithoutTrailingSlash(ShellFolder(program, name));
-  if (folder.empty() || !FolderExists(program.system, folder)) {
+  if (folder.empty()) return std::string();
+  if (!IsAbsolutePath(folder)) {
     RaiseItemStatus(program, ItemFailed);
     return std::string();
   }
-  return folder;
+  return FolderExists(program.system, folder) ? folder : std::string();
 }
 
 // The cache and the history: files that cannot be deleted (the browser holds them) stay without
@@ -80,7 +82,7 @@ void WashIEHistory(Program& program, const WasherCall& call) {
 }
 
 void WashIETypedUrls(Program& program, const WasherCall&) {
-  DeleteKeyStep(program, kHkeyCurrentUser, std::string(kIEKey) + "\\TypedURLs", false);
+  DeleteKeyStep(program, kHkeyCurrentUser, std::string(kIEKey) + "\\TypedURLs", true);
 }
 
 void WashIEFavorites(Program& program, const WasherCall&) {
@@ -94,9 +96,10 @@ void WashIEFavorites(Program& program, const WasherCall&) {
 }
 
 void WashIECookies(Program& program, const WasherCall& call) {
-  const std::string folder = WithTrailingSlash(ShellFolder(program, "Cookies"));
-  if (folder == "\\" || !FolderExists(program.system, folder) ||
-      IsProtectedFolder(program, folder) || IsFolderLink(program, folder)) {
+  const std::string existing = ExistingShellFolder(program, "Cookies");
+  if (existing.empty()) return;
+  const std::string folder = WithTrailingSlash(existing);
+  if (IsProtectedFolder(program, folder) || IsFolderLink(program, folder)) {
     RaiseItemStatus(program, ItemFailed);
     return;
   }
@@ -113,7 +116,8 @@ void WashIECookies(Program& program, const WasherCall& call) {
     if (!keep.Empty() && keep.Holds(LowerCase(name))) continue;
     DeleteFileStep(program, folder + name);
   }
-  if (!call.fillLocked) return;
+  // The browser's index of the cookies, which it holds open; a profile without one has none.
+  if (!call.fillLocked || !FileExists(program.system, folder + "index.dat")) return;
   const int zeroed = OverwriteWithZeros(program, folder + "index.dat");
   if (zeroed == 2) RaiseItemStatus(program, ItemAborted);
   if (zeroed == 1) RaiseItemStatus(program, ItemFailed);

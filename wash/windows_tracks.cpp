@@ -79,16 +79,25 @@ bool EmptyRecycledFolder(Program& program, const std::string& recycled) {
   return true;
 }
 
-}  // namespace
-
-void WashRecentDocuments(Program& program, const WasherCall&) {
-  const std::string folder = WithTrailingSlash(ShellFolder(program, "Recent"));
-  if (folder == "\\" || !FolderExists(program.system, folder) ||
-      IsProtectedFolder(program, folder) || IsFolderLink(program, folder)) {
+// The shortcuts in the Recent folder. Without one (no value, or no folder yet, as in a fresh
+// profile) there is nothing to wash; a folder named relative to the current one, a link or a
+// folder no purge may touch fails the item.
+void DeleteRecentShortcuts(Program& program) {
+  const std::string named = ShellFolder(program, "Recent");
+  if (named.empty()) return;
+  const std::string folder = WithTrailingSlash(named);
+  if (!IsAbsolutePath(named) || IsFolderLink(program, folder) ||
+      IsProtectedFolder(program, folder)) {
     RaiseItemStatus(program, ItemFailed);
     return;
   }
-  DeleteFilesMatching(program, folder, "*.*");
+  if (FolderExists(program.system, folder)) DeleteFilesMatching(program, folder, "*.*");
+}
+
+}  // namespace
+
+void WashRecentDocuments(Program& program, const WasherCall&) {
+  DeleteRecentShortcuts(program);
   DeleteTreeStep(program, kHkcu, kExplorer + "\\RecentDocs");
 }
 
@@ -121,10 +130,13 @@ void WashTempFolder(Program& program, const WasherCall&) {
     if (!system.GetEnvironment("TEMP", &value)) value.clear();
   }
   const std::string folder = WithoutTrailingSlash(CutAtNul(value));
-  if (folder.empty() || !FolderExists(system, folder)) {
+  // Without a variable naming it, the place of the temporary files cannot be known.
+  if (!IsAbsolutePath(folder)) {
     RaiseItemStatus(program, ItemFailed);
     return;
   }
+  // A temporary folder not made yet holds no files.
+  if (!FolderExists(system, folder)) return;
   // Files in use stay behind without failing the item; only an abort (or a refused folder)
   // changes its status.
   PurgeFolderStep(program, folder, program.settings.WashDeleteMode);

@@ -291,11 +291,10 @@ ie_lines=$(sed -n 's/^\[[0-9]*\] Internet Explorer: //p' "$work/lines2.txt")
 check "again: the wash exits 0" test "$rc" -eq 0
 check "again: Cache ... OK" grep -qxF "Cache ... OK" <<<"$ie_lines"
 check "again: the cache folder is gone with its last file" test ! -e "$cache"
-# A folder purged away and a list already gone are failures the second time round.
-check "again: Browse history fails without its folder" \
-  grep -qxF "Browse history ... Some errors occured" <<<"$ie_lines"
-check "again: Types URLs fails when already gone" \
-  grep -qxF "Types URLs ... Some errors occured" <<<"$ie_lines"
+# A folder purged away and a list already gone leave nothing to wash the second time round.
+check "again: Browse history is OK without its folder" \
+  grep -qxF "Browse history ... OK" <<<"$ie_lines"
+check "again: Types URLs is OK when already gone" grep -qxF "Types URLs ... OK" <<<"$ie_lines"
 check "an unreadable keep list fails the cookies item" \
   grep -qxF "Cookies ... Some errors occured" <<<"$ie_lines"
 for cookie in 'user@new[1].txt' 'user@more[1].txt' 'user@site[1].txt' 'User@Shop[1].txt'; do

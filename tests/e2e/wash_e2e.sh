@@ -85,6 +85,23 @@ recent_rel=${recent_dir#"$WINEPREFIX/"}
 check "the temporary folder is known" test -d "$temp_dir"
 check "the Recent folder is known" test -n "$recent_win"
 
+# --- The default settings on a profile with next to nothing to wash: traces that are simply not
+# there (no typed addresses, no cookie index, folders not made yet) are no error.
+mkdir -p "$dir"
+cp "$cli" "$dir/nimbra-cli.exe"
+"$wine" "$win_dir\\nimbra-cli.exe" wash --yes >"$work/fresh.txt" 2>&1
+rc=$?
+"$wineserver" -w
+log_lines "$work/fresh.txt" >"$work/fresh-lines.txt"
+check "the wash with the default settings exits 0" test "$rc" -eq 0
+check "the wash with the default settings finishes" \
+  grep -qE '^\[[0-9]+\] Washing is finished$' "$work/fresh-lines.txt"
+check "the wash with the default settings washed items" grep -qF ' ... OK' "$work/fresh-lines.txt"
+check "nothing there to wash is no error" test -z "$(grep -F 'Some errors occured' \
+  "$work/fresh-lines.txt" | tee /dev/stderr)"
+# A purge that emptied the temporary folder removed it too.
+mkdir -p "$temp_dir"
+
 # --- Seeding.
 mkdir -p "$dir"
 cat >"$dir/seed.reg" <<EOF

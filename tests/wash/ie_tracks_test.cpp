@@ -55,18 +55,21 @@ const FolderWasher kFolderWashers[] = {
     {"favorites", WashIEFavorites, "Favorites"},
 };
 
-TEST_F(IETracksTest, FolderWashersNeedTheirShellFolder) {
+TEST_F(IETracksTest, FolderWashersWashTheirShellFolderAndFindNothingWithoutIt) {
   struct Case {
     const char* what;
     std::optional<std::string> value;
     int status;
+    bool washed;
   };
+  // A fresh profile has no such folder yet: nothing to wash is no error.
   const Case cases[] = {
-      {"the folder", root() + "IE", ItemOk},
-      {"the folder with a slash", root() + "IE\\", ItemOk},
-      {"no value", std::nullopt, ItemFailed},
-      {"an empty value", "", ItemFailed},
-      {"a missing folder", root() + "Nowhere", ItemFailed},
+      {"the folder", root() + "IE", ItemOk, true},
+      {"the folder with a slash", root() + "IE\\", ItemOk, true},
+      {"no value", std::nullopt, ItemOk, false},
+      {"an empty value", "", ItemOk, false},
+      {"a missing folder", root() + "Nowhere", ItemOk, false},
+      {"a folder relative to the current one", "IE", ItemFailed, false},
   };
   for (const FolderWasher& washer : kFolderWashers) {
     for (const Case& c : cases) {
@@ -77,10 +80,9 @@ TEST_F(IETracksTest, FolderWashersNeedTheirShellFolder) {
       BeginWashItem(program(), washer.what);
       Run(washer.washer, true);
       EXPECT_EQ(c.status, status());
-      const bool washed = c.status == ItemOk;
       // An emptied folder goes with its content.
-      EXPECT_EQ(!washed, PathExists(root() + "IE"));
-      EXPECT_EQ(!washed, PathExists(root() + "IE\\page.htm"));
+      EXPECT_EQ(!c.washed, PathExists(root() + "IE"));
+      EXPECT_EQ(!c.washed, PathExists(root() + "IE\\page.htm"));
     }
   }
 }
@@ -185,12 +187,18 @@ TEST_F(IETracksTest, FormSuggestionsAreSwitchedOff) {
   EXPECT_EQ(ItemFailed, status());
 }
 
-TEST_F(IETracksTest, TypedAddressesGoAndASecondWashFails) {
+TEST_F(IETracksTest, TypedAddressesGoAndASecondWashFindsNothingToWash) {
   SeedKey(kIEKey + "\\TypedURLs", {{"url1", "http://example.invalid/"}});
   Run(WashIETypedUrls);
   EXPECT_EQ(ItemOk, status());
   EXPECT_FALSE(KeyExists(kIEKey + "\\TypedURLs"));
   EXPECT_TRUE(KeyExists(kIEKey));
+  Run(WashIETypedUrls);
+  EXPECT_EQ(ItemOk, status());
+  if (!memory()) return;
+  // A list that is there but cannot be removed still fails the item.
+  SeedKey(kIEKey + "\\TypedURLs", {{"url1", "http://example.invalid/"}});
+  memory()->FailOn(FaultOp::kRegDeleteKey, "", kAccessDenied);
   Run(WashIETypedUrls);
   EXPECT_EQ(ItemFailed, status());
 }
@@ -223,7 +231,7 @@ TEST_F(IETracksTest, CookieFilesGoUnlessKept) {
        {"user@mail[1].txt"},
        ItemOk},
       {"zeroing index.dat", std::nullopt, true, true, {}, ItemOk},
-      {"zeroing a missing index.dat", std::nullopt, true, false, {}, ItemFailed},
+      {"zeroing a missing index.dat", std::nullopt, true, false, {}, ItemOk},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -257,13 +265,15 @@ TEST_F(IETracksTest, CookiesAreLeftAloneWhenTheirFolderOrKeepListCannotBeKnown) 
     const char* what;
     std::optional<std::string> value;
     bool unreadableList;
+    int status;  // a profile without a cookies folder has nothing to wash
   };
   const Case cases[] = {
-      {"no value", std::nullopt, false},
-      {"an empty value", "", false},
-      {"a missing folder", root() + "Nowhere", false},
-      {"a drive root", "C:\\", false},
-      {"a keep list that cannot be read", root() + "Cookies", true},
+      {"no value", std::nullopt, false, ItemOk},
+      {"an empty value", "", false, ItemOk},
+      {"a missing folder", root() + "Nowhere", false, ItemOk},
+      {"a folder relative to the current one", "Cookies", false, ItemFailed},
+      {"a drive root", "C:\\", false, ItemFailed},
+      {"a keep list that cannot be read", root() + "Cookies", true, ItemFailed},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -276,7 +286,7 @@ TEST_F(IETracksTest, CookiesAreLeftAloneWhenTheirFolderOrKeepListCannotBeKnown) 
     SetShellFolder("Cookies", c.value);
     BeginWashItem(program(), c.what);
     Run(WashIECookies, true);
-    EXPECT_EQ(ItemFailed, status());
+    EXPECT_EQ(c.status, status());
     EXPECT_TRUE(PathExists(root() + "Cookies\\user@site[1].txt"));
     EXPECT_EQ("index", ReadFile("Cookies\\index.dat"));
     sys().RemoveFolder(CookieKeepListFile(program()));

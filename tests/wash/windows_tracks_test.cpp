@@ -241,19 +241,22 @@ TEST_F(WindowsTracksTest, RegistryFailuresFailTheItemAndTheRestGoesOn) {
   }
 }
 
-TEST_F(WindowsTracksTest, RecentDocumentsNeedTheirShellFolder) {
+TEST_F(WindowsTracksTest, RecentDocumentsWashTheirShellFolderAndTheListWithoutIt) {
   const std::string recentDocs = kExplorer + "\\RecentDocs";
   struct Case {
     const char* what;
     std::optional<std::string> value;
     int status;
+    bool shortcutsWashed;
   };
+  // Without a Recent folder there are no shortcuts to wash, which is no error; the list goes.
   const Case cases[] = {
-      {"the folder", root() + "Recent", ItemOk},
-      {"the folder with a slash", root() + "Recent\\", ItemOk},
-      {"no value", std::nullopt, ItemFailed},
-      {"an empty value", "", ItemFailed},
-      {"a missing folder", root() + "Nowhere", ItemFailed},
+      {"the folder", root() + "Recent", ItemOk, true},
+      {"the folder with a slash", root() + "Recent\\", ItemOk, true},
+      {"no value", std::nullopt, ItemOk, false},
+      {"an empty value", "", ItemOk, false},
+      {"a missing folder", root() + "Nowhere", ItemOk, false},
+      {"a folder relative to the current one", "Recent", ItemFailed, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -267,10 +270,9 @@ TEST_F(WindowsTracksTest, RecentDocumentsNeedTheirShellFolder) {
     BeginWashItem(program(), "Recent documents list");
     Run(WashRecentDocuments);
     EXPECT_EQ(c.status, status());
-    const bool washed = c.status == ItemOk;
-    EXPECT_EQ(!washed, PathExists(root() + "Recent\\letter.doc.lnk"));
-    EXPECT_EQ(!washed, PathExists(root() + "Recent\\secret.txt.lnk"));
-    EXPECT_EQ(!washed, KeyExists(recentDocs));
+    EXPECT_EQ(!c.shortcutsWashed, PathExists(root() + "Recent\\letter.doc.lnk"));
+    EXPECT_EQ(!c.shortcutsWashed, PathExists(root() + "Recent\\secret.txt.lnk"));
+    EXPECT_FALSE(KeyExists(recentDocs));
     EXPECT_TRUE(PathExists(root() + "Recent\\Sub\\kept.lnk"));  // subfolders are not entered
   }
 }
@@ -282,16 +284,18 @@ TEST_F(WindowsTracksTest, TemporaryFolderIsPurgedAndFilesInUseAreNoFailure) {
     std::optional<std::string> temp;
     bool lockOne;
     int status;
-    bool folderStays;
+    bool purged;
   };
   const std::string tmp = root() + "tmp";
   const Case cases[] = {
-      {"TMP", tmp, root() + "other", false, ItemOk, false},
-      {"TMP with a slash", tmp + "\\", std::nullopt, false, ItemOk, false},
-      {"TEMP when TMP is not set", std::nullopt, tmp, false, ItemOk, false},
+      {"TMP", tmp, root() + "other", false, ItemOk, true},
+      {"TMP with a slash", tmp + "\\", std::nullopt, false, ItemOk, true},
+      {"TEMP when TMP is not set", std::nullopt, tmp, false, ItemOk, true},
       {"a file in use", tmp, std::nullopt, true, ItemOk, true},
-      {"neither set", std::nullopt, std::nullopt, false, ItemFailed, true},
-      {"a missing folder", root() + "gone", tmp, false, ItemFailed, true},
+      {"neither set", std::nullopt, std::nullopt, false, ItemFailed, false},
+      // A temporary folder not made yet holds nothing to wash.
+      {"a missing folder", root() + "gone", tmp, false, ItemOk, false},
+      {"a folder relative to the current one", "tmp", std::nullopt, false, ItemFailed, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -309,11 +313,10 @@ TEST_F(WindowsTracksTest, TemporaryFolderIsPurgedAndFilesInUseAreNoFailure) {
     Run(WashTempFolder);
     holder.reset();
     EXPECT_EQ(c.status, status());
-    const bool purged = c.status == ItemOk;
-    EXPECT_EQ(!purged, PathExists(tmp + "\\a.tmp"));
-    EXPECT_EQ(!purged, PathExists(tmp + "\\sub"));
-    EXPECT_EQ(c.lockOne || !purged, PathExists(tmp + "\\busy\\c.tmp"));
-    EXPECT_EQ(c.folderStays, PathExists(tmp));
+    EXPECT_EQ(!c.purged, PathExists(tmp + "\\a.tmp"));
+    EXPECT_EQ(!c.purged, PathExists(tmp + "\\sub"));
+    EXPECT_EQ(c.lockOne || !c.purged, PathExists(tmp + "\\busy\\c.tmp"));
+    EXPECT_EQ(c.lockOne || !c.purged, PathExists(tmp));
     EXPECT_TRUE(PathExists(root() + "other\\d.tmp"));
   }
 }
