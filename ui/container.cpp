@@ -33,10 +33,10 @@ void ContainerModel::InitContainer(int twipsPerPixel) {
   content_ = 0;
   tags_.clear();
   if (view_ == nullptr) return;
-  for (int i = 0; i < view_->ChildCount(); ++i) {
-    const int top = view_->ChildTop(i);
-    tags_.push_back(top);
-    content_ = std::max(content_, top + view_->ChildHeight(i));
+  for (const ContainerChild child : view_->Children()) {
+    const int top = view_->ChildTop(child);
+    tags_.push_back(RecordedTop{child, top});
+    content_ = std::max(content_, top + view_->ChildHeight(child));
   }
   initialised_ = true;
   UpdateScrollBar();
@@ -45,7 +45,15 @@ void ContainerModel::InitContainer(int twipsPerPixel) {
 void ContainerModel::Reset() {
   if (view_ == nullptr) return;
   view_->SetScrollPosition(0);
-  for (size_t i = 0; i < tags_.size(); ++i) view_->SetChildTop(static_cast<int>(i), tags_[i]);
+  PlaceChildren(0);
+}
+
+void ContainerModel::PlaceChildren(int offset) {
+  const std::vector<ContainerChild> present = view_->Children();
+  for (const RecordedTop& recorded : tags_) {
+    if (std::find(present.begin(), present.end(), recorded.child) == present.end()) continue;
+    view_->SetChildTop(recorded.child, recorded.top - offset);
+  }
 }
 
 void ContainerModel::UpdateScrollBar() {
@@ -76,9 +84,7 @@ void ContainerModel::Apply(bool read) {
   if (!bScroll_ || view_ == nullptr) return;
   if (read) position_ = view_->ScrollPosition();
   if (position_ != applied_) {
-    for (size_t i = 0; i < tags_.size() && static_cast<int>(i) < view_->ChildCount(); ++i) {
-      view_->SetChildTop(static_cast<int>(i), tags_[i] - twipsPerPixel_ * position_);
-    }
+    PlaceChildren(twipsPerPixel_ * position_);
     applied_ = position_;
   }
   view_->UpdateNow();

@@ -11,15 +11,19 @@
 
 namespace nimbra::ui {
 
+// A child of the container, as the window side names it (its window handle).
+using ContainerChild = intptr_t;
+
 // The window side: the container's children and its vertical scroll bar.
 class ContainerView {
  public:
   virtual ~ContainerView() = default;
   virtual int OwnHeight() = 0;  // twips
-  virtual int ChildCount() = 0;
-  virtual int ChildTop(int index) = 0;  // twips
-  virtual int ChildHeight(int index) = 0;
-  virtual void SetChildTop(int index, int top) = 0;
+  // The children there are now, in any order.
+  virtual std::vector<ContainerChild> Children() = 0;
+  virtual int ChildTop(ContainerChild child) = 0;  // twips
+  virtual int ChildHeight(ContainerChild child) = 0;
+  virtual void SetChildTop(ContainerChild child, int top) = 0;
   // Range 0 to max, page and position in one call, with a redraw.
   virtual void SetScrollInfo(int max, int page, int position) = 0;
   virtual void SetScrollPosition(int position) = 0;
@@ -40,6 +44,12 @@ int ContainerScrollMax(int contentTwips, int twipsPerPixel, int paddingBottom);
 // Pixels a wheel turn of `distance` moves: distance × 15 / 120, towards zero.
 int WheelStep(int distance);
 
+// A child's top as set-up found it, the place it returns to less the scroll offset.
+struct RecordedTop {
+  ContainerChild child = 0;
+  int top = 0;  // twips
+};
+
 class ContainerModel {
  public:
   uint32_t BackColor = SystemColour(kButtonFace);
@@ -53,7 +63,7 @@ class ContainerModel {
   int scrollPosition() const { return position_; }
   int appliedPosition() const { return applied_; }
   int contentHeight() const { return content_; }
-  const std::vector<int>& tags() const { return tags_; }
+  const std::vector<RecordedTop>& tags() const { return tags_; }
 
   // Records every child's top and the content height, then updates the scroll bar.
   void InitContainer(int twipsPerPixel);
@@ -70,6 +80,9 @@ class ContainerModel {
  private:
   void Apply(bool read);
   void MoveTo(int position);
+  // Every recorded child that is still there at its top less `offset` twips; a child destroyed or
+  // re-ordered since set-up moves nothing else.
+  void PlaceChildren(int offset);
 
   ContainerView* view_ = nullptr;
   bool enableScroll_ = true;
@@ -80,7 +93,7 @@ class ContainerModel {
   int ownHeight_ = 0;
   int position_ = 0;
   int applied_ = 0;
-  std::vector<int> tags_;
+  std::vector<RecordedTop> tags_;
 };
 
 }  // namespace nimbra::ui

@@ -67,20 +67,13 @@ void QContainer::Handle(UINT message, WPARAM wParam) {
   }
 }
 
-std::vector<HWND> QContainer::Children() const {
-  std::vector<HWND> children;
-  for (HWND child = ::GetWindow(hwnd(), GW_CHILD); child != nullptr;
-       child = ::GetWindow(child, GW_HWNDNEXT)) {
-    children.push_back(child);
-  }
-  return children;
-}
-
 namespace {
 
-RECT ChildRect(HWND container, HWND child) {
+HWND WindowOf(ContainerChild child) { return reinterpret_cast<HWND>(child); }
+
+RECT ChildRect(HWND container, ContainerChild child) {
   RECT r{};
-  ::GetWindowRect(child, &r);
+  ::GetWindowRect(WindowOf(child), &r);
   ::MapWindowPoints(nullptr, container, reinterpret_cast<POINT*>(&r), 2);
   return r;
 }
@@ -88,18 +81,22 @@ RECT ChildRect(HWND container, HWND child) {
 }  // namespace
 
 int QContainer::OwnHeight() { return ClientHeight() * twips_; }
-int QContainer::ChildCount() { return static_cast<int>(Children().size()); }
-int QContainer::ChildTop(int index) {
-  return ChildRect(hwnd(), Children()[static_cast<size_t>(index)]).top * twips_;
+std::vector<ContainerChild> QContainer::Children() {
+  std::vector<ContainerChild> children;
+  for (HWND child = ::GetWindow(hwnd(), GW_CHILD); child != nullptr;
+       child = ::GetWindow(child, GW_HWNDNEXT)) {
+    children.push_back(reinterpret_cast<ContainerChild>(child));
+  }
+  return children;
 }
-int QContainer::ChildHeight(int index) {
-  const RECT r = ChildRect(hwnd(), Children()[static_cast<size_t>(index)]);
+int QContainer::ChildTop(ContainerChild child) { return ChildRect(hwnd(), child).top * twips_; }
+int QContainer::ChildHeight(ContainerChild child) {
+  const RECT r = ChildRect(hwnd(), child);
   return (r.bottom - r.top) * twips_;
 }
-void QContainer::SetChildTop(int index, int top) {
-  const HWND child = Children()[static_cast<size_t>(index)];
+void QContainer::SetChildTop(ContainerChild child, int top) {
   const RECT r = ChildRect(hwnd(), child);
-  ::SetWindowPos(child, nullptr, r.left, top / twips_, 0, 0,
+  ::SetWindowPos(WindowOf(child), nullptr, r.left, top / twips_, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 void QContainer::SetScrollInfo(int max, int page, int position) {

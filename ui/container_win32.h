@@ -40,14 +40,13 @@ class QContainer : public Window, private ContainerView {
  private:
   class Listener;
   void Handle(UINT message, WPARAM wParam);
-  std::vector<HWND> Children() const;
   int TwipsPerPixel() const { return twips_; }
   // ContainerView
   int OwnHeight() override;
-  int ChildCount() override;
-  int ChildTop(int index) override;
-  int ChildHeight(int index) override;
-  void SetChildTop(int index, int top) override;
+  std::vector<ContainerChild> Children() override;
+  int ChildTop(ContainerChild child) override;
+  int ChildHeight(ContainerChild child) override;
+  void SetChildTop(ContainerChild child, int top) override;
   void SetScrollInfo(int max, int page, int position) override;
   void SetScrollPosition(int position) override;
   int ScrollPosition() override;

@@ -41,6 +41,15 @@ class ContainerTest : public ::testing::Test {
   std::unique_ptr<ui::QLabel> children_[3];
 };
 
+TEST_F(ContainerTest, ChildrenReorderedOrDestroyedAfterSetUpKeepTheirOwnTops) {
+  ::SetWindowPos(children_[2]->hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  children_[0].reset();
+  ::SendMessageW(container_.hwnd(), WM_VSCROLL, SB_PAGEDOWN, 0);
+  EXPECT_EQ(50, ::GetScrollPos(container_.hwnd(), SB_VERT));
+  EXPECT_EQ(60 - 50, Top(1));
+  EXPECT_EQ(120 - 50, Top(2));
+}
+
 TEST_F(ContainerTest, RangeAndPageForContentThatDoesNotFit) {
   EXPECT_EQ(RavlinAvailable(), container_.subscribed());
   EXPECT_TRUE(container_.bScroll());

@@ -15,18 +15,31 @@ class FakeContainer : public ContainerView {
  public:
   struct Child {
     int top, height;
+    ContainerChild id;
   };
   std::vector<Child> children;
   int height = 0;  // pixels
   int max = 0, page = 0, position = 0;
   bool shown = false;
   int updates = 0;
+  Child missing{0, 0, 0};
 
   int OwnHeight() override { return height * kTwips; }
-  int ChildCount() override { return static_cast<int>(children.size()); }
-  int ChildTop(int i) override { return children[static_cast<size_t>(i)].top; }
-  int ChildHeight(int i) override { return children[static_cast<size_t>(i)].height; }
-  void SetChildTop(int i, int top) override { children[static_cast<size_t>(i)].top = top; }
+  std::vector<ContainerChild> Children() override {
+    std::vector<ContainerChild> ids;
+    for (const Child& child : children) ids.push_back(child.id);
+    return ids;
+  }
+  // Asking for a child that is not there is a fault of the model.
+  Child& Find(ContainerChild id) {
+    const auto at = std::find_if(children.begin(), children.end(),
+                                 [id](const Child& child) { return child.id == id; });
+    EXPECT_NE(children.end(), at) << "child " << id;
+    return at != children.end() ? *at : missing;
+  }
+  int ChildTop(ContainerChild id) override { return Find(id).top; }
+  int ChildHeight(ContainerChild id) override { return Find(id).height; }
+  void SetChildTop(ContainerChild id, int top) override { Find(id).top = top; }
   void SetScrollInfo(int newMax, int newPage, int newPosition) override {
     max = newMax;
     page = newPage;
@@ -44,7 +57,8 @@ class ContainerTest : public ::testing::Test {
  protected:
   ContainerTest() {
     // Children down to 150 pixels in a container 100 pixels high.
-    view_.children = {{0, 20 * kTwips}, {60 * kTwips, 30 * kTwips}, {120 * kTwips, 30 * kTwips}};
+    view_.children = {
+        {0, 20 * kTwips, 11}, {60 * kTwips, 30 * kTwips, 12}, {120 * kTwips, 30 * kTwips, 13}};
     view_.height = 100;
     model_.Attach(&view_);
   }
@@ -60,7 +74,9 @@ TEST_F(ContainerTest, RangeAndPageForContentThatDoesNotFit) {
   EXPECT_TRUE(view_.shown);
   EXPECT_EQ(154, view_.max);
   EXPECT_EQ(100, view_.page);
-  EXPECT_EQ((std::vector<int>{0, 900, 1800}), model_.tags());
+  ASSERT_EQ(3u, model_.tags().size());
+  EXPECT_EQ(12, model_.tags()[1].child);
+  EXPECT_EQ(900, model_.tags()[1].top);
   model_.OnVScroll(3, 0);  // page down
   EXPECT_EQ(50, model_.scrollPosition());
   EXPECT_EQ(70, Top(2));
@@ -139,6 +155,27 @@ TEST_F(ContainerTest, ResetPutsChildrenBackButKeepsThePositions) {
   EXPECT_EQ(120, Top(2));
   EXPECT_EQ(15, model_.scrollPosition());
   EXPECT_EQ(15, model_.appliedPosition());
+}
+
+TEST_F(ContainerTest, EachChildKeepsItsOwnTopWhenChildrenChangeAfterSetUp) {
+  model_.InitContainer(kTwips);
+  // Re-ordered: the child that was last is now first, and still returns to its own top.
+  std::swap(view_.children[0], view_.children[2]);
+  model_.OnMouseWheel(-120);
+  EXPECT_EQ(120 - 15, view_.Find(13).top / kTwips);
+  EXPECT_EQ(0 - 15, view_.Find(11).top / kTwips);
+  // Destroyed: the others move, and nothing is asked of the one that went.
+  view_.children.erase(view_.children.begin() + 1);
+  model_.OnMouseWheel(-120);
+  EXPECT_EQ(120 - 30, view_.Find(13).top / kTwips);
+  EXPECT_EQ(0 - 30, view_.Find(11).top / kTwips);
+  model_.Reset();
+  EXPECT_EQ(120, view_.Find(13).top / kTwips);
+  EXPECT_EQ(0, view_.Find(11).top / kTwips);
+  // A child added after set-up has no recorded top and stays where it was put.
+  view_.children.push_back({70 * kTwips, 10 * kTwips, 14});
+  model_.OnMouseWheel(-120);
+  EXPECT_EQ(70, view_.Find(14).top / kTwips);
 }
 
 TEST(ContainerStore, OrderAndDefaults) {
