@@ -37,8 +37,9 @@ bool Window::Create(HWND parent, const wchar_t* title, DWORD style, DWORD exStyl
       registerClass(kClassName, 0) && registerClass(kOwnDcClassName, CS_OWNDC);
   if (hwnd_ != nullptr || !registered) return false;
   // The procedure finds the object through the creation parameter (WM_NCCREATE).
-  const HWND window = ::CreateWindowExW(exStyle, kClassName, title, style, x, y, width, height,
-                                        parent, nullptr, ::GetModuleHandleW(nullptr), this);
+  const HWND window =
+      ::CreateWindowExW(exStyle, ownDc_ ? kOwnDcClassName : kClassName, title, style, x, y, width,
+                        height, parent, nullptr, ::GetModuleHandleW(nullptr), this);
   if (window == nullptr) return false;
   OnCreated();
   return true;
