@@ -5,7 +5,7 @@ namespace nimbra {
 
 std::string Choosers::ChooseFile(intptr_t owner, uint32_t flags, const std::string& title,
                                  const std::string& filter, const std::string& defaultPath) {
-  std::string path;
+  std::string path = defaultPath;  // the field's text is where the user starts
   cancelled_ = !system_.ChooseFile(owner, flags, title, filter, &path);
   return cancelled_ ? defaultPath : path;
 }

@@ -13,7 +13,7 @@ class Choosers {
  public:
   explicit Choosers(System& system) : system_(system) {}
 
-  // The chosen path, or `defaultPath` when the user cancelled.
+  // The chosen path, or `defaultPath` when the user cancelled; the dialog opens with `defaultPath`.
   std::string ChooseFile(intptr_t owner, uint32_t flags, const std::string& title,
                          const std::string& filter, const std::string& defaultPath);
   std::string ChooseFolder(intptr_t owner, const std::string& title, const std::string& defaultPath,

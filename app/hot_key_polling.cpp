@@ -62,8 +62,6 @@ void PollLock(Program& program, const HotKeyActions& actions) {
 void CreateKeysTimer(Program& program, PollingTimer& timer) {
   program.hotKeys.KeysTimer = &timer;
   timer.SetInterval(kFirstPollingInterval);
-  const HotKeys& hotKeys = program.hotKeys;
-  program.reporter.GetStatus().SetStopHintSource([&hotKeys] { return hotKeys.StopHint; });
 }
 
 void ReleaseKeysTimer(Program& program) {

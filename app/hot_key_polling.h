@@ -11,7 +11,7 @@ namespace nimbra {
 inline constexpr int kFirstPollingInterval = 100;
 inline constexpr int kPollingInterval = 50;
 
-// Takes the timer and starts it at 100 ms; from now on the status shows `StopHint`.
+// Takes the timer and starts it at 100 ms.
 void CreateKeysTimer(Program& program, PollingTimer& timer);
 // Stops the timer and lets it go.
 void ReleaseKeysTimer(Program& program);

@@ -953,8 +953,13 @@ ProcessResult MemorySystem::RunAndWait(const std::string& commandLine, const std
   return ProcessResult{true, processId, processId + 4};
 }
 
-bool MemorySystem::ClaimSingleInstance(const std::string& name) {
-  return instances_.insert(name).second;
+System::InstanceClaim MemorySystem::ClaimSingleInstance(const std::string& name) {
+  // As the kernel: a backslash separates a namespace, and only these two exist.
+  const std::vector<std::string> parts = SplitText(LowerCase(name), '\\');
+  if (parts.size() > 2 || (parts.size() == 2 && parts[0] != "global" && parts[0] != "local")) {
+    return InstanceClaim::kFailed;
+  }
+  return instances_.insert(name).second ? InstanceClaim::kClaimed : InstanceClaim::kAnotherRuns;
 }
 
 std::string MemorySystem::ErrorDescription(int code) {
@@ -1026,6 +1031,7 @@ bool Answer(std::deque<std::string>* answers, std::string* path) {
 
 bool MemorySystem::ChooseFile(intptr_t, uint32_t, const std::string&, const std::string&,
                               std::string* path) {
+  fileStarts_.push_back(*path);
   return Answer(&fileAnswers_, path);
 }
 

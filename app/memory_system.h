@@ -106,6 +106,8 @@ class MemorySystem : public System {
   const std::vector<ShownMessage>& ShownMessages() const { return shownMessages_; }
   // File and folder choosers answer from these queues; an empty answer means cancelled.
   void QueueChooseFileAnswer(const std::string& path);
+  // The file name each file chooser opened with, in order.
+  const std::vector<std::string>& ChooseFileStarts() const { return fileStarts_; }
   void QueueChooseFolderAnswer(const std::string& path);
   // Processes started through RunAndWait, in order.
   const std::vector<std::string>& StartedCommands() const { return startedCommands_; }
@@ -160,7 +162,7 @@ class MemorySystem : public System {
   void Sleep(uint32_t milliseconds) override { ticks_ += milliseconds; }
   ProcessResult RunAndWait(const std::string& commandLine, const std::string& folder,
                            uint32_t timeoutMs, int showWindow, uint32_t priorityClass) override;
-  bool ClaimSingleInstance(const std::string& name) override;
+  InstanceClaim ClaimSingleInstance(const std::string& name) override;
   std::string ErrorDescription(int code) override;
   std::string MonthName(int month) override;
   std::string ToAnsi(const std::string& utf8) override;
@@ -234,6 +236,7 @@ class MemorySystem : public System {
   std::deque<int> messageAnswers_;
   std::vector<ShownMessage> shownMessages_;
   std::deque<std::string> fileAnswers_;
+  std::vector<std::string> fileStarts_;
   std::deque<std::string> folderAnswers_;
   std::vector<std::string> startedCommands_;
   std::vector<std::string> openedTargets_;

@@ -20,12 +20,6 @@ std::string Normalised(std::string_view path) {
   return out;
 }
 
-size_t CharacterCount(std::string_view text) {
-  return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  }));
-}
-
 // The end of the first token of a trimmed command line.
 size_t FirstTokenEnd(std::string_view line) {
   bool quoted = false;
@@ -50,6 +44,12 @@ std::string WithoutQuotes(std::string_view text) {
 }
 
 }  // namespace
+
+size_t CharacterCount(std::string_view text) {
+  return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+}
 
 std::string WithTrailingSlash(std::string_view path) {
   std::string out = Normalised(path);
@@ -100,22 +100,36 @@ bool IsAbsolutePath(std::string_view path) {
 }
 
 std::string ResolveDotSegments(std::string_view path) {
+  // The root stays as written, since without it the result would count from the current folder:
+  // "\\server\share" of a share path, "\" of a rooted one, "X:" of a drive path.
+  std::string root;
+  std::string_view rest = path;
+  if (rest.rfind("\\\\", 0) == 0) {
+    size_t end = rest.find('\\', 2);
+    if (end != std::string_view::npos) end = rest.find('\\', end + 1);
+    if (end == std::string_view::npos) end = rest.size();
+    root = std::string(rest.substr(0, end));
+    rest.remove_prefix(end);
+  } else if (rest.rfind('\\', 0) == 0) {
+    root = "\\";
+  } else if (rest.size() >= 2 && rest[1] == ':' && (rest.size() == 2 || rest[2] == '\\')) {
+    root = std::string(rest.substr(0, 2));
+    rest.remove_prefix(2);
+  }
   std::vector<std::string> kept;
-  for (const std::string& part : SplitText(path, '\\')) {
+  for (const std::string& part : SplitText(rest, '\\')) {
     if (part == "." || part.empty()) continue;
     if (part == "..") {
-      // Neither above the first component nor above a drive.
-      if (kept.empty() || (kept.size() == 1 && kept[0].size() == 2 && kept[0][1] == ':')) {
-        return std::string();
-      }
+      // Never above the first component, the root of a drive or the share.
+      if (kept.empty()) return std::string();
       kept.pop_back();
       continue;
     }
     kept.push_back(part);
   }
-  std::string out;
+  std::string out = root;
   for (size_t i = 0; i < kept.size(); ++i) {
-    if (i > 0) out.push_back('\\');
+    if (i > 0 || (!out.empty() && out.back() != '\\')) out.push_back('\\');
     out += kept[i];
   }
   return out;

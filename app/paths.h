@@ -21,10 +21,13 @@ std::string BaseNameOf(std::string_view path);
 std::string ExtensionOf(std::string_view path);
 // "C:\..." or "\\server\share\...": a place that does not depend on the current folder.
 bool IsAbsolutePath(std::string_view path);
+// The characters of a UTF-8 text (a name's limits count characters, not bytes).
+size_t CharacterCount(std::string_view text);
 // 1 to 260 characters, none of \ / : * ? " < > |.
 bool IsValidFileName(std::string_view name);
-// "." components dropped, ".." removing the component before it; no trailing "\"; empty when a
-// ".." would climb above the first component.
+// "." components dropped, ".." removing the component before it; no trailing "\"; the root
+// ("\\server\share", "\", "X:") kept; empty when a ".." would climb above the first component
+// or the root.
 std::string ResolveDotSegments(std::string_view path);
 // The program of a command line: its first token (blanks inside double quotes do not separate),
 // quotes removed.

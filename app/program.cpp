@@ -10,6 +10,9 @@ Program::Program(System& sys)
       registry(sys),
       searches(sys),
       choosers(sys),
-      reporter(sys, strings) {}
+      reporter(sys, strings) {
+  // Every long operation shows the hint in the status, whether or not the hot keys are polled.
+  reporter.GetStatus().SetStopHintSource([this] { return hotKeys.StopHint; });
+}
 
 }  // namespace nimbra

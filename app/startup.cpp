@@ -3,9 +3,12 @@
 
 #include <cstdio>
 
+#include "app/hot_key_lists.h"
 #include "app/os_version.h"
 #include "app/paths.h"
+#include "app/settings.h"
 #include "app/text.h"
+#include "lang/language_file.h"
 #include "scripts/script_runner.h"
 
 namespace nimbra {
@@ -75,7 +78,7 @@ void InitProgram(Program& program, const std::string& baseName) {
   v.AutorunCommonFolder = v.DataFolder + "Autorun\\Common\\";
   v.ScriptsFolder = v.DataFolder + "Scripts\\";
 
-  // Failures are no reason to stop: each Part copes with a missing folder.
+  // Failures are no reason to stop: every window and the wash cope with a missing folder.
   for (const std::string* folder :
        {&v.AutorunUsersFolder, &v.AutorunCommonFolder, &v.ScriptsFolder, &v.LangFolder}) {
     MakeFolderPath(system, *folder);
@@ -84,7 +87,20 @@ void InitProgram(Program& program, const std::string& baseName) {
   InstallWashScripts(program);
 }
 
-bool ClaimSingleInstance(Program& program) {
+void LoadProgramState(Program& program, int deleteModeCount) {
+  LoadSettings(program);
+  LoadStrings(program);
+  {
+    // The lists write back the positions they select: one write of the settings file.
+    ProfileWriteBatch batch(program.profileFiles);
+    FillKeyLists(program, true);
+  }
+  LoadDeleteModes(program, deleteModeCount);
+  UpdateHelpFolders(program);
+  program.reporter.AddLogLine(program.strings.Text("Start"));
+}
+
+System::InstanceClaim ClaimSingleInstance(Program& program) {
   // One name per program file, so copies in other folders run side by side.
   const std::string name =
       "Nimbra.Instance." + ReplaceAll(LowerCase(program.system.ModuleFileName()), "\\", "/");

@@ -16,8 +16,13 @@ StartupSwitches ParseCommandLine(const std::string& arguments);
 // `baseName` stands for the program file's name (the console companion uses "nimbra", so both
 // programs share one settings file).
 void InitProgram(Program& program, const std::string& baseName = {});
-// False when another instance of the same program file runs already.
-bool ClaimSingleInstance(Program& program);
+// What the program loads before its first window shows: the settings, the language's texts, the
+// saved hot-key combinations armed with their stop hint (a wash started by /wash can be stopped),
+// the deletion modes and the help folders; then the activity log's start line.
+void LoadProgramState(Program& program, int deleteModeCount);
+// kAnotherRuns when another instance of the same program file runs already. A failure
+// (kFailed) leaves the program without the guard rather than stopping it.
+System::InstanceClaim ClaimSingleInstance(Program& program);
 
 // The registry key of the programs Windows starts, and its store of disabled entries.
 inline constexpr const char* kRunKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";

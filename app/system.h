@@ -154,8 +154,10 @@ class System {
   virtual void Sleep(uint32_t milliseconds) = 0;
   virtual ProcessResult RunAndWait(const std::string& commandLine, const std::string& folder,
                                    uint32_t timeoutMs, int showWindow, uint32_t priorityClass) = 0;
-  // True when this is the only running instance holding the name.
-  virtual bool ClaimSingleInstance(const std::string& name) = 0;
+  // Holds the name for this process; kAnotherRuns when a running instance holds it already,
+  // kFailed when the system refuses the name (a namespace that does not exist, ...).
+  enum class InstanceClaim { kClaimed, kAnotherRuns, kFailed };
+  virtual InstanceClaim ClaimSingleInstance(const std::string& name) = 0;
   // The platform's description of a system error number.
   virtual std::string ErrorDescription(int code) = 0;
   // Full month name (1..12) in the system's language.
@@ -171,7 +173,8 @@ class System {
   virtual int16_t AsyncKeyState(int virtualKey) = 0;
   virtual int MessageBox(const std::string& text, uint32_t flags, const std::string& title,
                          intptr_t owner) = 0;
-  // False when the user cancelled; `filter` uses "|" between description and pattern.
+  // False when the user cancelled; `filter` uses "|" between description and pattern. The dialog
+  // opens with the file name `*path` holds (none when empty).
   virtual bool ChooseFile(intptr_t owner, uint32_t flags, const std::string& title,
                           const std::string& filter, std::string* path) = 0;
   virtual bool ChooseFolder(intptr_t owner, const std::string& title, uint32_t flags,

@@ -2,6 +2,8 @@
 // functions, with GetLastError() turned into the seam's result code right where it is read.
 #include "app/win32_system_win32.h"
 
+#include <cderr.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -594,11 +596,12 @@ class Win32System : public System {
     return ProcessResult{true, process.dwProcessId, process.dwThreadId};
   }
 
-  bool ClaimSingleInstance(const std::string& name) override {
+  InstanceClaim ClaimSingleInstance(const std::string& name) override {
     ScopedHandle mutex(::CreateMutexW(nullptr, FALSE, Wide(name).c_str()));
-    if (!mutex || ::GetLastError() == ERROR_ALREADY_EXISTS) return false;
+    if (!mutex) return InstanceClaim::kFailed;
+    if (::GetLastError() == ERROR_ALREADY_EXISTS) return InstanceClaim::kAnotherRuns;
     HeldInstanceMutexes().push_back(std::move(mutex));
-    return true;
+    return InstanceClaim::kClaimed;
   }
 
   std::string ErrorDescription(int code) override {
@@ -679,6 +682,8 @@ class Win32System : public System {
     filterList.append(2, L'\0');  // the list ends with an empty description
     const std::wstring wideTitle = Wide(title);
     std::wstring file(1024, L'\0');
+    const std::wstring initial = Wide(*path);
+    if (initial.size() < file.size()) initial.copy(&file[0], initial.size());
     OPENFILENAMEW dialog = {};
     dialog.lStructSize = sizeof(dialog);
     dialog.hwndOwner = reinterpret_cast<HWND>(owner);
@@ -688,7 +693,13 @@ class Win32System : public System {
     dialog.nMaxFile = static_cast<DWORD>(file.size());
     dialog.lpstrTitle = wideTitle.c_str();
     dialog.Flags = flags;
-    if (!::GetOpenFileNameW(&dialog)) return false;
+    if (!::GetOpenFileNameW(&dialog)) {
+      // A field's text that is no file name (quotes, a folder's trailing "\") must not keep the
+      // dialog from opening at all.
+      if (::CommDlgExtendedError() != FNERR_INVALIDFILENAME || file[0] == L'\0') return false;
+      std::fill(file.begin(), file.end(), L'\0');
+      if (!::GetOpenFileNameW(&dialog)) return false;
+    }
     *path = Narrow(file.c_str());
     return true;
   }

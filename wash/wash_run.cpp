@@ -70,7 +70,7 @@ void AddWashLine(Program& program, const std::string& text, bool withStatus) {
 std::string ShortenPath(const std::string& path) {
   if (path.empty()) return std::string();
   const std::vector<std::string> parts = SplitText(path, '\\');
-  if (parts.size() < 4 || path.size() < 26) return path;
+  if (parts.size() < 4 || CharacterCount(path) < 26) return path;
   return parts.front() + "\\...\\" + parts[parts.size() - 2] + "\\" + parts.back();
 }
 

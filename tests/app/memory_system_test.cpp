@@ -353,8 +353,8 @@ TEST_F(MemoryMachineTest, OutsideEffectsAreRecorded) {
   EXPECT_TRUE(sys().EmptyClipboard());
   EXPECT_EQ(2, sys().ClipboardEmptied());
   sys().SimulateOtherInstance("Nimbra.Instance");
-  EXPECT_FALSE(sys().ClaimSingleInstance("Nimbra.Instance"));
-  EXPECT_TRUE(sys().ClaimSingleInstance("Nimbra.Other"));
+  EXPECT_EQ(System::InstanceClaim::kAnotherRuns, sys().ClaimSingleInstance("Nimbra.Instance"));
+  EXPECT_EQ(System::InstanceClaim::kClaimed, sys().ClaimSingleInstance("Nimbra.Other"));
 }
 
 TEST_F(MemoryMachineTest, EnglishTextsAndClassicColours) {

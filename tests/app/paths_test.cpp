@@ -37,6 +37,11 @@ TEST(PathTexts, TransformsAsDocumented) {
       {ResolveDotSegments, "C:\\a\\.\\b\\", "C:\\a\\b"},
       {ResolveDotSegments, "..\\Mail", ""},
       {ResolveDotSegments, "C:\\..\\Mail", ""},
+      // Rooted and share paths keep the separators that open them.
+      {ResolveDotSegments, "\\Windows\\.\\x", "\\Windows\\x"},
+      {ResolveDotSegments, "\\\\srv\\share\\a\\..\\b", "\\\\srv\\share\\b"},
+      {ResolveDotSegments, "\\\\srv\\share\\..\\b", ""},
+      {ResolveDotSegments, "\\..\\x", ""},
       {CommandProgram, "  \"C:\\Program Files\\x.exe\" /a", "C:\\Program Files\\x.exe"},
       {CommandProgram, "x.exe /a", "x.exe"},
       {CommandArguments, "x.exe /a \"two words\"", "/a two words"},

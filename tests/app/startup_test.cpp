@@ -126,11 +126,11 @@ TEST_F(StartupTest, RegistryFailuresAreIgnored) {
 }
 
 TEST_F(StartupTest, OnlyOneInstancePerProgramFile) {
-  EXPECT_TRUE(ClaimSingleInstance(program_));
+  EXPECT_EQ(System::InstanceClaim::kClaimed, ClaimSingleInstance(program_));
   Program second(sys());
-  EXPECT_FALSE(ClaimSingleInstance(second));
+  EXPECT_EQ(System::InstanceClaim::kAnotherRuns, ClaimSingleInstance(second));
   sys().SetModuleFileName("D:\\Other copy\\nimbra.exe");
-  EXPECT_TRUE(ClaimSingleInstance(second));
+  EXPECT_EQ(System::InstanceClaim::kClaimed, ClaimSingleInstance(second));
 }
 
 TEST_F(StartupTest, ModalDialogFlagNotifiesTheTrayMenu) {
@@ -149,6 +149,8 @@ TEST_F(MemoryTest, ChoosersReturnTheDefaultWhenCancelled) {
   EXPECT_FALSE(choosers.DialogCancelled());
   EXPECT_EQ("keep", choosers.ChooseFile(0, 0, "t", "All files (*)|*", "keep"));
   EXPECT_TRUE(choosers.DialogCancelled());
+  // The field's text is where the dialog opens, whatever the answer.
+  EXPECT_EQ((std::vector<std::string>{"keep", "keep"}), sys().ChooseFileStarts());
   sys().QueueChooseFolderAnswer("C:\\Folder");
   EXPECT_EQ("C:\\Folder", choosers.ChooseFolder(0, "t", "", 1));
   EXPECT_FALSE(choosers.DialogCancelled());

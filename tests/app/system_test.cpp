@@ -436,8 +436,16 @@ TEST_F(SeamProcessTest, EnvironmentNamesIgnoreCase) {
 TEST_F(SeamProcessTest, SingleInstanceNameIsClaimedOnce) {
   // Kernel object names take no backslash: it separates namespaces.
   const std::string name = "Nimbra.Test.Instance." + ReplaceAll(regBase(), "\\", ".");
-  EXPECT_TRUE(sys().ClaimSingleInstance(name));
-  EXPECT_FALSE(sys().ClaimSingleInstance(name));
+  EXPECT_EQ(System::InstanceClaim::kClaimed, sys().ClaimSingleInstance(name));
+  EXPECT_EQ(System::InstanceClaim::kAnotherRuns, sys().ClaimSingleInstance(name));
+}
+
+TEST_F(SeamProcessTest, SingleInstanceNameTheSystemRefusesIsNoOtherInstance) {
+  // A name in a namespace that does not exist cannot be created at all; that is no running copy.
+  const std::string name = "Nimbra.Test.Refused." + ReplaceAll(regBase(), "\\", ".");
+  EXPECT_EQ(System::InstanceClaim::kFailed, sys().ClaimSingleInstance("No.Such.Space\\" + name));
+  EXPECT_EQ(System::InstanceClaim::kFailed, sys().ClaimSingleInstance("No.Such.Space\\" + name));
+  EXPECT_EQ(System::InstanceClaim::kClaimed, sys().ClaimSingleInstance("Local\\" + name));
 }
 
 TEST_F(SeamProcessTest, RunAndWaitStartsACommand) {

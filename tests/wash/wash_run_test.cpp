@@ -18,14 +18,14 @@ class RecordingWashView : public WashView {
   int MeasureLine(const std::string& line) override { return 7 * static_cast<int>(line.size()); }
   void SetHorizontalExtent(int pixels) override { extent = pixels; }
   void SetCurrentOperation(const std::string& text) override { operation = text; }
-  void SetStopHint(const std::string& text) override { stopHint = text; }
+  void SetStopHint(const std::string& text) override { stopHints.push_back(text); }
   void EnableClose(bool enabled) override { closeEnabled.push_back(enabled); }
   intptr_t Window() override { return 77; }
 
   std::vector<std::string> lines;
   int extent = 0;
   std::string operation;
-  std::string stopHint;
+  std::vector<std::string> stopHints;
   std::vector<bool> closeEnabled;
 };
 
@@ -118,6 +118,23 @@ TEST_F(WashRunTest, AbortYesEndsTheRunNoGoesOn) {
             sys().ShownMessages()[0].text);
 }
 
+TEST_F(WashRunTest, TheSavedAbortCombinationIsArmedBeforeAnyWindow) {
+  // As with /wash: the program's load, then the run, with no Options page and no hot-key timer.
+  sys().PutFile(program_.values.SettingsFile, "[Options:Keys]\r\nAbort_Key=11\r\nAbort_Ctrl=1\r\n");
+  LoadProgramState(program_, 3);
+  program_.settings.WindowsOptions.fill(false);
+  program_.settings.IEOptions.fill(false);
+  program_.settings.OtherOptions.fill(false);
+  program_.settings.WindowsOptions[1] = true;  // run history
+  sys().HoldKey(kF12, true);
+  sys().HoldKey(kVkControl, true);
+  sys().QueueMessageBoxAnswer(kIdYes);
+  EXPECT_EQ(WashOutcome::kAborted, Run());
+  EXPECT_EQ(1u, sys().ShownMessages().size());
+  // The hint comes from the status, which knows it without the timer.
+  EXPECT_EQ((std::vector<std::string>{"Press [F12 + Ctrl] to stop", ""}), view_.stopHints);
+}
+
 TEST_F(WashRunTest, ScriptsRunInSelectionOrderAfterTheItems) {
   std::vector<std::string> ran;
   program_.wash.runScript = [&](Program&, const std::string& name) { ran.push_back(name); };
@@ -136,6 +153,11 @@ TEST(WashLines, ShortenPath) {
   EXPECT_EQ("C:\\Mozilla\\abc", ShortenPath("C:\\Mozilla\\abc"));
   EXPECT_EQ("C:\\a\\b\\c", ShortenPath("C:\\a\\b\\c"));  // four parts but short
   EXPECT_EQ("", ShortenPath(""));
+  // Characters count, not bytes: 16 accented letters are 32 bytes but no long path.
+  const std::string accented =
+      "C:\\\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\\\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"
+      "\\\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\\\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9";
+  EXPECT_EQ(accented, ShortenPath(accented));
 }
 
 }  // namespace
