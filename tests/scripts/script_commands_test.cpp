@@ -240,9 +240,9 @@ TEST_F(ScriptCommandsTest, RefusedCommandsShowTheirTextAndLeaveEverythingAlone) 
 
 TEST_F(ScriptCommandsTest, TempFolderVariableIsEmptyUnlessItNamesAFolderToWash) {
   PutFile("tmp\\a.tmp", "x");
-  PutFile("profile\\precious.tmp", "keep");
+  PutFile("Users\\Ann\\precious.tmp", "keep");
   // Where GetTempPath goes when TMP and TEMP are empty.
-  SetEnvironment("USERPROFILE", root() + "profile");
+  SetEnvironment("USERPROFILE", root() + "Users\\Ann");
   struct Case {
     const char* what;
     std::optional<std::string> tmp;
@@ -256,7 +256,7 @@ TEST_F(ScriptCommandsTest, TempFolderVariableIsEmptyUnlessItNamesAFolderToWash) 
       {"neither set", std::nullopt, std::nullopt, ""},
       {"both empty", std::string(), std::string(), ""},
       {"a missing folder", root() + "missing", std::nullopt, ""},
-      {"the profile itself", root() + "profile", std::nullopt, ""},
+      {"the profile itself", root() + "Users\\Ann", std::nullopt, ""},
       {"a drive root", root().substr(0, 3), std::nullopt, ""},
       {"a folder relative to the current one", std::string("tmp"), std::nullopt, ""},
   };
@@ -273,7 +273,7 @@ TEST_F(ScriptCommandsTest, TempFolderVariableIsEmptyUnlessItNamesAFolderToWash) 
   PutScript("s", "file %tempdir\\*.tmp\r\nfolder %tempdir\\*\r\n");
   EXPECT_EQ(2, Run("s", true).errors);
   EXPECT_TRUE(Logged("Error #S1 in script \"s\" at line 1"));
-  EXPECT_EQ("keep", ReadFile("profile\\precious.tmp"));
+  EXPECT_EQ("keep", ReadFile("Users\\Ann\\precious.tmp"));
 }
 
 TEST_F(ScriptCommandsTest, ANulInAPathIsNotCutShort) {
