@@ -60,6 +60,12 @@ LinkState LinkStateOf(System& system, const std::string& path, uint32_t attribut
   return (attributes & kAttrReparsePoint) ? LinkState::kOwnLink : LinkState::kPlain;
 }
 
+bool IsLinkedFile(System& system, const std::string& path) {
+  uint32_t attributes = 0;
+  if (system.GetAttributes(path, &attributes) != kOk) attributes = 0;
+  return LinkStateOf(system, path, attributes) != LinkState::kPlain;
+}
+
 std::string RealPathOf(System& system, const std::string& path) {
   std::string reached;
   return system.FinalPath(path, &reached) == kOk ? reached : path;

@@ -41,6 +41,12 @@ enum class LinkState {
 // otherwise the path's long form is taken.
 LinkState LinkStateOf(System& system, const std::string& path, uint32_t attributes,
                       const std::string& expectedFinal = std::string());
+// The program error reported for a file that is reached through a link: its %1 is the path.
+constexpr int kErrReachedThroughLink = -20;
+// True when a file the user named is a link or is reached through one, so the tools that write
+// or remove it (wiping, encryption) leave it alone.
+bool IsLinkedFile(System& system, const std::string& path);
+
 // Where the path leads; the path itself when the system cannot tell (nothing there yet).
 std::string RealPathOf(System& system, const std::string& path);
 

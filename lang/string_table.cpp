@@ -42,6 +42,7 @@ const StringKey kStringKeys[] = {
     {"Err_A17", R"(Help file "%1" not found)"},
     {"Err_A18", R"(Tips not found)"},
     {"Err_A19", R"(The password contains characters outside the system's code page)"},
+    {"Err_A20", R"(File "%1" is reached through a link and is left as it is)"},
     // Error reports and general words.
     {"AppError", R"(Application-defined error)"},
     {"GenError", R"(System error)"},

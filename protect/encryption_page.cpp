@@ -9,6 +9,7 @@
 #include "app/file_search.h"
 #include "app/paths.h"
 #include "app/program.h"
+#include "app/real_place.h"
 #include "app/text.h"
 #include "protect/blowfish.h"
 #include "protect/deletion.h"
@@ -120,6 +121,13 @@ bool EncryptionPage::CheckRequest(const CryptRequest& request, CryptDirection di
   if (!FileExists(program_.system, request.input)) {
     program_.reporter.ReportError(-6, request.input);
     return false;
+  }
+  // The input may be removed and the output replaced afterwards: neither through a link.
+  for (const std::string& path : {request.input, request.output}) {
+    if (IsLinkedFile(program_.system, path)) {
+      program_.reporter.ReportError(kErrReachedThroughLink, path);
+      return false;
+    }
   }
   return true;
 }

@@ -10,6 +10,7 @@
 #include "app/file_search.h"
 #include "app/hot_keys.h"
 #include "app/program.h"
+#include "app/real_place.h"
 #include "app/text.h"
 #include "protect/deletion.h"
 
@@ -70,6 +71,11 @@ WipeResult WipeFile(Program& program, const std::string& path, int requestedPass
   if (!FileExists(system, path)) {
     reporter.ReportError(-6, path);
     return WipeResult::kNotWiped;
+  }
+  if (IsLinkedFile(system, path)) {
+    // The zeros would land in the file the link leads to.
+    reporter.ReportError(kErrReachedThroughLink, path);
+    return WipeResult::kFailed;
   }
   if (reporter.ShowMessage(FillInserts(strings.Text("Wipe_Ask"), {path}),
                            kMbYesNo | kMbIconQuestion, {}, kForegroundWindow) != kIdYes) {

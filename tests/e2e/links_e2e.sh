@@ -124,6 +124,17 @@ for mode in 0 1; do # plain deletion, then the zero pass before it
 done
 check "an ordinary trace beside the links is washed" test ! -e "$temp_dir/e2e-plain.tmp"
 
+# --- The wiping and encryption tools refuse a file reached through a link.
+link "$outside/temp.dat" "$dir/wipe-me.bin"
+"$wine" "$win_dir\\nimbra-cli.exe" wipe "$win_dir\\wipe-me.bin" --passes 2 --yes >"$work/wipe.txt" 2>&1
+check "wiping a link fails" test $? -ne 0
+printf 'pass word\n' | "$wine" "$win_dir\\nimbra-cli.exe" encrypt "$win_dir\\wipe-me.bin" \
+  "$win_dir\\wipe-me.bin" --delete-input --password-stdin >"$work/encrypt.txt" 2>&1
+check "encrypting a link in place fails" test $? -ne 0
+"$wineserver" -w
+check "the tools say why" grep -qF "is reached through a link" "$work/wipe.txt"
+check "the link and its target are as they were" test -L "$dir/wipe-me.bin" -a "$(sums)" = "$before"
+
 # --- Shell folders that name the profile through a legacy path, and Program Files; profile lists
 # that name the drive root and the Windows folder.
 user=$(basename "${profile_win//\\//}")

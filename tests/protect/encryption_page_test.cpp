@@ -133,6 +133,21 @@ TEST_F(EncryptionPageTest, ExistingOutputIsReplacedOnlyAfterYes) {
 
 // Files encrypted under a password's code-page bytes, as every earlier version made them, open
 // with the password typed as before.
+TEST_F(EncryptionPageTest, NeitherInputNorOutputIsReachedThroughALink) {
+  if (!memory()) GTEST_SKIP() << "links to files are built by the Wine end-to-end scenarios";
+  PutFile("elsewhere\\letter.txt", "precious");
+  PutFile("plain.txt", "plain");
+  memory()->MakeFileLink(root() + "letter.txt", root() + "elsewhere\\letter.txt");
+  const std::pair<const char*, const char*> cases[] = {
+      {"letter.txt", "letter.txt"}, {"letter.txt", "letter.enc"}, {"plain.txt", "letter.txt"}};
+  for (const auto& [in, out] : cases) {
+    EXPECT_EQ(CryptOutcome::kRefused, page_->Encrypt(Request(in, out, true))) << in << " " << out;
+  }
+  EXPECT_EQ("precious", ReadFile("elsewhere\\letter.txt"));
+  EXPECT_EQ("plain", ReadFile("plain.txt"));
+  EXPECT_FALSE(FileExists(sys(), root() + "letter.enc"));
+}
+
 TEST_F(EncryptionPageTest, PasswordsThatConvertExactlyOpenEarlierFiles) {
   const std::string password = "Kl\xC3\xA4ger \xE2\x82\xAC";
   if (!test::CodePageHolds(sys(), password)) GTEST_SKIP() << "not a Western code page";

@@ -122,6 +122,20 @@ TEST_F(WipeTest, AFailedDeleteIsReportedAndLeavesOnlyZeros) {
   EXPECT_EQ(0u, LogTexts().back().find("Error #5 - "));
 }
 
+TEST_F(WipeTest, ALinkedFileIsNeitherZeroedNorDeleted) {
+  if (!memory()) GTEST_SKIP() << "links to files are built by the Wine end-to-end scenarios";
+  PutFile("elsewhere\\photo.jpg", "precious");
+  memory()->MakeFileLink(root() + "photo.jpg", root() + "elsewhere\\photo.jpg");
+  memory()->MakeFolderLink(root() + "alias", root() + "elsewhere");
+  for (const std::string& path : {root() + "photo.jpg", root() + "alias\\photo.jpg"}) {
+    EXPECT_EQ(WipeResult::kFailed, WipeFile(program(), path, 3, nullptr)) << path;
+    EXPECT_EQ("Error #A20 - File \"" + path + "\" is reached through a link and is left as it is",
+              LogTexts().back());
+  }
+  EXPECT_EQ("precious", ReadFile("elsewhere\\photo.jpg"));
+  EXPECT_TRUE(FileExists(sys(), root() + "photo.jpg"));
+}
+
 // No count deletes the file without overwriting it; none makes more than ten passes.
 TEST_F(WipeTest, PassCountsOutsideOneToTenAreBroughtIntoRange) {
   const std::pair<int, size_t> cases[] = {{0, 1}, {-3, 1}, {INT_MIN, 1}, {11, 10}, {25, 10}};
