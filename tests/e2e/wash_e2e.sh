@@ -237,17 +237,17 @@ items=(
 windows_lines=$(sed -n 's/^\[[0-9]*\] Windows: //p' "$work/lines.txt")
 check "the Windows items run in catalogue order" \
   test "$(sed 's/ \.\.\. .*//' <<<"$windows_lines")" = "$(printf '%s\n' "${items[@]}")"
+# Wine cannot remove a Unix link through the Windows calls: an item that leaves one behind must
+# say so.
+outcome_of() { # ITEM: its expected line
+  local link=""
+  [ "$1" = "Recycle bin" ] && link="$c/RECYCLED/DC3"
+  [ "$1" = "Temporary files" ] && link="$temp_dir/e2e-link"
+  if [ -n "$link" ] && [ -L "$link" ]; then echo "$1 ... Some errors occured"; else echo "$1 ... OK"; fi
+}
 for item in "${items[@]}"; do
-  [ "$item" = "Recycle bin" ] && continue
-  check "$item ... OK" grep -qxF "$item ... OK" <<<"$windows_lines"
+  check "$(outcome_of "$item")" grep -qxF "$(outcome_of "$item")" <<<"$windows_lines"
 done
-# Wine cannot remove a Unix link through the Windows calls: the item must then say so.
-if [ -L "$c/RECYCLED/DC3" ]; then
-  check "a link left in the Recycle Bin is reported" \
-    grep -qxF "Recycle bin ... Some errors occured" <<<"$windows_lines"
-else
-  check "Recycle bin ... OK" grep -qxF "Recycle bin ... OK" <<<"$windows_lines"
-fi
 
 # Registry: the lists are gone, the neighbours and the other families' places stay.
 for key in "$explorer\\RunMRU" "$explorer\\RecentDocs" "$explorer\\UserAssist" \
@@ -303,8 +303,7 @@ rc=$?
 check "the second wash exits 0" test "$rc" -eq 0
 windows_lines=$(log_lines "$work/out2.txt" | sed -n 's/^\[[0-9]*\] Windows: //p')
 for item in "${items[@]}"; do
-  [ "$item" = "Recycle bin" ] && continue
-  check "again: $item ... OK" grep -qxF "$item ... OK" <<<"$windows_lines"
+  check "again: $(outcome_of "$item")" grep -qxF "$(outcome_of "$item")" <<<"$windows_lines"
 done
 check "the released temporary file went with the second wash" test ! -e "$temp_dir/e2e-busy.tmp"
 check "the folder behind the link still keeps its file" \
