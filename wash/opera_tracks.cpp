@@ -40,16 +40,16 @@ void DeleteNamedFile(Program& program, const std::string& path) {
   if (IsAbsolutePath(path)) DeleteFileStep(program, path);
 }
 
-// The "Opera Directory" folder with a trailing "\"; empty (and the item failed) when it is no
-// existing folder.
+// The "Opera Directory" folder with a trailing "\"; empty when there is none: the item fails when
+// the folder's place cannot be known, and has nothing to wash when the folder is not there.
 std::string OperaDirectory(Program& program, const WasherCall& call) {
   SelectOperaSettings(program, call, "User Prefs");
   const std::string folder = ReadOperaText(program, "Opera Directory", ProfilePath(call));
-  if (!IsAbsolutePath(folder) || !FolderExists(program.system, folder)) {
+  if (!IsAbsolutePath(folder)) {
     RaiseItemStatus(program, ItemFailed);
     return std::string();
   }
-  return WithTrailingSlash(folder);
+  return FolderExists(program.system, folder) ? WithTrailingSlash(folder) : std::string();
 }
 
 // The trash index named by the mail root's index.ini: the "File" of the first view named

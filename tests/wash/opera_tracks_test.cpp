@@ -85,7 +85,7 @@ TEST_F(OperaTracksTest, CacheAndCookiesFollowOperaDirectory) {
        "junk before any section\r\n[User Prefs]\r\nno equals sign\r\n=no key\r\n"
        "  Opera Directory  =  %\\elsewhere  \r\n[user prefs]\r\nOpera Directory=%\\profile\r\n",
        "elsewhere", ItemOk},
-      {"a missing folder", "[User Prefs]\r\nOpera Directory=%\\gone\r\n", nullptr, ItemFailed},
+      {"a missing folder", "[User Prefs]\r\nOpera Directory=%\\gone\r\n", nullptr, ItemOk},
       {"an empty value", "[User Prefs]\r\nOpera Directory=\r\n", nullptr, ItemFailed},
       {"a relative folder", "[User Prefs]\r\nOpera Directory=profile\r\n", nullptr, ItemFailed},
   };
