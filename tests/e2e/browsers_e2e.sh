@@ -179,8 +179,11 @@ expected=(
   "Opera: Mail trash ... OK"
   "Washing is finished"
 )
-# A folder left behind (Wine cannot remove a Unix link through the Windows calls) does not fail
-# the cache item; only files that stay do.
+# Wine cannot remove a Unix link through the Windows calls: a link left in the cache fails the
+# item, as nothing else that stays does.
+if [ -L "$ns_cache/Cache/linked" ]; then
+  expected[2]="Netscape/Mozilla: Cache ... Some errors occured"
+fi
 printf '%s\n' "${expected[@]}" >"$work/expected.txt"
 check "the wash lines are exactly the expected ones" diff "$work/expected.txt" "$work/lines.txt"
 diff "$work/expected.txt" "$work/lines.txt" | head -n 20
