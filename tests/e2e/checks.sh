@@ -52,3 +52,9 @@ option_section() {
     if [[ " $* " == *" $i "* ]]; then printf 'Option_%s=1\r\n' "$i"; else printf 'Option_%s=0\r\n' "$i"; fi
   done
 }
+
+# A Windows path of drive C: as a path of this machine (callers set $c to the prefix's drive_c).
+unix_path() {
+  local p=${1//\\//}
+  echo "$c/${p:3}"
+}

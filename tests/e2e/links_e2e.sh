@@ -25,10 +25,6 @@ shell_folders='HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Fol
 
 source "$(dirname "$0")/checks.sh"
 
-unix_path() { # a Windows path of drive C: as a path of this machine
-  local p=${1//\\//}
-  echo "$c/${p:3}"
-}
 shell_folder() {
   wine_text reg query "$shell_folders" /v "$1" | sed -n "s/^ *$1 *REG_SZ *//p" | sed 's/[[:space:]]*$//'
 }

@@ -25,10 +25,6 @@ base='Software\NimbraScriptsE2E'
 
 source "$(dirname "$0")/checks.sh"
 
-unix_path() { # a Windows path of drive C: as a path of this machine
-  local p=${1//\\//}
-  echo "$c/${p:3}"
-}
 
 # A value of one key of HKEY_CURRENT_USER by its name ("\"Name\"" or "@"), and a key by its
 # name, read at the moment of the check.

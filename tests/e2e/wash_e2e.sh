@@ -26,11 +26,6 @@ files_named='Software\Microsoft\Internet Explorer\Explorer Bars\{C4EE31F3-4768-1
 
 source "$(dirname "$0")/checks.sh"
 
-# A Windows path of drive C: as a path of this machine.
-unix_path() {
-  local p=${1//\\//}
-  echo "$c/${p:3}"
-}
 
 # The lines nimbra-cli printed, as numbered by the activity log, without their times.
 log_lines() {
