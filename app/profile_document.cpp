@@ -2,7 +2,9 @@
 #include "app/profile_document.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "app/text.h"
 
@@ -96,19 +98,28 @@ void ProfileDocument::Parse(std::string text) {
   auto kept = std::make_shared<const std::string>(std::move(text));
   const std::string_view all(*kept);
   texts_.assign(1, std::move(kept));
-  sections_.assign(1, Section());
+  // All lines first, into one list, then each section's lines copied out at their final size:
+  // a few allocations per section however long the file, which keeps large files linear.
+  std::vector<Line> lines;
+  lines.reserve(static_cast<size_t>(std::count(all.begin(), all.end(), '\n')) + 1);
+  std::vector<size_t> headers;  // the indexes of the header lines
   size_t start = 0;
   while (start < all.size()) {
     size_t end = start;
     while (end < all.size() && !IsLineEnd(all[end])) ++end;
-    const Line line = ParseLine(all.substr(start, end - start));
-    if (line.kind == LineKind::kHeader) {
-      sections_.emplace_back().header = line;
-    } else {
-      sections_.back().lines.push_back(line);
-    }
+    lines.push_back(ParseLine(all.substr(start, end - start)));
+    if (lines.back().kind == LineKind::kHeader) headers.push_back(lines.size() - 1);
     if (end == all.size()) break;
     start = end + ((all[end] == '\r' && end + 1 < all.size() && all[end + 1] == '\n') ? 2 : 1);
+  }
+  sections_.clear();
+  sections_.resize(headers.size() + 1);
+  for (size_t s = 0; s < sections_.size(); ++s) {
+    const size_t first = s == 0 ? 0 : headers[s - 1] + 1;
+    const size_t last = s < headers.size() ? headers[s] : lines.size();
+    if (s > 0) sections_[s].header = lines[first - 1];
+    sections_[s].lines.assign(lines.begin() + static_cast<std::ptrdiff_t>(first),
+                              lines.begin() + static_cast<std::ptrdiff_t>(last));
   }
   for (Section& section : sections_) IndexKeys(section);
   IndexSections();

@@ -34,6 +34,11 @@ FILETIME ToFileTime(uint64_t value) {
   return time;
 }
 
+bool IsAscii(const std::string& text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return (static_cast<unsigned char>(c) & 0x80) == 0; });
+}
+
 std::string WithoutTrailingBackslash(std::string path) {
   while (!path.empty() && (path.back() == '\\' || path.back() == '/')) path.pop_back();
   return path;
@@ -627,6 +632,9 @@ class Win32System : public System {
   }
 
   std::string ToAnsi(const std::string& utf8) override {
+    // Plain ASCII reads the same in UTF-8 and in every ANSI code page: no conversion, and no
+    // copies the size of a whole settings file.
+    if (IsAscii(utf8)) return utf8;
     const std::wstring wide = Wide(utf8);
     if (wide.empty()) return std::string();
     const int size = static_cast<int>(wide.size());
@@ -640,7 +648,7 @@ class Win32System : public System {
   }
 
   std::string FromAnsi(const std::string& bytes) override {
-    if (bytes.empty()) return std::string();
+    if (IsAscii(bytes)) return bytes;
     const int size = static_cast<int>(bytes.size());
     const int length = ::MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, nullptr, 0);
     std::wstring wide(static_cast<size_t>(std::max(length, 0)), L'\0');
