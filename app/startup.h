@@ -1,5 +1,5 @@
-// Start-up: the program-wide values, the command line, the single-instance test and the option
-// that starts the program together with Windows.
+// Start-up: the version text, the command line, the single-instance test and the option that
+// starts the program together with Windows.
 #pragma once
 
 #include <string>
@@ -12,14 +12,6 @@ namespace nimbra {
 std::string VersionText(int major, int minor, int revision);
 // The switches named by the command-line arguments (anything unknown is ignored).
 StartupSwitches ParseCommandLine(const std::string& arguments);
-// Computes the values, parses the command line and creates the data folders. A non-empty
-// `baseName` stands for the program file's name (the console companion uses "nimbra", so both
-// programs share one settings file).
-void InitProgram(Program& program, const std::string& baseName = {});
-// What the program loads before its first window shows: the settings, the language's texts, the
-// saved hot-key combinations armed with their stop hint (a wash started by /wash can be stopped),
-// the deletion modes and the help folders; then the activity log's start line.
-void LoadProgramState(Program& program, int deleteModeCount);
 // kAnotherRuns when another instance of the same program file runs already. A failure
 // (kFailed) leaves the program without the guard rather than stopping it.
 System::InstanceClaim ClaimSingleInstance(Program& program);

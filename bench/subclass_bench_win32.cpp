@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/com_client_win32.h"
+#include "ui/com_client_win32.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "app/com_client_win32.h"
+#include "ui/com_client_win32.h"
 #include "ui/container.h"
 #include "ui/window_base_win32.h"
 

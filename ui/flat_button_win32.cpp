@@ -1,8 +1,8 @@
 // The flat button's window: rendering of the four looks, showing a look, mouse and keys.
 #include "ui/flat_button_win32.h"
 
-#include "app/window_drawing_win32.h"
 #include "ui/gdi_objects_win32.h"
+#include "ui/window_drawing_win32.h"
 
 namespace nimbra::ui {
 namespace {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "app/com_client_win32.h"
+#include "ui/com_client_win32.h"
 #include "ui/status_bar.h"
 #include "ui/window_base_win32.h"
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/file_search.h"
+#include "main/program_load.h"
 #include "tests/backend.h"
 
 namespace nimbra {

@@ -9,9 +9,10 @@
 #include <cstring>
 #include <string>
 
-#include "app/com_client_win32.h"
 #include "app/program.h"
 #include "app/win32_system_win32.h"
+#include "main/component_probe_win32.h"
+#include "ui/com_client_win32.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // command line.
 #include <gtest/gtest.h>
 
-#include "app/com_client_win32.h"
 #include "app/memory_system.h"
 #include "app/program.h"
+#include "main/component_probe_win32.h"
 
 namespace nimbra::test {
 namespace {

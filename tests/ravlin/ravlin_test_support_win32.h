@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "app/com_client_win32.h"
+#include "ui/com_client_win32.h"
 // Connection-point result codes.
 #include <olectl.h>
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/com_client_win32.h"
 #include "tests/ravlin/ravlin_test_support_win32.h"
+#include "ui/com_client_win32.h"
 
 namespace nimbra::test {
 namespace {

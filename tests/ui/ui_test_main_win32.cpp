@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "app/com_client_win32.h"
 #include "tests/ui/ui_test_support_win32.h"
+#include "ui/com_client_win32.h"
 
 namespace nimbra::test {
 namespace {

@@ -7,6 +7,7 @@
 #include "app/program.h"
 #include "app/settings.h"
 #include "app/startup.h"
+#include "main/program_load.h"
 #include "tests/backend.h"
 #include "wash/cookie_dialog.h"
 #include "wash/wash_run.h"

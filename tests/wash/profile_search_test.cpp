@@ -10,6 +10,7 @@
 #include "app/program.h"
 #include "app/startup.h"
 #include "app/text.h"
+#include "main/program_load.h"
 #include "tests/backend.h"
 #include "wash/profiles_cli.h"
 

@@ -11,6 +11,7 @@
 #include "app/cli.h"
 #include "app/program.h"
 #include "app/startup.h"
+#include "main/program_load.h"
 #include "tests/backend.h"
 
 namespace nimbra {

@@ -5,6 +5,7 @@
 
 #include "app/program.h"
 #include "app/startup.h"
+#include "main/program_load.h"
 #include "tests/backend.h"
 
 namespace nimbra {
@@ -121,7 +122,7 @@ TEST_F(WashRunTest, AbortYesEndsTheRunNoGoesOn) {
 TEST_F(WashRunTest, TheSavedAbortCombinationIsArmedBeforeAnyWindow) {
   // As with /wash: the program's load, then the run, with no Options page and no hot-key timer.
   sys().PutFile(program_.values.SettingsFile, "[Options:Keys]\r\nAbort_Key=11\r\nAbort_Ctrl=1\r\n");
-  LoadProgramState(program_, 3);
+  LoadProgramState(program_, LoadFor::kWindow);
   program_.settings.WindowsOptions.fill(false);
   program_.settings.IEOptions.fill(false);
   program_.settings.OtherOptions.fill(false);

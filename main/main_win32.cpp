@@ -1,17 +1,15 @@
 // The program's entry point: single instance, start-up, and the settings saved at exit.
-
-#include "app/com_client_win32.h"
 #include "app/program.h"
 #include "app/settings.h"
 #include "app/startup.h"
 #include "app/win32_system_win32.h"
 #include "app/windows_support_win32.h"
+#include "main/component_probe_win32.h"
+#include "main/program_load.h"
 #include "wash/wash_run.h"
 
 namespace {
 
-// Deletion modes offered by the Options page: Simple, Irrecoverable, Recycle Bin.
-constexpr int kDeleteModeCount = 3;
 constexpr DWORD kExtendedComboBoxClasses = 0x200;
 
 }  // namespace
@@ -27,7 +25,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   InitCommonControlsEx(&controls);
   nimbra::InitProgram(program);
 
-  nimbra::LoadProgramState(program, kDeleteModeCount);
+  nimbra::LoadProgramState(program, nimbra::LoadFor::kWindow);
   // Until the wash window exists, /wash runs the wash without one.
   if (program.switches.WashAtStart) nimbra::RunWash(program, nullptr);
 

@@ -1,5 +1,5 @@
 // Window placement, opacity, list-box extents and transparent picture copies.
-#include "app/window_drawing_win32.h"
+#include "ui/window_drawing_win32.h"
 
 #include <algorithm>
 #include <vector>

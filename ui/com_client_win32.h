@@ -1,5 +1,5 @@
-// The program's side of the component library ravlin: the start-up probe, the base of subclassing
-// clients and the holder of a CTimer.
+// The program's side of the component library ravlin: the base of subclassing clients and the
+// holder of a CTimer.
 #pragma once
 
 #include <functional>
@@ -11,30 +11,6 @@
 #include "ravlin/ravlin_idl.h"
 
 namespace nimbra {
-
-class Program;
-
-// --- Start-up probe.
-
-// What the probe found, and whether it ran the registration tool.
-struct ProbeResult {
-  HRESULT creation = S_OK;
-  bool registrationRun = false;
-};
-
-// True for the creation failures that mean "not registered" (error 429) or "module not found".
-bool NeedsRegistration(HRESULT creation);
-// The silent registration command: the quoted regsvr32.exe of the system folder, /s, and the
-// quoted ravlin.dll of the program's folder.
-std::string RegistrationCommand(Program& program);
-// Creates and releases one GSubclass (COM must be initialised on the thread).
-HRESULT CreateProbeObject();
-// Joins the calling (user-interface) thread to a single-threaded apartment for the rest of the
-// process, tries to create GSubclass and registers the library when it is missing. A failing
-// registration is not reported here.
-ProbeResult ProbeComponentLibrary(Program& program);
-// The same with the creation step given.
-ProbeResult ProbeComponentLibrary(Program& program, HRESULT (*create)());
 
 // --- Classes without registration.
 

@@ -1,5 +1,5 @@
 // The program's one notification-area icon.
-#include "app/tray_icon_win32.h"
+#include "ui/tray_icon_win32.h"
 
 #include <algorithm>
 

@@ -5,11 +5,9 @@
 
 #include "app/cli.h"
 #include "app/console_win32.h"
-#include "app/settings.h"
-#include "app/startup.h"
 #include "app/win32_system_win32.h"
 #include "app/windows_support_win32.h"
-#include "lang/language_file.h"
+#include "main/program_load.h"
 
 namespace {
 
@@ -31,10 +29,7 @@ int main() {
   // companion never writes the settings back and never touches the program's Run entry.
   nimbra::InitProgram(program, "nimbra");
   program.switches = nimbra::StartupSwitches{};
-  nimbra::LoadSettings(program, false);
-  nimbra::LoadStrings(program);
-  nimbra::LoadHotKeySettings(program);
-  nimbra::LoadDeleteModes(program, 3);
+  nimbra::LoadProgramState(program, nimbra::LoadFor::kConsole);
 
   nimbra::win32::Win32Console console;
   return nimbra::RunCli(program, Arguments(), console);

@@ -1,5 +1,5 @@
 // Window placement, opacity, list-box extents and transparent copies on real windows and bitmaps.
-#include "app/window_drawing_win32.h"
+#include "ui/window_drawing_win32.h"
 
 #include <gtest/gtest.h>
 
