@@ -1,0 +1,232 @@
+// The main window's geometry, splitter and page switching.
+#include "main/main_window.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace nimbra {
+namespace {
+
+constexpr int kRightMargin = kNavigationLeft;  // the work area's right margin matches the left one
+constexpr int kLogButtonGap = 4;
+
+bool IsPage(int page) { return page >= 0 && page < kPageCount; }
+
+}  // namespace
+
+const std::array<PageInfo, kPageCount>& Pages() {
+  static const std::array<PageInfo, kPageCount> pages = {{
+      {"Widows", "Page_Windows", "WINDOWS", false, true},
+      {"Internet Explorer", "Page_IE", "IE", false, true},
+      {"Other Programs", "Page_Other", "OTHER", false, true},
+      {"Files Encryption", "Page_Crypt", "ENCRYPTION", true, false},
+      {"Autorun Manager", "Page_Autorun", "AUTORUN", false, false},
+      {"Scripts", "Page_Scripts", "SCRIPTS", false, true},
+      {"Settings", "Page_Options", "SETTINGS", false, false},
+      {"Wipe Files", "Page_Wiping", "WIPE", true, false},
+  }};
+  return pages;
+}
+
+FrameLayout::FrameLayout() {
+  const ui::WindowDesign& design = MainWindowDesign();
+  const auto box = [&](const char* name, int index = -1) {
+    const ui::ControlDesign* control = design.Find(name, index);
+    return control == nullptr ? Box{}
+                              : Box{control->left, control->top, control->width, control->height};
+  };
+  placement_.topLine = box("flTop");
+  placement_.navigation = box("flNavigation");
+  placement_.buttons = box("fcButtons");
+  placement_.work = box("picWork");
+  placement_.title = box("flHeader");
+  placement_.description = box("flDescr");
+  placement_.splitter = box("picSplitter");
+  placement_.grip = box("imgSplitter");
+  placement_.log = box("lbLog");
+  placement_.clearLog = box("fbClearLog");
+  placement_.saveLog = box("fbSaveLog");
+  placement_.logoEnd = box("imgLogo", 1);
+}
+
+LayoutPasses FrameLayout::Layout(int outerWidth, int outerHeight, int clientWidth,
+                                 int clientHeight, int statusHeight, int scrollBarWidth,
+                                 bool force, LogPane& log) {
+  LayoutPasses passes;
+  if (outerWidth != lastOuterWidth_) {
+    lastOuterWidth_ = outerWidth;
+    Horizontal(clientWidth);
+    passes.horizontal = true;
+  }
+  if (outerHeight != lastOuterHeight_ || force) {
+    lastOuterHeight_ = outerHeight;
+    Vertical(clientHeight, statusHeight, scrollBarWidth, log);
+    passes.vertical = true;
+  }
+  if (passes.horizontal || passes.vertical) PlacePage(page_);
+  return passes;
+}
+
+void FrameLayout::Horizontal(int clientWidth) {
+  FramePlacement& p = placement_;
+  p.topLine.width = clientWidth + 1;
+  const int right = clientWidth - kRightMargin - 1;
+  p.work.width = right - kWorkLeft + 1;
+  p.log.width = p.work.width;
+  p.splitter.width = p.work.width;
+  p.saveLog.left = right - p.saveLog.width + 1;
+  p.clearLog.left = p.saveLog.left - p.clearLog.width - kLogButtonGap;
+  p.grip.left = (p.splitter.width - p.grip.width) / 2;
+  p.title.width = p.work.width - p.title.left - 2;
+  p.description.width = p.title.width;
+  p.logoEnd.left = clientWidth - p.logoEnd.width - 3;
+}
+
+void FrameLayout::Vertical(int clientHeight, int statusHeight, int scrollBarWidth, LogPane& log) {
+  FramePlacement& p = placement_;
+  log.maxHeight = clientHeight - statusHeight - kWorkTop - kMinWorkHeight - 5;
+  if (log.height > log.maxHeight) log.height = log.maxHeight;
+  if (log.height < kMinLogHeight) log.height = kMinLogHeight;  // the minimum wins
+  const int bottom = clientHeight - statusHeight;
+
+  p.navigation.height = bottom + 3 - 2 * kNavigationTop;
+  p.buttonsScroll = p.navigation.height < kNavigationContentHeight + 2;
+  p.buttons.height = p.buttonsScroll ? p.navigation.height - 2 : kNavigationContentHeight;
+  const int scroll = p.buttonsScroll ? scrollBarWidth + 1 : 0;
+  // Back to the full width once the bar is gone, so the buttons do not stay narrowed.
+  p.buttons.width = scroll > 0 ? 149 : 150;
+  p.groupWidth = 150 - scroll;
+  p.navigationButtonWidth = 148 - scroll;
+
+  const int workBottom = bottom - log.height - kSplitterHeight;
+  p.work.height = workBottom - kWorkTop - 1;
+  p.splitter.top = workBottom;
+  p.log.top = workBottom + kSplitterHeight + 1;
+  p.log.height = log.height - p.saveLog.height - kSplitterHeight;
+  p.saveLog.top = bottom - p.saveLog.height - 1;
+  p.clearLog.top = p.saveLog.top;
+  p.description.height = kHeaderBandHeight - p.description.top - 2;
+}
+
+void FrameLayout::PlacePage(int page) {
+  page_ = page;
+  FramePlacement& p = placement_;
+  const bool bar = IsPage(page) && Pages()[static_cast<size_t>(page)].bottomBar;
+  p.page = Box{2, kHeaderBandHeight, p.work.width - 4,
+               p.work.height - 44 - (bar ? kBottomBarHeight : 0)};
+  p.bottomBar = bar ? Box{2, p.work.height - kBottomBarHeight, p.work.width - 4, 34} : Box{};
+}
+
+LogSplitter::Range LogSplitter::Press(int cursorY, int splitterTop, int paneBottom,
+                                      const LogPane& log) {
+  dragging_ = true;
+  ghostShown_ = false;
+  moved_ = false;
+  ignoreClick_ = false;
+  grabOffset_ = cursorY - splitterTop;
+  splitterTop_ = splitterTop;
+  startY_ = cursorY;
+  startHeight_ = log.height;
+  startMinimised_ = log.minimised;
+  // The cursor's y for a log of height h is paneBottom + offset - splitter - h.
+  const int base = grabOffset_ + paneBottom - kSplitterHeight;
+  return Range{base - log.maxHeight, base - kMinLogHeight + 1};
+}
+
+int LogSplitter::Move(int cursorY, LogPane& log) {
+  if (ghostShown_) {
+    log.minimised = false;
+    moved_ = true;
+  }
+  ghostShown_ = true;
+  return cursorY - grabOffset_;
+}
+
+int LogSplitter::HeightAt(int cursorY, int paneBottom) const {
+  return static_cast<int16_t>(grabOffset_ + paneBottom - cursorY - kSplitterHeight);
+}
+
+bool LogSplitter::Release(int cursorY, int paneBottom, LogPane& log) {
+  dragging_ = false;
+  if (!ghostShown_) return false;
+  ghostShown_ = false;
+  ignoreClick_ = moved_;
+  const int height = HeightAt(cursorY, paneBottom);
+  log.height = height;
+  if (height == kMinLogHeight && moved_) {
+    if (!startMinimised_ && startHeight_ != height) log.previousHeight = startHeight_;
+    log.minimised = true;
+  }
+  if (height == startHeight_) {
+    log.minimised = startMinimised_;
+    return false;
+  }
+  return true;
+}
+
+bool LogSplitter::Click(LogPane& log) {
+  if (ignoreClick_) {
+    ignoreClick_ = false;
+    return false;
+  }
+  if (log.minimised) {
+    log.height = std::min(log.previousHeight, log.maxHeight);
+  } else {
+    log.previousHeight = log.height;
+    log.height = kMinLogHeight;
+  }
+  log.minimised = !log.minimised;
+  return true;
+}
+
+std::string ResolutionText(int screenWidth, int screenHeight) {
+  return std::to_string(screenWidth) + "x" + std::to_string(screenHeight);
+}
+
+WindowRect CentredDefaultRect(int screenWidth, int screenHeight) {
+  return WindowRect{(screenWidth - kDefaultWindowWidth) / 2,
+                    (screenHeight - kDefaultWindowHeight) / 2, kDefaultWindowWidth,
+                    kDefaultWindowHeight};
+}
+
+WindowRect StartRect(const std::string& savedResolution, const WindowRect& saved, int screenWidth,
+                     int screenHeight) {
+  if (savedResolution == ResolutionText(screenWidth, screenHeight)) return saved;
+  return CentredDefaultRect(screenWidth, screenHeight);
+}
+
+void MinimumSize::Apply(bool normal, WindowRect& proposed) {
+  if (normal && proposed.width > 0 && proposed.height > 0) {
+    if (proposed.height < kMinWindowHeight) {
+      proposed.height = kMinWindowHeight;
+      proposed.y = previousY_;
+    }
+    if (proposed.width < kMinWindowWidth) {
+      proposed.width = kMinWindowWidth;
+      proposed.x = previousX_;
+    }
+    saved_ = proposed;
+  }
+  previousX_ = proposed.x;
+  previousY_ = proposed.y;
+}
+
+void PageSwitcher::Show(int page, PageView& view) {
+  if (!IsPage(page)) return;
+  if (IsPage(current_)) {
+    view.SetPageButton(current_, false);
+    view.ShowPageContainer(current_, false);
+  }
+  view.SetPageButton(page, true);
+  current_ = page;
+  bool& initialised = initialised_[static_cast<size_t>(page)];
+  if (!initialised) {
+    initialised = true;
+    view.InitPage(page);
+  }
+  view.ShowHeader(page);
+  view.ShowPageContainer(page, true);
+  view.LayOutAndFocusPage(page);
+}
+
+}  // namespace nimbra

@@ -1,0 +1,314 @@
+// The main window's frame as geometry: layout at the sizes users give it, the log splitter, the
+// geometry kept between runs, page switching, and the design against the language file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/text.h"
+#include "lang/window_entries.h"
+#include "main/main_window.h"
+
+namespace nimbra {
+namespace {
+
+constexpr int kStatusHeight = 20;
+constexpr int kScrollBar = 16;
+
+struct Frame {
+  FrameLayout layout;
+  LogPane log;
+  LayoutPasses Lay(int clientWidth, int clientHeight, bool force = false) {
+    // A frame 4 pixels thick with a 38-pixel caption and menu.
+    return layout.Layout(clientWidth + 8, clientHeight + 42, clientWidth, clientHeight,
+                         kStatusHeight, kScrollBar, force, log);
+  }
+  const FramePlacement& p() const { return layout.placement(); }
+};
+
+int Bottom(const Box& box) { return box.top + box.height; }
+int Right(const Box& box) { return box.left + box.width; }
+
+TEST(MainWindowLayout, FrameFitsTheClientAreaAtEverySize) {
+  struct Case {
+    const char* what;
+    int width;
+    int height;
+    int logHeight;
+    int expectedLog;
+    bool buttonsScroll;
+  };
+  const Case cases[] = {
+      {"design size", 697, 505, 90, 90, false},
+      {"smallest window", 632, 358, 90, 90, true},
+      {"maximised", 1280, 970, 90, 90, false},
+      {"log larger than allowed is cut", 697, 505, 400, 505 - kStatusHeight - 38 - 200 - 5, false},
+      {"log below its minimum", 697, 505, 10, kMinLogHeight, false},
+      {"window too low for any log keeps the minimum", 632, 250, 90, kMinLogHeight, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Frame frame;
+    frame.log.height = c.logHeight;
+    frame.Lay(c.width, c.height);
+    const FramePlacement& p = frame.p();
+    const int bottom = c.height - kStatusHeight;
+    EXPECT_EQ(c.expectedLog, frame.log.height);
+    // The work area, splitter, log and its buttons stack without gaps or overlaps.
+    EXPECT_EQ(kWorkTop, p.work.top);
+    EXPECT_EQ(p.splitter.top, Bottom(p.work) + 1);
+    EXPECT_EQ(Bottom(p.splitter) + 1, p.log.top);
+    EXPECT_LE(Bottom(p.log), p.saveLog.top);
+    EXPECT_EQ(bottom - 1, Bottom(p.saveLog));
+    EXPECT_EQ(p.saveLog.top, p.clearLog.top);
+    // Right margin as wide as the left one; the log buttons end at the work area's right edge.
+    EXPECT_EQ(c.width - kNavigationLeft, Right(p.work));
+    EXPECT_EQ(Right(p.work), Right(p.saveLog));
+    EXPECT_EQ(p.saveLog.left - 4, Right(p.clearLog));
+    EXPECT_EQ(p.work.width, p.log.width);
+    EXPECT_EQ((p.splitter.width - p.grip.width) / 2, p.grip.left);
+    EXPECT_EQ(c.width + 1, p.topLine.width);
+    EXPECT_EQ(c.width - 5, p.logoEnd.left);
+    // The navigation column reaches the status bar less the margins; when too short its buttons
+    // make room for the scroll bar.
+    EXPECT_EQ(bottom + 3 - 2 * kNavigationTop, p.navigation.height);
+    EXPECT_EQ(c.buttonsScroll, p.buttonsScroll);
+    EXPECT_EQ(c.buttonsScroll ? 148 - kScrollBar - 1 : 148, p.navigationButtonWidth);
+    EXPECT_EQ(c.buttonsScroll ? 149 : 150, p.buttons.width);
+    EXPECT_EQ(c.buttonsScroll ? p.navigation.height - 2 : kNavigationContentHeight,
+              p.buttons.height);
+    EXPECT_EQ(p.work.width - 48, p.title.width);
+    EXPECT_EQ(21, p.description.height);
+  }
+}
+
+TEST(MainWindowLayout, EachPassRunsOnlyWhenItsAxisChanged) {
+  Frame frame;
+  const LayoutPasses first = frame.Lay(697, 505);
+  EXPECT_TRUE(first.horizontal && first.vertical);
+  const LayoutPasses wider = frame.Lay(800, 505);
+  EXPECT_TRUE(wider.horizontal);
+  EXPECT_FALSE(wider.vertical);
+  const LayoutPasses lower = frame.Lay(800, 450);
+  EXPECT_FALSE(lower.horizontal);
+  EXPECT_TRUE(lower.vertical);
+  const LayoutPasses same = frame.Lay(800, 450);
+  EXPECT_FALSE(same.horizontal || same.vertical);
+  EXPECT_TRUE(frame.Lay(800, 450, true).vertical);
+  // The navigation buttons return to full width when the window grows tall again.
+  frame.Lay(800, 300);
+  EXPECT_TRUE(frame.p().buttonsScroll);
+  frame.Lay(800, 505);
+  EXPECT_FALSE(frame.p().buttonsScroll);
+  EXPECT_EQ(148, frame.p().navigationButtonWidth);
+}
+
+TEST(MainWindowLayout, PagesWithABottomBarLeaveRoomForIt) {
+  Frame frame;
+  frame.Lay(697, 505);
+  for (int page = 0; page < kPageCount; ++page) {
+    SCOPED_TRACE(page);
+    frame.layout.PlacePage(page);
+    const FramePlacement& p = frame.p();
+    const bool bar = page == 3 || page == 7;
+    EXPECT_EQ(bar, Pages()[static_cast<size_t>(page)].bottomBar);
+    EXPECT_EQ((Box{2, 42, p.work.width - 4, p.work.height - 44 - (bar ? 36 : 0)}), p.page);
+    if (bar) {
+      EXPECT_EQ((Box{2, p.work.height - 36, p.work.width - 4, 34}), p.bottomBar);
+      EXPECT_LT(Bottom(p.page), p.bottomBar.top);
+    }
+  }
+}
+
+// The splitter on a client area whose bottom less the status bar lies at screen y 600: a log of
+// height h puts the splitter's top at 596 - h.
+class LogSplitterTest : public ::testing::Test {
+ protected:
+  static constexpr int kPaneBottom = 600;
+  void SetUp() override {
+    log_.height = 90;
+    log_.previousHeight = 42;
+    log_.maxHeight = 250;
+  }
+  int SplitterTop() const { return kPaneBottom - kSplitterHeight - log_.height; }
+  // Presses 2 pixels into the bar, moves through `path` and releases at its end.
+  bool Drag(const std::vector<int>& path) {
+    const int grab = SplitterTop() + 2;
+    range_ = splitter_.Press(grab, SplitterTop(), kPaneBottom, log_);
+    splitter_.Move(grab, log_);  // the first ghost bar, where the bar is
+    for (int y : path) splitter_.Move(y, log_);
+    return splitter_.Release(path.empty() ? grab : path.back(), kPaneBottom, log_);
+  }
+  LogSplitter splitter_;
+  LogPane log_;
+  LogSplitter::Range range_;
+};
+
+TEST_F(LogSplitterTest, TheCursorRangeKeepsTheLogWithinItsBounds) {
+  const int top = SplitterTop();
+  Drag({top});
+  // The highest cursor position gives the largest log, the lowest the smallest.
+  EXPECT_EQ(top + 2 - (250 - 90), range_.top);
+  EXPECT_EQ(top + 2 + (90 - kMinLogHeight) + 1, range_.bottom);
+}
+
+TEST_F(LogSplitterTest, DraggingSetsTheHeightAndTheClickAfterItIsIgnored) {
+  const int grab = SplitterTop() + 2;
+  EXPECT_TRUE(Drag({grab - 10, grab - 30}));
+  EXPECT_EQ(120, log_.height);
+  EXPECT_FALSE(log_.minimised);
+  EXPECT_FALSE(splitter_.Click(log_));
+  EXPECT_EQ(120, log_.height);
+}
+
+TEST_F(LogSplitterTest, DraggingToTheBottomCollapsesAndAClickBringsTheHeightBack) {
+  const int grab = SplitterTop() + 2;
+  EXPECT_TRUE(Drag({grab + 20, grab + 90 - kMinLogHeight}));
+  EXPECT_EQ(kMinLogHeight, log_.height);
+  EXPECT_TRUE(log_.minimised);
+  EXPECT_EQ(90, log_.previousHeight);
+  splitter_.Click(log_);  // the click that follows the drag
+  // A plain click (press and release in place) now opens, the next one collapses again.
+  EXPECT_FALSE(Drag({}));
+  EXPECT_TRUE(splitter_.Click(log_));
+  EXPECT_EQ(90, log_.height);
+  EXPECT_FALSE(log_.minimised);
+  EXPECT_FALSE(Drag({}));
+  EXPECT_TRUE(splitter_.Click(log_));
+  EXPECT_EQ(kMinLogHeight, log_.height);
+  EXPECT_TRUE(log_.minimised);
+}
+
+TEST_F(LogSplitterTest, OpeningNeverExceedsTheCurrentMaximum) {
+  log_.height = kMinLogHeight;
+  log_.minimised = true;
+  log_.previousHeight = 300;
+  EXPECT_TRUE(splitter_.Click(log_));
+  EXPECT_EQ(250, log_.height);
+}
+
+TEST_F(LogSplitterTest, ADragBackToTheStartChangesNothing) {
+  log_.minimised = true;
+  log_.height = kMinLogHeight;
+  const int grab = SplitterTop() + 2;
+  EXPECT_FALSE(Drag({grab - 40, grab}));
+  EXPECT_EQ(kMinLogHeight, log_.height);
+  EXPECT_TRUE(log_.minimised);
+}
+
+TEST(MainWindowGeometry, SavedPlaceOnlyForTheScreenItWasSavedFor) {
+  const WindowRect saved{30, 40, 900, 700};
+  EXPECT_EQ(saved, StartRect("1280x1024", saved, 1280, 1024));
+  EXPECT_EQ((WindowRect{320, 272, 640, 480}), StartRect("1024x768", saved, 1280, 1024));
+  EXPECT_EQ((WindowRect{192, 144, 640, 480}), CentredDefaultRect(1024, 768));
+  EXPECT_EQ("1024x768", ResolutionText(1024, 768));
+}
+
+TEST(MainWindowGeometry, MinimumSizeKeepsTheOppositeEdge) {
+  MinimumSize minimum;
+  WindowRect rect{100, 100, 700, 500};
+  minimum.Apply(true, rect);
+  // Dragging the left edge past the limit: the size stops at 640 and the left edge where it was.
+  rect = WindowRect{170, 100, 630, 500};
+  minimum.Apply(true, rect);
+  EXPECT_EQ((WindowRect{100, 100, 640, 500}), rect);
+  // The top edge past the limit.
+  rect = WindowRect{100, 220, 640, 380};
+  minimum.Apply(true, rect);
+  EXPECT_EQ((WindowRect{100, 100, 640, 400}), rect);
+  EXPECT_EQ(rect, minimum.saved());
+  // Minimised or maximised rectangles pass untouched and are not saved.
+  WindowRect maximised{-4, -4, 200, 100};
+  minimum.Apply(false, maximised);
+  EXPECT_EQ((WindowRect{-4, -4, 200, 100}), maximised);
+  EXPECT_EQ((WindowRect{100, 100, 640, 400}), minimum.saved());
+}
+
+class RecordingPages : public PageView {
+ public:
+  void SetPageButton(int page, bool on) override {
+    steps.push_back("button " + std::to_string(page) + (on ? " on" : " off"));
+  }
+  void ShowPageContainer(int page, bool shown) override {
+    steps.push_back((shown ? "show " : "hide ") + std::to_string(page));
+  }
+  void InitPage(int page) override { steps.push_back("init " + std::to_string(page)); }
+  void ShowHeader(int page) override { steps.push_back("header " + std::to_string(page)); }
+  void LayOutAndFocusPage(int page) override { steps.push_back("layout " + std::to_string(page)); }
+  std::vector<std::string> steps;
+};
+
+TEST(PageSwitching, StepsInOrderAndFirstVisitSetUpOnce) {
+  PageSwitcher pages;
+  RecordingPages view;
+  pages.set_current(kNoPage);  // a saved 8 shows no page until one is chosen
+  pages.Show(kNoPage, view);
+  EXPECT_TRUE(view.steps.empty());
+  pages.Show(3, view);
+  pages.Show(5, view);
+  pages.Show(3, view);
+  EXPECT_EQ((std::vector<std::string>{"button 3 on", "init 3", "header 3", "show 3", "layout 3",
+                                      "button 3 off", "hide 3", "button 5 on", "init 5",
+                                      "header 5", "show 5", "layout 5", "button 5 off", "hide 5",
+                                      "button 3 on", "header 3", "show 3", "layout 3"}),
+            view.steps);
+  EXPECT_EQ(3, pages.current());
+}
+
+TEST(MainWindowDesign, TreeIsSoundAndNavigationMatchesThePages) {
+  const ui::WindowDesign& design = MainWindowDesign();
+  EXPECT_EQ((std::vector<std::string>{}), ui::DesignFaults(design));
+  for (int page = 0; page < kPageCount; ++page) {
+    const ui::ControlDesign* button = design.Find("fbBar", page);
+    ASSERT_NE(nullptr, button);
+    const ui::PropertyBag properties = button->Properties();
+    EXPECT_EQ(Pages()[static_cast<size_t>(page)].title, properties.ReadText("Caption", ""));
+    EXPECT_TRUE(properties.ReadBool("Toggle", false));
+    EXPECT_NE(nullptr, design.Find("fcPage", page));
+  }
+  EXPECT_EQ(11u, design.Array("fbBar").size());
+  EXPECT_EQ(4u, design.Array("flBar").size());
+}
+
+#ifndef _WIN32
+// Every entry of the English language file's main window section names a control of the frame
+// or of a page design. A page's entries are checked once the page's own controls are designed.
+TEST(MainWindowDesign, EveryLanguageEntryNamesAControl) {
+  namespace fs = std::filesystem;
+  const fs::path file =
+      fs::path(__FILE__).parent_path().parent_path().parent_path() / "data/Lang/default.lng";
+  std::ifstream in(file);
+  ASSERT_TRUE(in) << file;
+  const ui::WindowDesign& design = MainWindowDesign();
+  bool inSection = false;
+  bool pageDesigned = true;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line.front() == '[') {
+      inSection = line == "[frmMain]";
+      continue;
+    }
+    if (!inSection) continue;
+    if (line.rfind("; Page ", 0) == 0) {
+      const int page = std::stoi(line.substr(7));
+      // Pages whose container holds no designed controls yet.
+      pageDesigned = !design.Children("fcPage(" + std::to_string(page) + ")").empty();
+    }
+    WindowEntryTarget target;
+    std::string value;
+    if (!pageDesigned || !ParseWindowEntry(line, &target, &value)) continue;
+    const bool found = target.index == EntryIndex::kOne
+                           ? design.Find(target.control, target.element) != nullptr
+                           : target.index == EntryIndex::kAll
+                                 ? !design.Array(target.control).empty()
+                                 : design.Find(target.control) != nullptr;
+    EXPECT_TRUE(found) << line;
+  }
+}
+#endif
+
+}  // namespace
+}  // namespace nimbra

@@ -1,0 +1,65 @@
+// Window designs: finding controls by name and index, and checking a design's tree.
+#include "ui/window_design.h"
+
+#include <set>
+
+#include "app/text.h"
+
+namespace nimbra::ui {
+
+std::string ControlKey(std::string_view name, int index) {
+  std::string key(name);
+  if (index >= 0) key += "(" + std::to_string(index) + ")";
+  return key;
+}
+
+std::string ControlDesign::Key() const { return ControlKey(name, index); }
+
+const ControlDesign* WindowDesign::Find(std::string_view controlName, int index) const {
+  for (const ControlDesign& control : controls) {
+    if (control.index == index && EqualsNoCase(control.name, controlName)) return &control;
+  }
+  return nullptr;
+}
+
+std::vector<const ControlDesign*> WindowDesign::Array(std::string_view arrayName) const {
+  std::vector<const ControlDesign*> elements;
+  for (const ControlDesign& control : controls) {
+    if (control.index >= 0 && EqualsNoCase(control.name, arrayName)) elements.push_back(&control);
+  }
+  return elements;
+}
+
+std::vector<const ControlDesign*> WindowDesign::Children(std::string_view parentKey) const {
+  std::vector<const ControlDesign*> children;
+  for (const ControlDesign& control : controls) {
+    if (EqualsNoCase(control.parent, parentKey)) children.push_back(&control);
+  }
+  return children;
+}
+
+std::vector<std::string> DesignFaults(const WindowDesign& design) {
+  std::vector<std::string> faults;
+  std::set<std::string> made;  // lower-cased keys of the controls before the current one
+  for (const ControlDesign& control : design.controls) {
+    const std::string key = LowerCase(control.Key());
+    if (!made.insert(key).second) faults.push_back(control.Key() + ": named twice");
+    if (control.parent.empty()) continue;
+    const std::string parent = LowerCase(control.parent);
+    if (made.count(parent) == 0 || parent == key) {
+      faults.push_back(control.Key() + ": parent " + control.parent + " is not made before it");
+      continue;
+    }
+    const ControlDesign* parentDesign = nullptr;
+    for (const ControlDesign& candidate : design.controls) {
+      if (LowerCase(candidate.Key()) == parent) parentDesign = &candidate;
+    }
+    const bool menuParent = parentDesign != nullptr && parentDesign->kind == DesignKind::kMenu;
+    if ((control.kind == DesignKind::kMenu) != menuParent) {
+      faults.push_back(control.Key() + ": menus hold only menu entries");
+    }
+  }
+  return faults;
+}
+
+}  // namespace nimbra::ui

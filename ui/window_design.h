@@ -1,0 +1,72 @@
+// A window's design as data: one row per control, in creation order (a parent before its
+// children). The builder makes the window from it; language files, layout rules and tests reach
+// the controls by name and index through it.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/property_bag.h"
+
+namespace nimbra::ui {
+
+enum class DesignKind {
+  kFlatButton,
+  kLabel,
+  kHeader,
+  kLine,
+  kProgress,
+  kContainer,
+  kStatusBar,
+  kPicture,     // a picture from the program's resources, drawn by its parent (no window)
+  kPictureBox,  // a plain child window that holds or draws other things
+  kListBox,
+  kTextBox,
+  kCheckBox,
+  kComboBox,
+  kMenu,  // a menu of the menu bar, a hidden pop-up menu or one of their entries
+};
+
+// Top-level windows place their controls in pixels; page containers in twips.
+enum class DesignUnit { kPixels, kTwips };
+
+struct ControlDesign {
+  std::string name;
+  int index = -1;  // the element of a control array; -1 for a single control
+  DesignKind kind = DesignKind::kPictureBox;
+  std::string parent;  // "" for the window itself, else the parent's key ("fcPage(3)")
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+  DesignUnit unit = DesignUnit::kPixels;
+  // The properties that differ from the kind's defaults, one "name=value" per line.
+  std::string properties;
+
+  std::string Key() const;
+  PropertyBag Properties() const { return PropertyBag::Parse(properties); }
+};
+
+// "name" for a single control, "name(index)" for an element of an array.
+std::string ControlKey(std::string_view name, int index);
+
+struct WindowDesign {
+  std::string name;  // also the window's section in a language file
+  int width = 0;     // outer size in pixels
+  int height = 0;
+  std::vector<ControlDesign> controls;
+
+  // Names are compared without regard to letter case, as the language files name them.
+  const ControlDesign* Find(std::string_view name, int index = -1) const;
+  // The elements of a control array, in design order.
+  std::vector<const ControlDesign*> Array(std::string_view name) const;
+  // The controls whose parent is `parentKey` ("" for the window's own), in design order.
+  std::vector<const ControlDesign*> Children(std::string_view parentKey) const;
+};
+
+// What is wrong with a design: a parent named after its child or not at all, a key used twice,
+// a menu entry outside a menu. Empty when the design is sound.
+std::vector<std::string> DesignFaults(const WindowDesign& design);
+
+}  // namespace nimbra::ui
