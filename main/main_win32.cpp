@@ -1,10 +1,11 @@
-// The program's entry point: single instance, start-up, and the settings saved at exit.
+// The program's entry point: single instance, start-up, the main window, and the settings saved
+// when it closes.
 #include "app/program.h"
-#include "app/settings.h"
 #include "app/startup.h"
 #include "app/win32_system_win32.h"
 #include "app/windows_support_win32.h"
 #include "main/component_probe_win32.h"
+#include "main/main_window_win32.h"
 #include "main/program_load.h"
 #include "wash/wash_run.h"
 
@@ -17,18 +18,23 @@ constexpr DWORD kExtendedComboBoxClasses = 0x200;
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   std::unique_ptr<nimbra::System> system = nimbra::MakeWin32System();
   nimbra::Program program(*system);
-  // Only a running instance stops this one: a refused name costs the guard, not the start.
-  if (nimbra::ClaimSingleInstance(program) == nimbra::System::InstanceClaim::kAnotherRuns) return 0;
+  // Only a running instance stops this one, and the user sees that one come forward. A refused
+  // name costs the guard, not the start.
+  if (nimbra::ClaimSingleInstance(program) == nimbra::System::InstanceClaim::kAnotherRuns) {
+    nimbra::BringRunningWindowForward();
+    return 0;
+  }
   nimbra::ProbeComponentLibrary(program);
 
   INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), kExtendedComboBoxClasses};
   InitCommonControlsEx(&controls);
   nimbra::InitProgram(program);
-
   nimbra::LoadProgramState(program, nimbra::LoadFor::kWindow);
-  // Until the wash window exists, /wash runs the wash without one.
-  if (program.switches.WashAtStart) nimbra::RunWash(program, nullptr);
 
-  nimbra::SaveSettings(program);
-  return 0;
+  nimbra::MainWindowActions actions;
+  // Until the wash window exists, the wash runs without one and reports to the log.
+  actions.wash = [&program] { nimbra::RunWash(program, nullptr); };
+  nimbra::MainWindow window(program, std::move(actions));
+  if (!window.Load()) return 1;
+  return window.Run();
 }

@@ -49,9 +49,8 @@ FrameLayout::FrameLayout() {
   placement_.logoEnd = box("imgLogo", 1);
 }
 
-LayoutPasses FrameLayout::Layout(int outerWidth, int outerHeight, int clientWidth,
-                                 int clientHeight, int statusHeight, int scrollBarWidth,
-                                 bool force, LogPane& log) {
+LayoutPasses FrameLayout::Layout(int outerWidth, int outerHeight, int clientWidth, int clientHeight,
+                                 int statusHeight, int scrollBarWidth, bool force, LogPane& log) {
   LayoutPasses passes;
   if (outerWidth != lastOuterWidth_) {
     lastOuterWidth_ = outerWidth;

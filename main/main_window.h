@@ -18,7 +18,7 @@ struct PageInfo {
   const char* title;           // the design caption of its navigation button
   const char* descriptionKey;  // string-table key of the text under the title
   const char* helpTopic;
-  bool bottomBar;       // a bar with the page's main commands under the page
+  bool bottomBar;        // a bar with the page's main commands under the page
   bool panelBackground;  // the panel colour; else the button face
 };
 const std::array<PageInfo, kPageCount>& Pages();
@@ -41,8 +41,7 @@ struct Box {
   int width = 0;
   int height = 0;
   bool operator==(const Box& other) const {
-    return left == other.left && top == other.top && width == other.width &&
-           height == other.height;
+    return left == other.left && top == other.top && width == other.width && height == other.height;
   }
 };
 
@@ -72,23 +71,23 @@ struct LogPane {
 
 // Where the frame's controls are; starts from the design and is changed by the layout.
 struct FramePlacement {
-  Box topLine;      // flTop
-  Box navigation;   // flNavigation
-  Box buttons;      // fcButtons, inside the navigation column
+  Box topLine;     // flTop
+  Box navigation;  // flNavigation
+  Box buttons;     // fcButtons, inside the navigation column
   int groupWidth = 150;
   int navigationButtonWidth = 148;
   bool buttonsScroll = false;  // the column is too short for its buttons
-  Box work;         // picWork
-  Box title;        // flHeader, inside the work area
-  Box description;  // flDescr, inside the work area
-  Box splitter;     // picSplitter
-  Box grip;         // imgSplitter, inside the splitter
-  Box log;          // lbLog
-  Box clearLog;     // fbClearLog
-  Box saveLog;      // fbSaveLog
-  Box logoEnd;      // imgLogo(1)
-  Box page;         // the current page's container, inside the work area
-  Box bottomBar;    // the current page's bottom bar, inside the work area
+  Box work;                    // picWork
+  Box title;                   // flHeader, inside the work area
+  Box description;             // flDescr, inside the work area
+  Box splitter;                // picSplitter
+  Box grip;                    // imgSplitter, inside the splitter
+  Box log;                     // lbLog
+  Box clearLog;                // fbClearLog
+  Box saveLog;                 // fbSaveLog
+  Box logoEnd;                 // imgLogo(1)
+  Box page;                    // the current page's container, inside the work area
+  Box bottomBar;               // the current page's bottom bar, inside the work area
 };
 
 // What a layout ran.

@@ -9,6 +9,10 @@ namespace {
 using ui::ControlDesign;
 using ui::DesignKind;
 
+// The grey around the pictures of the logo band and the splitter, which lets the window's own
+// background through.
+constexpr const char* kFaceMask = "\nMaskColor=13160660";  // RGB(212, 208, 200)
+
 // The navigation column, top to bottom: group titles and buttons 25 pixels apart.
 struct NavigationRow {
   int top;
@@ -17,16 +21,21 @@ struct NavigationRow {
   const char* caption;
 };
 constexpr NavigationRow kNavigationRows[] = {
-    {-1, true, 0, "Actions"},        {24, false, kWashButton, "Wash Now"},
+    {-1, true, 0, "Actions"},
+    {24, false, kWashButton, "Wash Now"},
     {49, false, kLockButton, "Lock Computer"},
-    {74, true, 1, "Wash items"},     {99, false, 0, "Widows"},
+    {74, true, 1, "Wash items"},
+    {99, false, 0, "Widows"},
     {124, false, 1, "Internet Explorer"},
     {149, false, 2, "Other Programs"},
-    {174, false, 5, "Scripts"},      {199, true, 2, "Tools"},
+    {174, false, 5, "Scripts"},
+    {199, true, 2, "Tools"},
     {224, false, 3, "Files Encryption"},
     {249, false, 4, "Autorun Manager"},
-    {274, false, 7, "Wipe Files"},   {299, true, 3, "Settings and Help"},
-    {324, false, 6, "Settings"},     {349, false, kHelpButton, "Show Help"},
+    {274, false, 7, "Wipe Files"},
+    {299, true, 3, "Settings and Help"},
+    {324, false, 6, "Settings"},
+    {349, false, kHelpButton, "Show Help"},
 };
 
 // The menu bar, the tray menu and the pop-up menu: (menu, entry, caption); "-" is a separator.
@@ -110,28 +119,28 @@ ui::WindowDesign MakeDesign() {
   auto& c = design.controls;
   constexpr int kClientWidth = 697;  // of the design size, with the frame's usual thickness
   c.push_back(Control("flTop", -1, DesignKind::kLine, "", 0, 0, kClientWidth + 1, 2));
-  c.push_back(Control("imgLogo", 0, DesignKind::kPicture, "", 158, 4, 209, 31, "Picture=LOGO"));
+  c.push_back(Control("imgLogo", 0, DesignKind::kPicture, "", 158, 4, 209, 31,
+                      std::string("Picture=LOGO") + kFaceMask));
   c.push_back(Control("imgLogo", 1, DesignKind::kPicture, "", kClientWidth - 5, 4, 2, 31,
-                      "Picture=LOGOEND"));
-  c.push_back(Control("flNavigation", -1, DesignKind::kLabel, "", kNavigationLeft,
-                      kNavigationTop, 150, 376, "Caption=\nBorder=0\nFrame=1"));
+                      std::string("Picture=LOGOEND") + kFaceMask));
+  c.push_back(Control("flNavigation", -1, DesignKind::kLabel, "", kNavigationLeft, kNavigationTop,
+                      150, 376, "Caption=\nBorder=0\nFrame=1"));
   c.push_back(Control("fcButtons", -1, DesignKind::kContainer, "flNavigation", 0, 1, 150,
                       kNavigationContentHeight - 1));
   for (const NavigationRow& row : kNavigationRows) {
     if (row.group) {
-      c.push_back(Control("flBar", row.index, DesignKind::kLabel, "fcButtons", 0, row.top, 150,
-                          25,
+      c.push_back(Control("flBar", row.index, DesignKind::kLabel, "fcButtons", 0, row.top, 150, 25,
                           "Caption=" + std::string(row.caption) +
                               "\nFont=Tahoma;8.25;bold\nBorder=0\nFrame=1\nTextAlign=0"
                               "\nVerticalAlign=4\nPadding_X=6"));
     } else {
-      c.push_back(Control("fbBar", row.index, DesignKind::kFlatButton, "fcButtons", 1, row.top,
-                          148, 25, NavigationButtonProperties(row)));
+      c.push_back(Control("fbBar", row.index, DesignKind::kFlatButton, "fcButtons", 1, row.top, 148,
+                          25, NavigationButtonProperties(row)));
     }
   }
   c.push_back(Control("picWork", -1, DesignKind::kPictureBox, "", kWorkLeft, kWorkTop, 535, 371));
-  c.push_back(Control("imgHeader", -1, DesignKind::kPicture, "picWork", 7, 5, 32, 32,
-                      "Picture=HDR0"));
+  c.push_back(
+      Control("imgHeader", -1, DesignKind::kPicture, "picWork", 7, 5, 32, 32, "Picture=HDR0"));
   c.push_back(Control("flHeader", -1, DesignKind::kLabel, "picWork", 46, 2, 485, 17,
                       "Caption=\nFont=Tahoma;8.25;bold\nBorder=0\nTextAlign=0\nVerticalAlign=8"));
   c.push_back(Control("flDescr", -1, DesignKind::kLabel, "picWork", 46, 19, 485, 21,
@@ -147,12 +156,12 @@ ui::WindowDesign MakeDesign() {
   c.push_back(Control("picSplitter", -1, DesignKind::kPictureBox, "", kWorkLeft, 410, 535,
                       kSplitterHeight, "MousePointer=7"));
   c.push_back(Control("imgSplitter", -1, DesignKind::kPicture, "picSplitter", 260, 0, 15, 4,
-                      "Picture=GRIP"));
+                      std::string("Picture=GRIP") + kFaceMask));
   c.push_back(Control("lbLog", -1, DesignKind::kListBox, "", kWorkLeft, 415, 535, 66));
-  c.push_back(Control("fbClearLog", -1, DesignKind::kFlatButton, "", 519, 484, 85, 20,
-                      "Caption=&Clear"));
-  c.push_back(Control("fbSaveLog", -1, DesignKind::kFlatButton, "", 608, 484, 85, 20,
-                      "Caption=&Save..."));
+  c.push_back(
+      Control("fbClearLog", -1, DesignKind::kFlatButton, "", 519, 484, 85, 20, "Caption=&Clear"));
+  c.push_back(
+      Control("fbSaveLog", -1, DesignKind::kFlatButton, "", 608, 484, 85, 20, "Caption=&Save..."));
   c.push_back(Control("uStatus", -1, DesignKind::kStatusBar, "", 0, 0, 0, 0));
   c.push_back(Control("TrIcnWnd", -1, DesignKind::kPictureBox, "", 0, 0, 1, 1, "Visible=0"));
   for (const MenuRow& row : kMenuRows) {

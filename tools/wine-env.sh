@@ -10,12 +10,16 @@ export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 
 nimbra_started_xvfb=""
+nimbra_started_wm=""
 nimbra_prefix=""
 
 nimbra_wine_cleanup() {
   if [ -n "$nimbra_prefix" ]; then
     WINEPREFIX="$nimbra_prefix" "$WINESERVER" -k >/dev/null 2>&1 || true
     rm -rf "$nimbra_prefix"
+  fi
+  if [ -n "$nimbra_started_wm" ]; then
+    kill "$nimbra_started_wm" >/dev/null 2>&1 || true
   fi
   if [ -n "$nimbra_started_xvfb" ]; then
     kill "$nimbra_started_xvfb" >/dev/null 2>&1 || true
@@ -38,6 +42,14 @@ nimbra_start_display() {
     done
     return 0
   done
+}
+
+# Starts a light window manager on the display this script started, so windows get title bars
+# and hiding or closing a window does not wait inside Wine.
+nimbra_start_window_manager() {
+  if [ -z "$nimbra_started_xvfb" ] || ! command -v openbox >/dev/null; then return 0; fi
+  openbox >/dev/null 2>&1 &
+  nimbra_started_wm=$!
 }
 
 # Creates a fresh prefix and boots it.

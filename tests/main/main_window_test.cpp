@@ -1,5 +1,7 @@
 // The main window's frame as geometry: layout at the sizes users give it, the log splitter, the
 // geometry kept between runs, page switching, and the design against the language file.
+#include "main/main_window.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,7 +11,6 @@
 
 #include "app/text.h"
 #include "lang/window_entries.h"
-#include "main/main_window.h"
 
 namespace nimbra {
 namespace {
@@ -250,9 +251,9 @@ TEST(PageSwitching, StepsInOrderAndFirstVisitSetUpOnce) {
   pages.Show(5, view);
   pages.Show(3, view);
   EXPECT_EQ((std::vector<std::string>{"button 3 on", "init 3", "header 3", "show 3", "layout 3",
-                                      "button 3 off", "hide 3", "button 5 on", "init 5",
-                                      "header 5", "show 5", "layout 5", "button 5 off", "hide 5",
-                                      "button 3 on", "header 3", "show 3", "layout 3"}),
+                                      "button 3 off", "hide 3", "button 5 on", "init 5", "header 5",
+                                      "show 5", "layout 5", "button 5 off", "hide 5", "button 3 on",
+                                      "header 3", "show 3", "layout 3"}),
             view.steps);
   EXPECT_EQ(3, pages.current());
 }
@@ -302,9 +303,8 @@ TEST(MainWindowDesign, EveryLanguageEntryNamesAControl) {
     if (!pageDesigned || !ParseWindowEntry(line, &target, &value)) continue;
     const bool found = target.index == EntryIndex::kOne
                            ? design.Find(target.control, target.element) != nullptr
-                           : target.index == EntryIndex::kAll
-                                 ? !design.Array(target.control).empty()
-                                 : design.Find(target.control) != nullptr;
+                       : target.index == EntryIndex::kAll ? !design.Array(target.control).empty()
+                                                          : design.Find(target.control) != nullptr;
     EXPECT_TRUE(found) << line;
   }
 }

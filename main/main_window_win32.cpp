@@ -1,0 +1,621 @@
+// The main window's frame on screen.
+#include "main/main_window_win32.h"
+
+#include <algorithm>
+
+#include "app/settings.h"
+#include "app/text.h"
+#include "ui/com_client_win32.h"
+#include "ui/container_win32.h"
+#include "ui/flat_button_win32.h"
+#include "ui/gdi_objects_win32.h"
+#include "ui/label_win32.h"
+#include "ui/status_bar_win32.h"
+#include "ui/window_drawing_win32.h"
+
+namespace nimbra {
+namespace {
+
+using ui::ButtonModel;
+
+constexpr const char* kProgramIcon = "AAAPROGRAM";
+constexpr COLORREF kTransparentBlue = RGB(0, 0, 255);
+constexpr int kStateSide = 12;
+constexpr const wchar_t* kTitlePrefix = L"Nimbra 2004 / ";
+
+HINSTANCE Resources() { return ::GetModuleHandleW(nullptr); }
+
+// A control of the frame, or null: the set-up and layout skip a step whose control is missing
+// rather than stop.
+template <typename T>
+T* Use(const ui::BuiltWindow& built, const char* name, int index = -1) {
+  return built.Control<T>(name, index);
+}
+
+}  // namespace
+
+// Hears the window's position changes through the component library.
+class MainWindow::PositionListener : public SubclassClient {
+ public:
+  explicit PositionListener(MainWindow& window) : SubclassClient(emrPostProcess), window_(window) {}
+
+ protected:
+  LRESULT OnMessage(HWND, UINT message, WPARAM, LPARAM lParam) override {
+    if (message == WM_WINDOWPOSCHANGING && lParam != 0) {
+      window_.OnPositionChanging(*reinterpret_cast<WINDOWPOS*>(lParam));
+    }
+    return 0;
+  }
+
+ private:
+  MainWindow& window_;
+};
+
+MainWindow::MainWindow(Program& program, MainWindowActions actions)
+    : program_(program), actions_(std::move(actions)) {}
+
+MainWindow::~MainWindow() {
+  Unload();
+  if (trayIcon_ != nullptr) ::DestroyIcon(trayIcon_);
+  if (bigIcon_ != nullptr) ::DestroyIcon(bigIcon_);
+  if (smallIcon_ != nullptr) ::DestroyIcon(smallIcon_);
+}
+
+bool MainWindow::Load() {
+  const ui::WindowDesign& design = MainWindowDesign();
+  const std::wstring title = kTitlePrefix + win32::Wide(program_.values.VersionText);
+  if (!CreateTopLevel(title.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
+                      CW_USEDEFAULT, design.width, design.height)) {
+    return false;
+  }
+  bigIcon_ = static_cast<HICON>(
+      ::LoadImageW(Resources(), win32::Wide(kProgramIcon).c_str(), IMAGE_ICON, 32, 32, 0));
+  smallIcon_ = static_cast<HICON>(
+      ::LoadImageW(Resources(), win32::Wide(kProgramIcon).c_str(), IMAGE_ICON, 16, 16, 0));
+  if (bigIcon_ != nullptr)
+    ::SendMessageW(hwnd(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_));
+  if (smallIcon_ != nullptr) {
+    ::SendMessageW(hwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
+  }
+  built_.Build(design, hwnd(), Resources(), ui::FontInfo{"Tahoma", 8.25});
+  HookEvents();
+  SetUp();
+  program_.reporter.Log().SetView(this);
+  program_.reporter.GetStatus().SetView(this);
+  program_.reporter.SetMainWindow(reinterpret_cast<intptr_t>(hwnd()));
+  program_.reporter.GetStatus().SetStatus(StatusReady);
+
+  if (!program_.switches.NoSubclassing) {
+    listener_ = std::make_unique<PositionListener>(*this);
+    subscribed_ = SUCCEEDED(listener_->AttachMessage(hwnd(), WM_WINDOWPOSCHANGING));
+  }
+  if (program_.switches.ResetWindow) {
+    const WindowRect rect =
+        CentredDefaultRect(::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
+    ::MoveWindow(hwnd(), rect.x, rect.y, rect.width, rect.height, FALSE);
+  }
+  LayoutWindow(false);
+  // A wash asked for at start runs before the window shows.
+  if (program_.switches.WashAtStart && actions_.wash) actions_.wash();
+  const int saved = program_.settings.PageIndex;
+  if (saved >= 0 && saved < kPageCount) ShowPage(saved);
+  ::ShowWindow(hwnd(), program_.switches.StartMinimised ? SW_SHOWMINNOACTIVE : SW_SHOWNORMAL);
+  ::UpdateWindow(hwnd());
+  return true;
+}
+
+int MainWindow::Run() {
+  MSG message;
+  while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
+    if (!::IsDialogMessageW(hwnd(), &message)) {
+      ::TranslateMessage(&message);
+      ::DispatchMessageW(&message);
+    }
+  }
+  return static_cast<int>(message.wParam);
+}
+
+void MainWindow::SetUp() {
+  // The status bar: the state icon, drawn by the window, then the text.
+  if (auto* status = Use<ui::QStatusBar>(built_, "uStatus")) {
+    status->AddPanel(ui::kPanelOwnerDraw | ui::kPanelNoBorders, 18, StatusView::kStatePanel);
+    status->AddPanel(0, 64, StatusView::kTextPanel);
+    status->OwnerDraw = [this](HDC dc, int panel, const RECT& rect) {
+      auto* bar = Use<ui::QStatusBar>(built_, "uStatus");
+      if (bar != nullptr && bar->PanelKey(panel) == StatusView::kStatePanel) DrawState(dc, rect);
+    };
+  }
+  log_.height = program_.settings.LogHeight;
+  log_.previousHeight = program_.settings.LogHeightPrev;
+  log_.minimised = program_.settings.LogMinimize;
+  for (int page = 0; page < kPageCount; ++page) {
+    if (auto* container = Use<ui::QContainer>(built_, "fcPage", page)) container->InitContainer();
+  }
+  ApplyColours();
+  if (auto* buttons = Use<ui::QContainer>(built_, "fcButtons")) buttons->InitContainer();
+  statePicture_ = built_.Bitmap("STATE");
+  if (HWND list = built_.Handle("lbLog")) ::SendMessageW(list, LB_RESETCONTENT, 0, 0);
+
+  trayIcon_ = static_cast<HICON>(
+      ::LoadImageW(Resources(), L"TRAY256", IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR));
+  if (HWND trayWindow = built_.Handle("TrIcnWnd")) {
+    std::wstring caption(256, L'\0');
+    caption.resize(static_cast<size_t>(::GetWindowTextW(hwnd(), &caption[0], 256)));
+    tray_.AddTrayIcon(trayWindow, trayIcon_, win32::Narrow(caption));
+  }
+
+  // Geometry: the saved rectangle when it belongs to this screen size.
+  const WindowRect saved{program_.settings.WindowX, program_.settings.WindowY,
+                         program_.settings.WindowW, program_.settings.WindowH};
+  minimum_.set_saved(saved);
+  const WindowRect start =
+      StartRect(ReadSavedResolution(program_), saved, ::GetSystemMetrics(SM_CXSCREEN),
+                ::GetSystemMetrics(SM_CYSCREEN));
+  ::MoveWindow(hwnd(), start.x, start.y, start.width, start.height, FALSE);
+}
+
+void MainWindow::ApplyColours() {
+  const Palette& palette = program_.values.palette;
+  const auto label = [&](const char* name, int index, uint32_t colour) {
+    if (auto* control = Use<ui::QLabel>(built_, name, index)) {
+      control->Change([colour](ui::LabelProperties& p) { p.BackColor = colour; });
+    }
+  };
+  label("flHeader", -1, palette.InfoColour);
+  label("flDescr", -1, palette.InfoColour);
+  label("flNavigation", -1, palette.PanelColour);
+  for (int index = 0; index < kNavigationButtons; ++index) {
+    auto* button = Use<ui::QButton>(built_, "fbBar", index);
+    if (button == nullptr) continue;
+    const bool action = index == kWashButton || index == kLockButton;
+    button->Set(&ButtonModel::SetBackColor, palette.PanelColour);
+    button->Set(&ButtonModel::SetBackColor_Over,
+                action ? palette.ActionLightColour : palette.NavLightColour);
+    button->Set(&ButtonModel::SetBackColor_Pressed,
+                action ? palette.ActionStrongColour : palette.NavStrongColour);
+    button->Set(&ButtonModel::SetFrameBorderColor,
+                action ? palette.ActionDarkColour : palette.NavDarkColour);
+  }
+  if (auto* buttons = Use<ui::QContainer>(built_, "fcButtons")) {
+    buttons->SetBackColor(palette.PanelColour);
+  }
+  for (int page = 0; page < kPageCount; ++page) {
+    const uint32_t colour = Pages()[static_cast<size_t>(page)].panelBackground
+                                ? palette.PanelColour
+                                : ::GetSysColor(COLOR_BTNFACE);
+    if (auto* container = Use<ui::QContainer>(built_, "fcPage", page)) {
+      container->SetBackColor(colour);
+    }
+    if (auto* bar = Use<ui::PictureBox>(built_, "picBottom", page)) {
+      bar->SetBackColor(palette.PanelColour);
+    }
+  }
+}
+
+void MainWindow::HookEvents() {
+  for (int index = 0; index < kNavigationButtons; ++index) {
+    auto* button = Use<ui::QButton>(built_, "fbBar", index);
+    if (button == nullptr) continue;
+    // A page shows as soon as its button goes down, before the button is released.
+    button->events().MouseDown = [this, index, button](ui::ButtonMouseArgs& args) {
+      const ui::ButtonProperties& p = button->model().properties();
+      if (args.Button == ui::kLeftButton && p.Toggle && !p.ToggleOn) ShowPage(index);
+    };
+    button->events().Click = [this, index] {
+      if (index == kHelpButton && actions_.help) {
+        const int page = pages_.current();
+        actions_.help(page < kPageCount ? Pages()[static_cast<size_t>(page)].helpTopic : "");
+      } else if (index == kWashButton && actions_.wash) {
+        actions_.wash();
+      } else if (index == kLockButton && actions_.lock) {
+        actions_.lock();
+      }
+    };
+  }
+  if (auto* clear = Use<ui::QButton>(built_, "fbClearLog")) {
+    clear->events().Click = [this] { program_.reporter.Log().Clear(); };
+  }
+  if (auto* save = Use<ui::QButton>(built_, "fbSaveLog")) {
+    save->events().Click = [this] { program_.reporter.SaveLog(program_.values.VersionText); };
+  }
+  if (auto* work = Use<ui::PictureBox>(built_, "picWork")) {
+    work->Paint = [this](HDC dc, const RECT& client) { DrawWorkFrame(dc, client); };
+  }
+  if (auto* splitter = Use<ui::PictureBox>(built_, "picSplitter")) {
+    splitter->Mouse = [this](UINT message, WPARAM, LPARAM lParam) {
+      return SplitterMouse(message, lParam);
+    };
+  }
+}
+
+int MainWindow::StatusHeight() const {
+  const auto* status = Use<ui::QStatusBar>(built_, "uStatus");
+  return status == nullptr ? 0 : status->Height();
+}
+
+void MainWindow::LayoutWindow(bool force) {
+  RECT outer;
+  RECT client;
+  ::GetWindowRect(hwnd(), &outer);
+  ::GetClientRect(hwnd(), &client);
+  const LayoutPasses passes =
+      layout_.Layout(outer.right - outer.left, outer.bottom - outer.top, client.right,
+                     client.bottom, StatusHeight(), ::GetSystemMetrics(SM_CXVSCROLL), force, log_);
+  if (!passes.horizontal && !passes.vertical) return;
+  ApplyPlacement();
+  if (passes.horizontal) ::InvalidateRect(hwnd(), nullptr, FALSE);
+}
+
+void MainWindow::ApplyPlacement() {
+  const FramePlacement& p = layout_.placement();
+  const auto place = [this](const char* name, int index, const Box& box) {
+    built_.Place(name, index, box.left, box.top, box.width, box.height);
+  };
+  if (auto* status = Use<ui::QStatusBar>(built_, "uStatus")) status->Dock();
+  place("flTop", -1, p.topLine);
+  place("imgLogo", 1, p.logoEnd);
+  place("flNavigation", -1, p.navigation);
+  place("fcButtons", -1, p.buttons);
+  const ui::WindowDesign& design = built_.design();
+  for (const ui::ControlDesign* group : design.Array("flBar")) {
+    place("flBar", group->index, Box{group->left, group->top, p.groupWidth, group->height});
+  }
+  for (const ui::ControlDesign* button : design.Array("fbBar")) {
+    place("fbBar", button->index,
+          Box{button->left, button->top, p.navigationButtonWidth, button->height});
+  }
+  if (p.buttonsScroll) {
+    if (auto* buttons = Use<ui::QContainer>(built_, "fcButtons")) buttons->InitContainer();
+  }
+  place("picWork", -1, p.work);
+  place("flHeader", -1, p.title);
+  place("flDescr", -1, p.description);
+  place("picSplitter", -1, p.splitter);
+  place("imgSplitter", -1, p.grip);
+  place("lbLog", -1, p.log);
+  place("fbClearLog", -1, p.clearLog);
+  place("fbSaveLog", -1, p.saveLog);
+  LayoutPage();
+}
+
+void MainWindow::LayoutPage() {
+  const int page = pages_.current();
+  layout_.PlacePage(page);
+  if (page < 0 || page >= kPageCount) return;
+  const FramePlacement& p = layout_.placement();
+  built_.Place("fcPage", page, p.page.left, p.page.top, p.page.width, p.page.height);
+  if (Pages()[static_cast<size_t>(page)].bottomBar) {
+    built_.Place("picBottom", page, p.bottomBar.left, p.bottomBar.top, p.bottomBar.width,
+                 p.bottomBar.height);
+  }
+  if (auto* description = Use<ui::QLabel>(built_, "flDescr")) {
+    const std::string text =
+        program_.strings.Text(Pages()[static_cast<size_t>(page)].descriptionKey);
+    if (description->properties().Caption != text) {
+      description->Change([&text](ui::LabelProperties& label) { label.Caption = text; });
+    }
+  }
+  if (HWND work = built_.Handle("picWork")) ::InvalidateRect(work, nullptr, TRUE);
+}
+
+void MainWindow::DrawWorkFrame(HDC dc, const RECT& client) {
+  RECT all = client;
+  ::DrawEdge(dc, &all, EDGE_ETCHED, BF_RECT);
+  RECT band{2, 2, client.right - 2, kHeaderBandHeight};
+  win32::ScopedGdiObject info(::CreateSolidBrush(program_.values.palette.InfoColour));
+  ::FillRect(dc, &band, static_cast<HBRUSH>(info.get()));
+  ::DrawEdge(dc, &band, EDGE_ETCHED, BF_BOTTOM);
+  const int page = pages_.current();
+  if (page >= 0 && page < kPageCount && Pages()[static_cast<size_t>(page)].bottomBar) {
+    RECT above{2, 2, client.right - 2, client.bottom - kBottomBarHeight};
+    ::DrawEdge(dc, &above, EDGE_ETCHED, BF_BOTTOM);
+  }
+}
+
+void MainWindow::PaintLogoBand(HDC dc) {
+  const ui::ControlDesign* logo = built_.design().Find("imgLogo", 0);
+  if (logo == nullptr) return;
+  RECT client;
+  ::GetClientRect(hwnd(), &client);
+  const Box& end = layout_.placement().logoEnd;
+  const int from = logo->left + logo->width;
+  const int top = logo->top;
+  win32::ScopedGdiObject dark(::CreateSolidBrush(RGB(64, 64, 64)));
+  win32::ScopedGdiObject band(::CreateSolidBrush(RGB(235, 248, 161)));
+  win32::ScopedGdiObject face(::CreateSolidBrush(::GetSysColor(COLOR_BTNFACE)));
+  const RECT upper{from, top + 6, end.left, top + 7};
+  const RECT lower{from, top + 30, end.left, top + 31};
+  const RECT middle{from, top + 7, end.left, top + 30};
+  ::FillRect(dc, &upper, static_cast<HBRUSH>(dark.get()));
+  ::FillRect(dc, &lower, static_cast<HBRUSH>(dark.get()));
+  ::FillRect(dc, &middle, static_cast<HBRUSH>(band.get()));
+  const RECT rightEnd{client.right - 5, top + 6, client.right, top + 31};
+  ::FillRect(dc, &rightEnd, static_cast<HBRUSH>(face.get()));
+}
+
+void MainWindow::DrawState(HDC dc, const RECT& rect) {
+  if (statePicture_ == nullptr) return;
+  const int state = program_.reporter.GetStatus().State();
+  HDC picture = ::CreateCompatibleDC(dc);
+  HGDIOBJ previous = ::SelectObject(picture, statePicture_);
+  const int x = rect.left + (rect.right - rect.left - kStateSide) / 2;
+  const int y = rect.top + (rect.bottom - rect.top - kStateSide) / 2;
+  win32::DrawTransparent(dc, x, y, kStateSide, kStateSide, picture, 0, state * kStateSide,
+                         kTransparentBlue);
+  ::SelectObject(picture, previous);
+  ::DeleteDC(picture);
+}
+
+int MainWindow::PaneBottomOnScreen() const {
+  RECT client;
+  ::GetClientRect(hwnd(), &client);
+  POINT bottom{0, client.bottom};
+  ::ClientToScreen(hwnd(), &bottom);
+  return bottom.y - StatusHeight();
+}
+
+void MainWindow::InvertGhost() {
+  if (ghostDc_ != nullptr) {
+    ::PatBlt(ghostDc_, ghost_.left, ghost_.top, ghost_.right - ghost_.left,
+             ghost_.bottom - ghost_.top, DSTINVERT);
+  }
+}
+
+bool MainWindow::SplitterMouse(UINT message, LPARAM) {
+  HWND bar = built_.Handle("picSplitter");
+  POINT cursor;
+  ::GetCursorPos(&cursor);
+  switch (message) {
+    case WM_LBUTTONDOWN: {
+      RECT screen;
+      ::GetWindowRect(bar, &screen);
+      const LogSplitter::Range range =
+          splitter_.Press(cursor.y, screen.top, PaneBottomOnScreen(), log_);
+      ::SetCapture(bar);
+      const RECT column{cursor.x, range.top, cursor.x + 1, range.bottom};
+      ::ClipCursor(&column);
+      ghostDc_ = ::GetDC(nullptr);
+      ghost_ = screen;
+      const int top = splitter_.Move(cursor.y, log_);
+      ghost_ = RECT{screen.left, top, screen.right, top + kSplitterHeight};
+      InvertGhost();
+      return true;
+    }
+    case WM_MOUSEMOVE: {
+      if (!splitter_.dragging() || (::GetKeyState(VK_LBUTTON) & 0x8000) == 0) return true;
+      InvertGhost();
+      const int top = splitter_.Move(cursor.y, log_);
+      ghost_.top = top;
+      ghost_.bottom = top + kSplitterHeight;
+      InvertGhost();
+      return true;
+    }
+    case WM_LBUTTONUP: {
+      if (!splitter_.dragging()) return true;
+      InvertGhost();
+      ::ReleaseDC(nullptr, ghostDc_);
+      ghostDc_ = nullptr;
+      ::ClipCursor(nullptr);
+      ui::ReleaseCaptureOf(bar);
+      if (splitter_.Release(cursor.y, PaneBottomOnScreen(), log_)) LayoutWindow(true);
+      // The click that follows every release: it toggles the pane unless the bar was dragged.
+      if (splitter_.Click(log_)) LayoutWindow(true);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+void MainWindow::ShowPage(int page) { pages_.Show(page, *this); }
+
+void MainWindow::SetPageButton(int page, bool on) {
+  if (auto* button = Use<ui::QButton>(built_, "fbBar", page)) {
+    button->Set(&ButtonModel::SetToggleOn, on);
+  }
+}
+
+void MainWindow::ShowPageContainer(int page, bool shown) {
+  built_.Show("fcPage", page, shown);
+  if (Pages()[static_cast<size_t>(page)].bottomBar) built_.Show("picBottom", page, shown);
+}
+
+void MainWindow::InitPage(int) {
+  // The pages fill themselves at their first visit; the frame has nothing more to do here.
+}
+
+void MainWindow::ShowHeader(int page) {
+  if (auto* header = Use<ui::PictureControl>(built_, "imgHeader")) {
+    header->SetBitmap(built_.Bitmap("HDR" + std::to_string(page)));
+  }
+  auto* button = Use<ui::QButton>(built_, "fbBar", page);
+  auto* title = Use<ui::QLabel>(built_, "flHeader");
+  if (button != nullptr && title != nullptr) {
+    const std::string caption = button->model().properties().Caption;
+    title->Change([&caption](ui::LabelProperties& label) { label.Caption = caption; });
+  }
+}
+
+void MainWindow::LayOutAndFocusPage(int page) {
+  if (HWND container = built_.Handle("fcPage", page)) {
+    ::SetWindowPos(container, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  }
+  LayoutPage();
+  if (HWND container = built_.Handle("fcPage", page)) ::SetFocus(container);
+}
+
+bool MainWindow::Append(const std::string& line) {
+  HWND list = built_.Handle("lbLog");
+  if (list == nullptr) return true;
+  const LRESULT added =
+      ::SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(win32::Wide(line).c_str()));
+  return added != LB_ERR && added != LB_ERRSPACE;
+}
+
+void MainWindow::Clear() {
+  if (HWND list = built_.Handle("lbLog")) ::SendMessageW(list, LB_RESETCONTENT, 0, 0);
+}
+
+void MainWindow::SelectLast() {
+  HWND list = built_.Handle("lbLog");
+  if (list == nullptr) return;
+  const LRESULT count = ::SendMessageW(list, LB_GETCOUNT, 0, 0);
+  if (count > 0) ::SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(count - 1), 0);
+}
+
+void MainWindow::SetHorizontalExtent(int pixels) {
+  if (HWND list = built_.Handle("lbLog")) {
+    ::SendMessageW(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(pixels), 0);
+  }
+}
+
+int MainWindow::MeasureText(const std::string& line) {
+  HDC dc = ::GetDC(hwnd());
+  HGDIOBJ previous = ::SelectObject(dc, built_.font());
+  const std::wstring wide = win32::Wide(line);
+  SIZE size{};
+  ::GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
+  ::SelectObject(dc, previous);
+  ::ReleaseDC(hwnd(), dc);
+  return size.cx;
+}
+
+void MainWindow::RedrawPanel(const std::string& key) {
+  if (auto* status = Use<ui::QStatusBar>(built_, "uStatus")) status->RedrawPanel(key);
+}
+
+void MainWindow::SetPanelText(const std::string& key, const std::string& text) {
+  if (auto* status = Use<ui::QStatusBar>(built_, "uStatus")) status->PanelText(key, text);
+}
+
+void MainWindow::Command(const std::string& entry) {
+  struct PageCommand {
+    const char* entry;
+    int page;
+  };
+  constexpr PageCommand kPageCommands[] = {
+      {"mnusettingswindows", 0}, {"mnusettingsie", 1},       {"mnusettingsother", 2},
+      {"mnusettingsscr", 5},     {"mnutoolsencryption", 3},  {"mnutoolsautorun", 4},
+      {"mnutoolswipe", 7},       {"mnutoolspreferences", 6},
+  };
+  for (const PageCommand& command : kPageCommands) {
+    if (entry == command.entry) {
+      ShowPage(command.page);
+      return;
+    }
+  }
+  if ((entry == "mnuactwash" || entry == "mnutraywash") && actions_.wash) actions_.wash();
+  if ((entry == "mnuactlock" || entry == "mnutraylock") && actions_.lock) actions_.lock();
+  if ((entry == "mnuhelpcontents" || entry == "mnutrayhelp") && actions_.help) actions_.help("");
+  if (entry == "mnuactexit" || entry == "mnutrayexit") ::PostMessageW(hwnd(), WM_CLOSE, 0, 0);
+}
+
+void MainWindow::OnPositionChanging(WINDOWPOS& position) {
+  WindowRect rect{position.x, position.y, position.cx, position.cy};
+  const bool normal = !::IsIconic(hwnd()) && !::IsZoomed(hwnd());
+  minimum_.Apply(normal, rect);
+  position.x = rect.x;
+  position.y = rect.y;
+  position.cx = rect.width;
+  position.cy = rect.height;
+}
+
+void MainWindow::Unload() {
+  if (unloaded_ || hwnd() == nullptr) return;
+  unloaded_ = true;
+  if (listener_ != nullptr) listener_->DetachAll();
+  tray_.RemoveTrayIcon();
+  program_.reporter.Log().SetView(nullptr);
+  program_.reporter.GetStatus().SetView(nullptr);
+  Settings& settings = program_.settings;
+  settings.PageIndex = pages_.current();
+  settings.LogHeight = log_.height;
+  settings.LogHeightPrev = log_.previousHeight;
+  settings.LogMinimize = log_.minimised;
+  const WindowRect& saved = minimum_.saved();
+  settings.WindowX = saved.x;
+  settings.WindowY = saved.y;
+  settings.WindowW = saved.width;
+  settings.WindowH = saved.height;
+  SaveSettings(program_);
+}
+
+LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_SIZE:
+      if (wParam != SIZE_MINIMIZED) LayoutWindow(false);
+      if (wParam == SIZE_MINIMIZED && program_.settings.Hide) ::ShowWindow(hwnd(), SW_HIDE);
+      return 0;
+    case WM_WINDOWPOSCHANGING:
+      // Without the library's subscription the window keeps no minimum size.
+      break;
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) != WA_INACTIVE && !activated_) {
+        activated_ = true;
+        const int page = pages_.current();
+        if (HWND container = built_.Handle("fcPage", page)) ::SetFocus(container);
+      }
+      break;
+    case WM_PAINT: {
+      ui::ScopedPaint paint(hwnd());
+      PaintLogoBand(paint.get());
+      return 0;
+    }
+    case WM_COMMAND:
+      if (HIWORD(wParam) == 0 && lParam == 0) {
+        Command(built_.CommandName(LOWORD(wParam)));
+        return 0;
+      }
+      break;
+    case WM_CLOSE:
+      Unload();
+      ::DestroyWindow(hwnd());
+      return 0;
+    case WM_DESTROY:
+      Unload();
+      ::PostQuitMessage(0);
+      return 0;
+    default:
+      break;
+  }
+  return Default(message, wParam, lParam);
+}
+
+bool BringRunningWindowForward() {
+  struct Search {
+    std::wstring ownPath;
+    HWND found = nullptr;
+  } search;
+  std::wstring path(MAX_PATH, L'\0');
+  path.resize(::GetModuleFileNameW(nullptr, &path[0], MAX_PATH));
+  search.ownPath = path;
+  ::EnumWindows(
+      [](HWND window, LPARAM data) -> BOOL {
+        auto& s = *reinterpret_cast<Search*>(data);
+        wchar_t title[64] = {};
+        ::GetWindowTextW(window, title, 64);
+        if (std::wstring_view(title).rfind(kTitlePrefix, 0) != 0) return TRUE;
+        DWORD process = 0;
+        ::GetWindowThreadProcessId(window, &process);
+        if (process == ::GetCurrentProcessId()) return TRUE;
+        HANDLE handle = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process);
+        if (handle == nullptr) return TRUE;
+        wchar_t image[MAX_PATH] = {};
+        DWORD size = MAX_PATH;
+        const bool same = ::QueryFullProcessImageNameW(handle, 0, image, &size) &&
+                          EqualsNoCase(win32::Narrow(image), win32::Narrow(s.ownPath));
+        ::CloseHandle(handle);
+        if (!same) return TRUE;
+        s.found = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  if (search.found == nullptr) return false;
+  if (::IsIconic(search.found) || !::IsWindowVisible(search.found)) {
+    ::ShowWindow(search.found, SW_RESTORE);
+  }
+  ::SetForegroundWindow(search.found);
+  return true;
+}
+
+}  // namespace nimbra

@@ -1,0 +1,105 @@
+// The main window: the frame built from its design, laid out by the frame's rules, with the
+// navigation column, the page containers, the log pane with its splitter and the status bar.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/program.h"
+#include "app/reporting.h"
+#include "main/main_window.h"
+#include "ui/tray_icon_win32.h"
+#include "ui/window_base_win32.h"
+#include "ui/window_builder_win32.h"
+
+namespace nimbra {
+
+// What the window's commands do beyond the frame; main/ hands them in. An empty one does
+// nothing.
+struct MainWindowActions {
+  std::function<void()> wash;
+  std::function<void()> lock;
+  std::function<void(const std::string& topic)> help;  // empty topic: the contents
+};
+
+class MainWindow : public ui::Window, private PageView, private LogView, private StatusView {
+ public:
+  MainWindow(Program& program, MainWindowActions actions);
+  ~MainWindow() override;
+
+  // The load: creates and sets up the window, restores its geometry, subscribes to its position
+  // changes, and shows it (minimised with /min); then the saved page. False when the window
+  // could not be made.
+  bool Load();
+  // Runs the messages until the window is closed; the settings are saved at its unload.
+  int Run();
+
+  void ShowPage(int page);
+  const ui::BuiltWindow& built() const { return built_; }
+
+ protected:
+  LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  class PositionListener;
+
+  void SetUp();
+  void ApplyColours();
+  void HookEvents();
+  void LayoutWindow(bool force);
+  void ApplyPlacement();
+  void LayoutPage();
+  void DrawWorkFrame(HDC dc, const RECT& client);
+  void PaintLogoBand(HDC dc);
+  void DrawState(HDC dc, const RECT& rect);
+  bool SplitterMouse(UINT message, LPARAM lParam);
+  void InvertGhost();
+  void Command(const std::string& entry);
+  void OnPositionChanging(WINDOWPOS& position);
+  void Unload();
+  int StatusHeight() const;
+  int PaneBottomOnScreen() const;
+
+  // PageView
+  void SetPageButton(int page, bool on) override;
+  void ShowPageContainer(int page, bool shown) override;
+  void InitPage(int page) override;
+  void ShowHeader(int page) override;
+  void LayOutAndFocusPage(int page) override;
+  // LogView
+  bool Append(const std::string& line) override;
+  void Clear() override;
+  void SelectLast() override;
+  void SetHorizontalExtent(int pixels) override;
+  int MeasureText(const std::string& line) override;
+  // StatusView
+  void RedrawPanel(const std::string& key) override;
+  void SetPanelText(const std::string& key, const std::string& text) override;
+
+  Program& program_;
+  MainWindowActions actions_;
+  ui::BuiltWindow built_;
+  FrameLayout layout_;
+  LogPane log_;
+  LogSplitter splitter_;
+  PageSwitcher pages_;
+  MinimumSize minimum_;
+  std::unique_ptr<PositionListener> listener_;
+  bool subscribed_ = false;
+  win32::TrayIcon tray_;
+  HICON trayIcon_ = nullptr;
+  HICON bigIcon_ = nullptr;
+  HICON smallIcon_ = nullptr;
+  HBITMAP statePicture_ = nullptr;
+  HDC ghostDc_ = nullptr;
+  RECT ghost_{};
+  bool activated_ = false;
+  bool unloaded_ = false;
+};
+
+// The window of the program already running from the same program file, brought to the front;
+// false when none was found.
+bool BringRunningWindowForward();
+
+}  // namespace nimbra

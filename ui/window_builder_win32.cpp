@@ -1,0 +1,383 @@
+// One builder for every window: walks the design and makes each row's control.
+#include "ui/window_builder_win32.h"
+
+#include <cmath>
+
+#include "app/text.h"
+#include "ui/container_win32.h"
+#include "ui/flat_button_win32.h"
+#include "ui/gdi_objects_win32.h"
+#include "ui/header_win32.h"
+#include "ui/label_win32.h"
+#include "ui/line_win32.h"
+#include "ui/progress_win32.h"
+#include "ui/status_bar_win32.h"
+#include "ui/window_drawing_win32.h"
+
+namespace nimbra::ui {
+namespace {
+
+constexpr UINT kFirstCommand = 1000;
+
+HWND MakeStandard(HWND parent, const ControlDesign& control, HFONT font) {
+  const wchar_t* windowClass = L"STATIC";
+  DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
+  DWORD exStyle = 0;
+  switch (control.kind) {
+    case DesignKind::kListBox:
+      windowClass = L"LISTBOX";
+      style |= WS_VSCROLL | WS_HSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY;
+      exStyle = WS_EX_CLIENTEDGE;
+      break;
+    case DesignKind::kTextBox:
+      windowClass = L"EDIT";
+      style |= ES_AUTOHSCROLL;
+      exStyle = WS_EX_CLIENTEDGE;
+      break;
+    case DesignKind::kCheckBox:
+      windowClass = L"BUTTON";
+      style |= BS_AUTOCHECKBOX;
+      break;
+    case DesignKind::kComboBox:
+      windowClass = L"COMBOBOX";
+      style |= CBS_DROPDOWNLIST | WS_VSCROLL;
+      break;
+    default:
+      break;
+  }
+  const std::wstring caption = win32::Wide(control.Properties().ReadText("Caption", ""));
+  HWND window = ::CreateWindowExW(exStyle, windowClass, caption.c_str(), style, control.left,
+                                  control.top, control.width, control.height, parent, nullptr,
+                                  ::GetModuleHandleW(nullptr), nullptr);
+  if (window != nullptr) ::SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
+  return window;
+}
+
+// Reads a control's design properties and makes its window.
+template <typename T>
+std::unique_ptr<Window> Created(std::unique_ptr<T> control, const PropertyBag& properties,
+                                HWND parent, int x, int y, int width, int height) {
+  control->ReadProperties(properties);
+  control->Create(parent, x, y, width, height);
+  return control;
+}
+
+}  // namespace
+
+void PictureControl::SetBitmap(HBITMAP bitmap) {
+  bitmap_ = bitmap;
+  if (hwnd() != nullptr) ::InvalidateRect(hwnd(), nullptr, TRUE);
+}
+
+LRESULT PictureControl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_NCHITTEST:
+      return HTTRANSPARENT;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT: {
+      ScopedPaint paint(hwnd());
+      if (bitmap_ == nullptr) return 0;
+      BITMAP size{};
+      ::GetObjectW(bitmap_, sizeof size, &size);
+      HDC picture = ::CreateCompatibleDC(paint.get());
+      HGDIOBJ previous = ::SelectObject(picture, bitmap_);
+      if (masked_) {
+        // What the mask colour covers shows the parent's own background.
+        ::SendMessageW(::GetParent(hwnd()), WM_ERASEBKGND, reinterpret_cast<WPARAM>(paint.get()),
+                       0);
+        win32::DrawTransparent(paint.get(), 0, 0, size.bmWidth, size.bmHeight, picture, 0, 0,
+                               mask_);
+      } else {
+        ::BitBlt(paint.get(), 0, 0, size.bmWidth, size.bmHeight, picture, 0, 0, SRCCOPY);
+      }
+      ::SelectObject(picture, previous);
+      ::DeleteDC(picture);
+      return 0;
+    }
+    default:
+      return Default(message, wParam, lParam);
+  }
+}
+
+PictureBox::~PictureBox() {
+  if (brush_ != nullptr) ::DeleteObject(brush_);
+}
+
+void PictureBox::SetBackColor(COLORREF colour) {
+  back_ = colour;
+  if (brush_ != nullptr) ::DeleteObject(brush_);
+  brush_ = nullptr;
+  if (hwnd() != nullptr) ::InvalidateRect(hwnd(), nullptr, TRUE);
+}
+
+LRESULT PictureBox::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST && Mouse &&
+      Mouse(message, wParam, lParam)) {
+    return 0;
+  }
+  switch (message) {
+    case WM_ERASEBKGND: {
+      if (brush_ == nullptr) brush_ = ::CreateSolidBrush(back_);
+      RECT client;
+      ::GetClientRect(hwnd(), &client);
+      ::FillRect(reinterpret_cast<HDC>(wParam), &client, brush_);
+      return 1;
+    }
+    case WM_PAINT: {
+      ScopedPaint paint(hwnd());
+      if (Paint) {
+        RECT client;
+        ::GetClientRect(hwnd(), &client);
+        Paint(paint.get(), client);
+      }
+      return 0;
+    }
+    case WM_SETCURSOR:
+      if (cursor_ != nullptr && LOWORD(lParam) == HTCLIENT) {
+        ::SetCursor(cursor_);
+        return TRUE;
+      }
+      break;
+    case WM_COMMAND:
+    case WM_DRAWITEM:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLOREDIT:
+      // Standard controls placed in a picture box talk to the window that owns the design.
+      return ::SendMessageW(::GetAncestor(hwnd(), GA_ROOT), message, wParam, lParam);
+    default:
+      break;
+  }
+  return Default(message, wParam, lParam);
+}
+
+BuiltWindow::~BuiltWindow() {
+  // Controls go first; the pictures, cursors and font they show are let go after them.
+  made_.clear();
+  for (const auto& [name, menu] : menus_) {
+    if (::GetMenu(window_) != menu && menu != menuBar_) ::DestroyMenu(menu);
+  }
+  for (const auto& [name, bitmap] : bitmaps_) {
+    if (bitmap != nullptr) ::DeleteObject(bitmap);
+  }
+  if (font_ != nullptr) ::DeleteObject(font_);
+}
+
+void BuiltWindow::Build(const WindowDesign& design, HWND window, HINSTANCE resources,
+                        const FontInfo& font) {
+  design_ = &design;
+  window_ = window;
+  resources_ = resources;
+  fontInfo_ = font;
+  HDC screen = ::GetDC(nullptr);
+  const int height =
+      -static_cast<int>(std::lround(font.size * ::GetDeviceCaps(screen, LOGPIXELSY) / 72.0));
+  ::ReleaseDC(nullptr, screen);
+  font_ =
+      ::CreateFontW(height, 0, 0, 0, FontWeight(font), font.italic, font.underline,
+                    font.strikethrough, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                    DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, win32::Wide(font.name).c_str());
+  for (const ControlDesign& control : design.controls) {
+    if (control.kind == DesignKind::kMenu) continue;
+    HWND parent = control.parent.empty() ? window : Handle(control.parent);
+    if (parent == nullptr) continue;
+    Make(control, parent);
+  }
+  MakeMenus();
+}
+
+void BuiltWindow::Make(const ControlDesign& control, HWND parent) {
+  const PropertyBag properties = control.Properties();
+  Made made;
+  const int x = control.left;
+  const int y = control.top;
+  const int w = control.width;
+  const int h = control.height;
+  // A parent draws around its children, never over them.
+  ::SetWindowLongPtrW(parent, GWL_STYLE, ::GetWindowLongPtrW(parent, GWL_STYLE) | WS_CLIPCHILDREN);
+  switch (control.kind) {
+    case DesignKind::kFlatButton: {
+      auto button = std::make_unique<QButton>(control.name, fontInfo_);
+      const std::string picture = properties.ReadText("Picture", "");
+      if (!picture.empty() && Bitmap(picture) != nullptr) {
+        // The button owns its picture: hand it a copy of the shared one.
+        button->SetPictureBitmap(static_cast<HBITMAP>(
+            ::CopyImage(Bitmap(picture), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+      }
+      const std::string icon = properties.ReadText("MouseIcon", "");
+      if (!icon.empty()) button->SetMouseIcon(Cursor(icon));
+      made.object = Created(std::move(button), properties, parent, x, y, w, h);
+      break;
+    }
+    case DesignKind::kLabel:
+      made.object =
+          Created(std::make_unique<QLabel>(control.name, fontInfo_, ::GetSysColor(COLOR_BTNTEXT)),
+                  properties, parent, x, y, w, h);
+      break;
+    case DesignKind::kHeader:
+      made.object = Created(std::make_unique<QHeader>(control.name, fontInfo_), properties, parent,
+                            x, y, w, h);
+      break;
+    case DesignKind::kLine:
+      made.object = Created(std::make_unique<QLine>(), properties, parent, x, y, w, h);
+      break;
+    case DesignKind::kProgress:
+      made.object = Created(std::make_unique<QProgress>(), properties, parent, x, y, w, h);
+      break;
+    case DesignKind::kContainer:
+      made.object = Created(std::make_unique<QContainer>(), properties, parent, x, y, w, h);
+      break;
+    case DesignKind::kStatusBar: {
+      auto bar = std::make_unique<QStatusBar>();
+      bar->Create(parent);
+      made.object = std::move(bar);
+      break;
+    }
+    case DesignKind::kPictureBox: {
+      auto box = std::make_unique<PictureBox>();
+      box->CreateChild(parent, x, y, w, h, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN);
+      if (properties.ReadInt32("MousePointer", 0) == 7) {
+        box->SetCursor(::LoadCursorW(nullptr, IDC_SIZENS));
+      }
+      made.object = std::move(box);
+      break;
+    }
+    case DesignKind::kPicture: {
+      auto picture = std::make_unique<PictureControl>();
+      const std::string name = properties.ReadText("Picture", "");
+      if (!name.empty()) picture->SetBitmap(Bitmap(name));
+      if (properties.Has("MaskColor"))
+        picture->SetMaskColour(properties.ReadColour("MaskColor", 0));
+      picture->CreateChild(parent, x, y, w, h);
+      made.object = std::move(picture);
+      break;
+    }
+    case DesignKind::kListBox:
+    case DesignKind::kTextBox:
+    case DesignKind::kCheckBox:
+    case DesignKind::kComboBox:
+      made.window = MakeStandard(parent, control, font_);
+      break;
+    case DesignKind::kMenu:
+      return;
+  }
+  if (made.object != nullptr) made.window = made.object->hwnd();
+  if (made.window != nullptr && !properties.ReadBool("Visible", true)) {
+    ::ShowWindow(made.window, SW_HIDE);
+  }
+  made.placed = RECT{x, y, x + w, y + h};
+  made_[LowerCase(control.Key())] = std::move(made);
+}
+
+void BuiltWindow::MakeMenus() {
+  UINT next = kFirstCommand;
+  for (const ControlDesign& control : design_->controls) {
+    if (control.kind != DesignKind::kMenu) continue;
+    const PropertyBag properties = control.Properties();
+    const std::string caption = properties.ReadText("Caption", "");
+    const std::string key = LowerCase(control.name);
+    if (control.parent.empty()) {
+      menus_[key] = ::CreatePopupMenu();
+      if (!properties.ReadBool("Visible", true)) continue;
+      if (menuBar_ == nullptr) menuBar_ = ::CreateMenu();
+      ::AppendMenuW(menuBar_, MF_POPUP, reinterpret_cast<UINT_PTR>(menus_[key]),
+                    win32::Wide(caption).c_str());
+      continue;
+    }
+    const auto menu = menus_.find(LowerCase(control.parent));
+    if (menu == menus_.end()) continue;
+    if (caption == "-") {
+      ::AppendMenuW(menu->second, MF_SEPARATOR, 0, nullptr);
+      continue;
+    }
+    commands_[key] = next;
+    ::AppendMenuW(menu->second, MF_STRING, next++, win32::Wide(caption).c_str());
+  }
+  if (menuBar_ != nullptr) ::SetMenu(window_, menuBar_);
+}
+
+const BuiltWindow::Made* BuiltWindow::Find(std::string_view name, int index) const {
+  const auto found = made_.find(LowerCase(ControlKey(name, index)));
+  return found == made_.end() ? nullptr : &found->second;
+}
+
+HWND BuiltWindow::Handle(std::string_view name, int index) const {
+  const Made* made = Find(name, index);
+  return made == nullptr ? nullptr : made->window;
+}
+
+Window* BuiltWindow::Object(std::string_view name, int index) const {
+  const Made* made = Find(name, index);
+  return made == nullptr ? nullptr : made->object.get();
+}
+
+HMENU BuiltWindow::Menu(std::string_view name) const {
+  const auto found = menus_.find(LowerCase(name));
+  return found == menus_.end() ? nullptr : found->second;
+}
+
+UINT BuiltWindow::Command(std::string_view name) const {
+  const auto found = commands_.find(LowerCase(name));
+  return found == commands_.end() ? 0 : found->second;
+}
+
+std::string BuiltWindow::CommandName(UINT command) const {
+  for (const auto& [name, number] : commands_) {
+    if (number == command) return name;
+  }
+  return std::string();
+}
+
+void BuiltWindow::SetMenuCaption(std::string_view name, const std::string& caption) {
+  const UINT command = Command(name);
+  if (command == 0) return;
+  for (const auto& [menuName, menu] : menus_) {
+    ::ModifyMenuW(menu, command, MF_BYCOMMAND | MF_STRING, command, win32::Wide(caption).c_str());
+  }
+}
+
+void BuiltWindow::EnableMenu(std::string_view name, bool enabled) {
+  const UINT command = Command(name);
+  if (command == 0) return;
+  for (const auto& [menuName, menu] : menus_) {
+    ::EnableMenuItem(menu, command, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+  }
+}
+
+HBITMAP BuiltWindow::Bitmap(const std::string& name) {
+  const auto found = bitmaps_.find(name);
+  if (found != bitmaps_.end()) return found->second;
+  HBITMAP bitmap = static_cast<HBITMAP>(
+      ::LoadImageW(resources_, win32::Wide(name).c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+  bitmaps_[name] = bitmap;
+  return bitmap;
+}
+
+HCURSOR BuiltWindow::Cursor(const std::string& name) {
+  const auto found = cursors_.find(name);
+  if (found != cursors_.end()) return found->second;
+  HCURSOR cursor = ::LoadCursorW(resources_, win32::Wide(name).c_str());
+  if (cursor == nullptr) cursor = ::LoadCursorW(nullptr, IDC_HAND);
+  cursors_[name] = cursor;
+  return cursor;
+}
+
+void BuiltWindow::Place(std::string_view name, int index, int left, int top, int width,
+                        int height) {
+  const auto found = made_.find(LowerCase(ControlKey(name, index)));
+  if (found == made_.end() || found->second.window == nullptr) return;
+  const RECT rect{left, top, left + width, top + height};
+  RECT& placed = found->second.placed;
+  if (::EqualRect(&rect, &placed)) return;
+  placed = rect;
+  ::MoveWindow(found->second.window, left, top, std::max(width, 0), std::max(height, 0), TRUE);
+}
+
+void BuiltWindow::Show(std::string_view name, int index, bool shown) {
+  HWND window = Handle(name, index);
+  if (window != nullptr) ::ShowWindow(window, shown ? SW_SHOW : SW_HIDE);
+}
+
+}  // namespace nimbra::ui

@@ -1,0 +1,122 @@
+// Makes a window's controls from its design: the program's own controls, the system's standard
+// controls, plain child windows, pictures and menus, each reachable by name and index.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/windows_support_win32.h"
+#include "ui/font_info.h"
+#include "ui/window_base_win32.h"
+#include "ui/window_design.h"
+
+namespace nimbra::ui {
+
+// A plain child window: paints through its owner's handler, or fills itself with its colour.
+class PictureBox : public Window {
+ public:
+  std::function<void(HDC dc, const RECT& client)> Paint;
+  // Every mouse message; answered true when handled.
+  std::function<bool(UINT message, WPARAM wParam, LPARAM lParam)> Mouse;
+  void SetBackColor(COLORREF colour);
+  void SetCursor(HCURSOR cursor) { cursor_ = cursor; }
+
+ protected:
+  LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  COLORREF back_ = ::GetSysColor(COLOR_BTNFACE);
+  HBRUSH brush_ = nullptr;
+  HCURSOR cursor_ = nullptr;
+
+ public:
+  ~PictureBox() override;
+};
+
+// A picture from the resources, drawn with an optional transparent colour; the mouse goes
+// through it to its parent.
+class PictureControl : public Window {
+ public:
+  // The bitmap stays the owner's.
+  void SetBitmap(HBITMAP bitmap);
+  void SetMaskColour(COLORREF colour) {
+    masked_ = true;
+    mask_ = colour;
+  }
+
+ protected:
+  LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  HBITMAP bitmap_ = nullptr;
+  bool masked_ = false;
+  COLORREF mask_ = 0;
+};
+
+class BuiltWindow {
+ public:
+  BuiltWindow() = default;
+  BuiltWindow(const BuiltWindow&) = delete;
+  BuiltWindow& operator=(const BuiltWindow&) = delete;
+  ~BuiltWindow();
+
+  // Creates every control of `design` inside `window`, in design order. Pictures and cursors
+  // named by the design are loaded from `resources`; a missing one leaves the control without.
+  // Menus of the menu bar are attached to the window; hidden menus are kept as pop-ups.
+  void Build(const WindowDesign& design, HWND window, HINSTANCE resources, const FontInfo& font);
+
+  const WindowDesign& design() const { return *design_; }
+  // The control's window; null when the design has no such control or it has none.
+  HWND Handle(std::string_view name, int index = -1) const;
+  // The program's own control object (QButton, QLabel, ...); null for other kinds.
+  template <typename T>
+  T* Control(std::string_view name, int index = -1) const {
+    return dynamic_cast<T*>(Object(name, index));
+  }
+  Window* Object(std::string_view name, int index = -1) const;
+
+  // Menus: the pop-up of a menu row, and the command number of an entry (0 when unknown).
+  HMENU Menu(std::string_view name) const;
+  UINT Command(std::string_view name) const;
+  // The entry of a command number; empty when unknown.
+  std::string CommandName(UINT command) const;
+  void SetMenuCaption(std::string_view name, const std::string& caption);
+  void EnableMenu(std::string_view name, bool enabled);
+
+  // A bitmap or cursor of the resources, loaded once and kept until the window ends.
+  HBITMAP Bitmap(const std::string& name);
+  HCURSOR Cursor(const std::string& name);
+  HFONT font() const { return font_; }
+
+  // Moves a control within its parent, in pixels; unchanged rectangles are left alone.
+  void Place(std::string_view name, int index, int left, int top, int width, int height);
+  void Show(std::string_view name, int index, bool shown);
+
+ private:
+  struct Made {
+    HWND window = nullptr;
+    std::unique_ptr<Window> object;
+    RECT placed{};
+  };
+  void Make(const ControlDesign& control, HWND parent);
+  void MakeMenus();
+  const Made* Find(std::string_view name, int index) const;
+
+  const WindowDesign* design_ = nullptr;
+  HWND window_ = nullptr;
+  HINSTANCE resources_ = nullptr;
+  FontInfo fontInfo_;
+  HFONT font_ = nullptr;
+  std::map<std::string, Made> made_;  // by lower-cased key
+  std::map<std::string, HMENU> menus_;
+  std::map<std::string, UINT> commands_;
+  std::map<std::string, HBITMAP> bitmaps_;
+  std::map<std::string, HCURSOR> cursors_;
+  HMENU menuBar_ = nullptr;
+};
+
+}  // namespace nimbra::ui
