@@ -5,6 +5,8 @@
 
 #include "app/settings.h"
 #include "app/text.h"
+#include "lang/language_file.h"
+#include "lang/realignment.h"
 #include "ui/com_client_win32.h"
 #include "ui/container_win32.h"
 #include "ui/flat_button_win32.h"
@@ -80,6 +82,8 @@ bool MainWindow::Load() {
   built_.Build(design, hwnd(), Resources(), ui::FontInfo{"Tahoma", 8.25});
   HookEvents();
   SetUp();
+  localisation_ = std::make_unique<BuiltLocalisation>(built_, hwnd());
+  ReloadInterface();
   program_.reporter.Log().SetView(this);
   program_.reporter.GetStatus().SetView(this);
   program_.reporter.SetMainWindow(reinterpret_cast<intptr_t>(hwnd()));
@@ -100,6 +104,7 @@ bool MainWindow::Load() {
   const int saved = program_.settings.PageIndex;
   if (saved >= 0 && saved < kPageCount) ShowPage(saved);
   ::ShowWindow(hwnd(), program_.switches.StartMinimised ? SW_SHOWMINNOACTIVE : SW_SHOWNORMAL);
+  if (program_.switches.StartMinimised) SetTrayShowCaption(true);
   ::UpdateWindow(hwnd());
   return true;
 }
@@ -220,6 +225,11 @@ void MainWindow::HookEvents() {
   }
   if (auto* work = Use<ui::PictureBox>(built_, "picWork")) {
     work->Paint = [this](HDC dc, const RECT& client) { DrawWorkFrame(dc, client); };
+  }
+  if (auto* tray = Use<ui::PictureBox>(built_, "TrIcnWnd")) {
+    tray->Mouse = [this](UINT message, WPARAM, LPARAM lParam) {
+      return TrayMouse(message, lParam);
+    };
   }
   if (auto* splitter = Use<ui::PictureBox>(built_, "picSplitter")) {
     splitter->Mouse = [this](UINT message, WPARAM, LPARAM lParam) {
@@ -409,6 +419,102 @@ bool MainWindow::SplitterMouse(UINT message, LPARAM) {
 
 void MainWindow::ShowPage(int page) { pages_.Show(page, *this); }
 
+void MainWindow::ReloadInterface() {
+  if (localisation_ == nullptr) return;
+  ApplyLanguage(program_, *localisation_);
+  ReAlignPages(*localisation_, program_.values.TwipsPerPixelX);
+  const int page = pages_.current();
+  if (page >= 0 && page < kPageCount) {
+    ShowHeader(page);
+    LayoutPage();
+  }
+  SetTrayShowCaption(::IsIconic(hwnd()) != FALSE);
+  Status& status = program_.reporter.GetStatus();
+  status.SetStatus(status.State());
+}
+
+void MainWindow::OnActivated() {
+  // The page buttons' tooltips are the pages' descriptions, in the language now in use.
+  for (int page = 0; page < kPageCount && localisation_ != nullptr; ++page) {
+    if (HWND button = built_.Handle("fbBar", page)) {
+      localisation_->AddTooltip(
+          reinterpret_cast<intptr_t>(button),
+          program_.strings.Text(Pages()[static_cast<size_t>(page)].descriptionKey));
+    }
+  }
+  if (activated_) {
+    for (const LanguageTooltip& tooltip : program_.localisation.MainTooltips) {
+      localisation_->AddTooltip(tooltip.window, tooltip.text);
+    }
+    return;
+  }
+  activated_ = true;
+  if (HWND container = built_.Handle("fcPage", pages_.current())) ::SetFocus(container);
+}
+
+void MainWindow::SetTrayShowCaption(bool minimised) {
+  built_.SetMenuCaption("mnuTrayShow", program_.strings.Text(minimised ? "Show" : "Minimize"));
+}
+
+void MainWindow::OnResized(WPARAM kind) {
+  if (!trayToggle_) {
+    if (kind == SIZE_MINIMIZED) {
+      if (program_.settings.Hide) ::ShowWindow(hwnd(), SW_HIDE);
+      wasMinimised_ = true;
+      SetTrayShowCaption(true);
+    } else {
+      LayoutWindow(false);
+      if (wasMinimised_) {
+        SetTrayShowCaption(false);
+        wasMinimised_ = false;
+      }
+      restoreState_ = kind == SIZE_MAXIMIZED ? SW_SHOWMAXIMIZED : SW_RESTORE;
+    }
+  } else if (kind != SIZE_MINIMIZED) {
+    LayoutWindow(false);
+  }
+  ::InvalidateRect(hwnd(), nullptr, FALSE);
+}
+
+void MainWindow::ToggleFromTray() {
+  trayToggle_ = true;
+  if (::IsIconic(hwnd()) || !::IsWindowVisible(hwnd())) {
+    ::ShowWindow(hwnd(), SW_SHOW);
+    ::ShowWindow(hwnd(), restoreState_ == SW_SHOWMAXIMIZED ? SW_SHOWMAXIMIZED : SW_RESTORE);
+    ::SetForegroundWindow(hwnd());
+    wasMinimised_ = false;
+    SetTrayShowCaption(false);
+  } else {
+    ::ShowWindow(hwnd(), SW_MINIMIZE);
+    if (program_.settings.Hide) ::ShowWindow(hwnd(), SW_HIDE);
+    wasMinimised_ = true;
+    SetTrayShowCaption(true);
+  }
+  trayToggle_ = false;
+}
+
+bool MainWindow::TrayMouse(UINT message, LPARAM lParam) {
+  if (message != WM_MOUSEMOVE) return false;
+  // The icon's notifications arrive as mouse moves whose position carries the mouse message.
+  const UINT notification = LOWORD(lParam);
+  if (notification == WM_LBUTTONUP && !program_.ModalDialogOpen) {
+    ToggleFromTray();
+  } else if (notification == WM_RBUTTONUP) {
+    HMENU menu = built_.Menu("mnuTray");
+    if (menu == nullptr) return true;
+    built_.EnableMenu("mnuTrayShow", !program_.ModalDialogOpen);
+    built_.EnableMenu("mnuTrayExit", !program_.ModalDialogOpen);
+    ::SetMenuDefaultItem(menu, built_.Command("mnuTrayShow"), FALSE);
+    POINT cursor;
+    ::GetCursorPos(&cursor);
+    // The menu closes when the user clicks elsewhere only while the window is in front.
+    ::SetForegroundWindow(hwnd());
+    ::TrackPopupMenu(menu, TPM_RIGHTBUTTON, cursor.x, cursor.y, 0, hwnd(), nullptr);
+    ::PostMessageW(hwnd(), WM_NULL, 0, 0);
+  }
+  return true;
+}
+
 void MainWindow::SetPageButton(int page, bool on) {
   if (auto* button = Use<ui::QButton>(built_, "fbBar", page)) {
     button->Set(&ButtonModel::SetToggleOn, on);
@@ -507,6 +613,7 @@ void MainWindow::Command(const std::string& entry) {
   if ((entry == "mnuactwash" || entry == "mnutraywash") && actions_.wash) actions_.wash();
   if ((entry == "mnuactlock" || entry == "mnutraylock") && actions_.lock) actions_.lock();
   if ((entry == "mnuhelpcontents" || entry == "mnutrayhelp") && actions_.help) actions_.help("");
+  if (entry == "mnutrayshow") ToggleFromTray();
   if (entry == "mnuactexit" || entry == "mnutrayexit") ::PostMessageW(hwnd(), WM_CLOSE, 0, 0);
 }
 
@@ -524,6 +631,7 @@ void MainWindow::Unload() {
   if (unloaded_ || hwnd() == nullptr) return;
   unloaded_ = true;
   if (listener_ != nullptr) listener_->DetachAll();
+  if (localisation_ != nullptr) localisation_->ClearTooltips();
   tray_.RemoveTrayIcon();
   program_.reporter.Log().SetView(nullptr);
   program_.reporter.GetStatus().SetView(nullptr);
@@ -543,18 +651,13 @@ void MainWindow::Unload() {
 LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_SIZE:
-      if (wParam != SIZE_MINIMIZED) LayoutWindow(false);
-      if (wParam == SIZE_MINIMIZED && program_.settings.Hide) ::ShowWindow(hwnd(), SW_HIDE);
+      OnResized(wParam);
       return 0;
     case WM_WINDOWPOSCHANGING:
       // Without the library's subscription the window keeps no minimum size.
       break;
     case WM_ACTIVATE:
-      if (LOWORD(wParam) != WA_INACTIVE && !activated_) {
-        activated_ = true;
-        const int page = pages_.current();
-        if (HWND container = built_.Handle("fcPage", page)) ::SetFocus(container);
-      }
+      if (LOWORD(wParam) != WA_INACTIVE) OnActivated();
       break;
     case WM_PAINT: {
       ui::ScopedPaint paint(hwnd());

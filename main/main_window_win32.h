@@ -8,6 +8,7 @@
 
 #include "app/program.h"
 #include "app/reporting.h"
+#include "main/built_localisation_win32.h"
 #include "main/main_window.h"
 #include "ui/tray_icon_win32.h"
 #include "ui/window_base_win32.h"
@@ -36,6 +37,8 @@ class MainWindow : public ui::Window, private PageView, private LogView, private
   int Run();
 
   void ShowPage(int page);
+  // Applies the language file in use to the window again.
+  void ReloadInterface();
   const ui::BuiltWindow& built() const { return built_; }
 
  protected:
@@ -56,6 +59,12 @@ class MainWindow : public ui::Window, private PageView, private LogView, private
   bool SplitterMouse(UINT message, LPARAM lParam);
   void InvertGhost();
   void Command(const std::string& entry);
+  void OnActivated();
+  void OnResized(WPARAM kind);
+  bool TrayMouse(UINT message, LPARAM lParam);
+  // Shows a minimised or hidden window, or minimises a shown one (the tray icon's click).
+  void ToggleFromTray();
+  void SetTrayShowCaption(bool minimised);
   void OnPositionChanging(WINDOWPOS& position);
   void Unload();
   int StatusHeight() const;
@@ -94,7 +103,11 @@ class MainWindow : public ui::Window, private PageView, private LogView, private
   HBITMAP statePicture_ = nullptr;
   HDC ghostDc_ = nullptr;
   RECT ghost_{};
+  std::unique_ptr<BuiltLocalisation> localisation_;
   bool activated_ = false;
+  bool wasMinimised_ = false;
+  bool trayToggle_ = false;
+  UINT restoreState_ = SW_SHOWNORMAL;
   bool unloaded_ = false;
 };
 

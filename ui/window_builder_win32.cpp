@@ -332,7 +332,18 @@ std::string BuiltWindow::CommandName(UINT command) const {
 
 void BuiltWindow::SetMenuCaption(std::string_view name, const std::string& caption) {
   const UINT command = Command(name);
-  if (command == 0) return;
+  if (command == 0) {
+    // A menu of the menu bar.
+    const HMENU menu = Menu(name);
+    const int count = menuBar_ == nullptr || menu == nullptr ? 0 : ::GetMenuItemCount(menuBar_);
+    for (int position = 0; position < count; ++position) {
+      if (::GetSubMenu(menuBar_, position) != menu) continue;
+      ::ModifyMenuW(menuBar_, static_cast<UINT>(position), MF_BYPOSITION | MF_POPUP | MF_STRING,
+                    reinterpret_cast<UINT_PTR>(menu), win32::Wide(caption).c_str());
+      ::DrawMenuBar(window_);
+    }
+    return;
+  }
   for (const auto& [menuName, menu] : menus_) {
     ::ModifyMenuW(menu, command, MF_BYCOMMAND | MF_STRING, command, win32::Wide(caption).c_str());
   }

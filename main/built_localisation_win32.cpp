@@ -1,0 +1,186 @@
+// Language entries applied to a window made from its design.
+#include "main/built_localisation_win32.h"
+
+#include <commctrl.h>
+
+#include "ui/flat_button_win32.h"
+#include "ui/header_win32.h"
+#include "ui/label_win32.h"
+
+namespace nimbra {
+namespace {
+
+std::string WindowText(HWND window) {
+  std::wstring text(static_cast<size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
+  text.resize(
+      static_cast<size_t>(::GetWindowTextW(window, &text[0], static_cast<int>(text.size()))));
+  return win32::Narrow(text);
+}
+
+// One control of the design, reached through the builder.
+class BuiltControl : public LocalisedControl {
+ public:
+  BuiltControl(ui::BuiltWindow& built, const ui::ControlDesign* design, HWND window)
+      : built_(built), design_(design), window_(window) {}
+
+  bool IsMenuEntry() const override { return Kind() == ui::DesignKind::kMenu; }
+
+  bool SetCaption(const std::string& text) override {
+    if (IsMenuEntry()) {
+      built_.SetMenuCaption(design_->name, text);
+      return true;
+    }
+    if (auto* button = Object<ui::QButton>()) {
+      button->Set(&ui::ButtonModel::SetCaption, text);
+    } else if (auto* label = Object<ui::QLabel>()) {
+      label->Change([&text](ui::LabelProperties& p) { p.Caption = text; });
+    } else if (auto* header = Object<ui::QHeader>()) {
+      header->Change([&text](ui::HeaderProperties& p) { p.Caption = text; });
+    } else if (design_ == nullptr || Kind() == ui::DesignKind::kCheckBox) {
+      ::SetWindowTextW(window_, win32::Wide(text).c_str());
+    } else {
+      return false;
+    }
+    return true;
+  }
+
+  bool Caption(std::string* text) const override {
+    if (auto* button = Object<ui::QButton>()) {
+      *text = button->model().properties().Caption;
+    } else if (auto* label = Object<ui::QLabel>()) {
+      *text = label->properties().Caption;
+    } else if (auto* header = Object<ui::QHeader>()) {
+      *text = header->properties().Caption;
+    } else if (design_ == nullptr || Kind() == ui::DesignKind::kCheckBox) {
+      *text = WindowText(window_);
+    } else {
+      return false;
+    }
+    return true;
+  }
+
+  bool SetFontCharset(int charset) override {
+    if (auto* button = Object<ui::QButton>()) {
+      button->Set(&ui::ButtonModel::SetCharset, charset);
+      return true;
+    }
+    // The other controls draw with the window's font, whose character set is the system's.
+    return !IsMenuEntry() && Kind() != ui::DesignKind::kPicture;
+  }
+
+  bool SetList(const std::vector<std::string>& items) override {
+    const bool list = Kind() == ui::DesignKind::kListBox;
+    if (!list && Kind() != ui::DesignKind::kComboBox) return false;
+    ::SendMessageW(window_, list ? LB_RESETCONTENT : CB_RESETCONTENT, 0, 0);
+    for (const std::string& item : items) {
+      ::SendMessageW(window_, list ? LB_ADDSTRING : CB_ADDSTRING, 0,
+                     reinterpret_cast<LPARAM>(win32::Wide(item).c_str()));
+    }
+    return true;
+  }
+
+  intptr_t TooltipWindow() const override { return reinterpret_cast<intptr_t>(window_); }
+
+  bool Span(int* left, int* width) const override {
+    if (window_ == nullptr || IsMenuEntry()) return false;
+    RECT rect;
+    ::GetWindowRect(window_, &rect);
+    ::MapWindowPoints(nullptr, ::GetParent(window_), reinterpret_cast<POINT*>(&rect), 2);
+    const int scale = Scale();
+    *left = rect.left * scale;
+    *width = (rect.right - rect.left) * scale;
+    return true;
+  }
+
+  bool SetLeft(int left) override {
+    if (window_ == nullptr || IsMenuEntry()) return false;
+    RECT rect;
+    ::GetWindowRect(window_, &rect);
+    ::MapWindowPoints(nullptr, ::GetParent(window_), reinterpret_cast<POINT*>(&rect), 2);
+    ::SetWindowPos(window_, nullptr, left / Scale(), rect.top, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return true;
+  }
+
+ private:
+  ui::DesignKind Kind() const {
+    return design_ == nullptr ? ui::DesignKind::kLabel : design_->kind;
+  }
+  // Controls designed in twips are placed in twips.
+  int Scale() const {
+    return design_ != nullptr && design_->unit == ui::DesignUnit::kTwips ? 15 : 1;
+  }
+  template <typename T>
+  T* Object() const {
+    return design_ == nullptr ? nullptr : built_.Control<T>(design_->name, design_->index);
+  }
+
+  ui::BuiltWindow& built_;
+  const ui::ControlDesign* design_;  // null for the window itself
+  HWND window_;
+};
+
+}  // namespace
+
+BuiltLocalisation::BuiltLocalisation(ui::BuiltWindow& built, HWND window)
+    : built_(built),
+      window_(window),
+      self_(std::make_unique<BuiltControl>(built, nullptr, window)) {}
+
+BuiltLocalisation::~BuiltLocalisation() {
+  if (tooltips_ != nullptr) ::DestroyWindow(tooltips_);
+}
+
+LocalisedControl* BuiltLocalisation::Control(const ui::ControlDesign* design) {
+  if (design == nullptr) return nullptr;
+  std::unique_ptr<LocalisedControl>& control = controls_[design];
+  if (control == nullptr) {
+    control =
+        std::make_unique<BuiltControl>(built_, design, built_.Handle(design->name, design->index));
+  }
+  return control.get();
+}
+
+LocalisedControl* BuiltLocalisation::Find(std::string_view name) {
+  return Control(built_.design().Find(name));
+}
+
+LocalisedControl* BuiltLocalisation::FindElement(std::string_view name, int index) {
+  return index < 0 ? nullptr : Control(built_.design().Find(name, index));
+}
+
+std::vector<std::pair<int, LocalisedControl*>> BuiltLocalisation::FindArray(std::string_view name) {
+  std::vector<std::pair<int, LocalisedControl*>> elements;
+  for (const ui::ControlDesign* design : built_.design().Array(name)) {
+    elements.emplace_back(design->index, Control(design));
+  }
+  return elements;
+}
+
+bool BuiltLocalisation::AddTooltip(intptr_t controlWindow, const std::string& text) {
+  HWND control = reinterpret_cast<HWND>(controlWindow);
+  if (control == nullptr) return false;
+  if (tooltips_ == nullptr) {
+    tooltips_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
+                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                                  window_, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    if (tooltips_ == nullptr) return false;
+    ::SendMessageW(tooltips_, TTM_SETMAXTIPWIDTH, 0, 400);
+  }
+  std::wstring wide = win32::Wide(text);
+  TOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  tool.hwnd = ::GetParent(control);
+  tool.uId = reinterpret_cast<UINT_PTR>(control);
+  tool.lpszText = &wide[0];
+  ::SendMessageW(tooltips_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  return ::SendMessageW(tooltips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool)) != FALSE;
+}
+
+void BuiltLocalisation::ClearTooltips() {
+  if (tooltips_ != nullptr) ::DestroyWindow(tooltips_);
+  tooltips_ = nullptr;
+}
+
+}  // namespace nimbra
