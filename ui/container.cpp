@@ -23,9 +23,20 @@ int ContainerScrollMax(int contentTwips, int twipsPerPixel, int paddingBottom) {
 
 int WheelStep(int distance) { return static_cast<int16_t>(distance * kLineStep / kWheelNotch); }
 
-void ContainerModel::SetEnableScroll(bool on) {
-  enableScroll_ = on;
+const ContainerTable& ContainerModel::Properties() {
+  using M = ContainerModel;
+  using C = ContainerChange;
+  static const ContainerTable table{
+      {"BackColor", Field<&M::BackColor>, C::kRepaint},
+      {"PaddingBottom", Field<&M::PaddingBottom>, C::kStored},
+      {"EnableScroll", Field<&M::enableScroll_>, C::kScrollBar, Through<&M::SetEnableScroll>},
+  };
+  return table;
+}
+
+ContainerChange ContainerModel::SetEnableScroll(bool on) {
   if (view_ != nullptr) view_->ShowScrollBar(on);
+  return Properties().Store(*this, Field<&ContainerModel::enableScroll_>, on);
 }
 
 void ContainerModel::InitContainer(int twipsPerPixel) {
@@ -125,17 +136,11 @@ void ContainerModel::OnVScroll(int code, int thumb) {
 void ContainerModel::OnMouseWheel(int distance) { MoveTo(position_ - WheelStep(distance)); }
 
 void ContainerModel::Save(PropertyBag& bag) const {
-  const ContainerModel d;
-  bag.WriteColour("BackColor", BackColor, d.BackColor);
-  bag.WriteInt("PaddingBottom", PaddingBottom, d.PaddingBottom);
-  bag.WriteBool("EnableScroll", enableScroll_, d.enableScroll_);
+  Properties().Save(*this, ContainerModel(), bag);
 }
 
 void ContainerModel::Load(const PropertyBag& bag) {
-  const ContainerModel d;
-  BackColor = bag.ReadColour("BackColor", d.BackColor);
-  PaddingBottom = bag.ReadInt32("PaddingBottom", d.PaddingBottom);
-  enableScroll_ = bag.ReadBool("EnableScroll", d.enableScroll_);
+  Properties().Load(*this, ContainerModel(), bag);
 }
 
 }  // namespace nimbra::ui

@@ -8,6 +8,7 @@
 
 #include "ui/colour_value.h"
 #include "ui/property_bag.h"
+#include "ui/property_table.h"
 
 namespace nimbra::ui {
 
@@ -50,15 +51,25 @@ struct RecordedTop {
   int top = 0;  // twips
 };
 
+enum class ContainerChange {
+  kStored,     // takes effect at the next update of the scroll bar
+  kRepaint,    // the background is painted again
+  kScrollBar,  // the scroll bar was shown or hidden at once
+};
+class ContainerModel;
+using ContainerTable = PropertyTable<ContainerModel, ContainerChange>;
+
 class ContainerModel {
  public:
+  static const ContainerTable& Properties();
+
   uint32_t BackColor = SystemColour(kButtonFace);
   int PaddingBottom = 5;
 
   void Attach(ContainerView* view) { view_ = view; }
   bool EnableScroll() const { return enableScroll_; }
   // Stores the flag and shows or hides the scroll bar at once.
-  void SetEnableScroll(bool on);
+  ContainerChange SetEnableScroll(bool on);
   bool bScroll() const { return bScroll_; }
   int scrollPosition() const { return position_; }
   int appliedPosition() const { return applied_; }

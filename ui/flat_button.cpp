@@ -11,10 +11,11 @@ constexpr uint32_t kFirstBackColorDefault = MakeRgb(232, 227, 255);
 constexpr int kKeyEnter = 13;
 constexpr int kKeyEscape = 27;
 
+using P = ButtonProperties;
+
 template <typename T>
-ButtonChange Assign(T& field, const T& value, ButtonChange change) {
-  field = value;
-  return change;
+ButtonChange Store(ButtonProperties& p, T& (*place)(ButtonProperties&), const T& value) {
+  return ButtonModel::Properties().Store(p, place, value);
 }
 
 }  // namespace
@@ -60,60 +61,110 @@ ButtonModel::ButtonModel(const std::string& name, const FontInfo& containerFont)
 
 // --- Properties.
 
+const ButtonTable& ButtonModel::Properties() {
+  using M = ButtonModel;
+  using C = ButtonChange;
+  static const ButtonTable table{
+      {"Picture", Field<&P::Picture>, C::kRebuild},
+      {"Font_Normal", Field<&P::Font_Normal>, C::kRebuild},
+      {"Font_Pressed", Field<&P::Font_Pressed>, C::kStored},
+      {"Font_Over", Field<&P::Font_Over>, C::kRebuild},
+      {"ForeColor_Normal", Field<&P::ForeColor_Normal>, C::kRebuild},
+      {"ForeColor_Over", Field<&P::ForeColor_Over>, C::kStored},
+      {"ForeColor_Pressed", Field<&P::ForeColor_Pressed>, C::kStored},
+      {"Border_Normal", Field<&P::Border_Normal>, C::kRebuild, Through<&M::SetBorder_Normal>},
+      {"Border_Over", Field<&P::Border_Over>, C::kRebuild, Through<&M::SetBorder_Over>},
+      {"Border_Pressed", Field<&P::Border_Pressed>, C::kRebuild, Through<&M::SetBorder_Pressed>},
+      {"TextAlign", Field<&P::TextAlign>, C::kRebuild},
+      {"PictureAlign", Field<&P::PictureAlign>, C::kRebuild},
+      {"PictureMaskColor", Field<&P::PictureMaskColor>, C::kRebuild},
+      // Stored here against a colour of its own as well as at the end against the button face:
+      // a design keeps the value where the first write put it.
+      {"BackColor", Field<&P::BackColor>, C::kRebuild, nullptr, kFirstBackColorDefault},
+      {"Offset_X", Field<&P::Offset_X>, C::kStored, Through<&M::SetOffset_X>},
+      {"Offset_Y", Field<&P::Offset_Y>, C::kStored, Through<&M::SetOffset_Y>},
+      {"Picture_W", Field<&P::Picture_W>, C::kSetUp},
+      {"Picture_H", Field<&P::Picture_H>, C::kSetUp},
+      {"Padding", Field<&P::Padding>, C::kRebuild},
+      {"Caption", Field<&P::Caption>, C::kRebuild},
+      {"Enabled", Field<&P::Enabled>, C::kShow, Through<&M::SetEnabled>},
+      {"Font", Field<&P::Font>, C::kRebuild, Through<&M::SetFont>},
+      {"DefaultOK", Field<&P::DefaultOK>, C::kNothing, Through<&M::SetDefaultOK>},
+      {"DefaultCancel", Field<&P::DefaultCancel>, C::kNothing, Through<&M::SetDefaultCancel>},
+      {"OutlookStyle", Field<&P::OutlookStyle>, C::kRebuild, Through<&M::SetOutlookStyle>},
+      {"Toggle", Field<&P::Toggle>, C::kRebuild},
+      {"ToggleOn", Field<&P::ToggleOn>, C::kShow, Through<&M::SetToggleOn>},
+      {"BackColor_Over", Field<&P::BackColor_Over>, C::kStored},
+      {"BackColor_Pressed", Field<&P::BackColor_Pressed>, C::kStored},
+      {"FrameBorderColor", Field<&P::FrameBorderColor>, C::kRebuild},
+      {"Frame", Field<&P::Frame>, C::kRebuild},
+      {"FrameColor", Field<&P::FrameColor>, C::kRebuild},
+      {"MousePointer", Field<&P::MousePointer>, C::kNothing},
+      {"MouseIcon", Field<&P::MouseIcon>, C::kNothing},
+      {"BackColorAll", Field<&P::BackColorAll>, C::kRebuild, Through<&M::SetBackColorAll>},
+      {"BackColor", Field<&P::BackColor>, C::kRebuild},
+      {"Charset", Field<&P::Charset>, C::kRebuild},
+  };
+  return table;
+}
+
+ApplyResult<ButtonChange> ButtonModel::ApplyText(const std::string& name, const std::string& text) {
+  return Properties().ApplyText(*this, p_, name, text);
+}
+
 ButtonChange ButtonModel::SetCaption(const std::string& v) {
-  return Assign(p_.Caption, v, ButtonChange::kRebuild);
+  return Store(p_, Field<&P::Caption>, v);
 }
 ButtonChange ButtonModel::SetFont(const FontInfo& v) {
-  p_.Font = v;
-  SetFont_Normal(v);
-  SetFont_Pressed(v);
-  return SetFont_Over(v);
+  // The font of every look follows.
+  Store(p_, Field<&P::Font_Normal>, v);
+  Store(p_, Field<&P::Font_Pressed>, v);
+  Store(p_, Field<&P::Font_Over>, v);
+  return Store(p_, Field<&P::Font>, v);
 }
 ButtonChange ButtonModel::SetFont_Normal(const FontInfo& v) {
-  return Assign(p_.Font_Normal, v, ButtonChange::kRebuild);
+  return Store(p_, Field<&P::Font_Normal>, v);
 }
 ButtonChange ButtonModel::SetFont_Pressed(const FontInfo& v) {
-  return Assign(p_.Font_Pressed, v, ButtonChange::kStored);
+  return Store(p_, Field<&P::Font_Pressed>, v);
 }
 ButtonChange ButtonModel::SetFont_Over(const FontInfo& v) {
-  return Assign(p_.Font_Over, v, ButtonChange::kRebuild);
+  return Store(p_, Field<&P::Font_Over>, v);
 }
 ButtonChange ButtonModel::SetForeColor_Normal(uint32_t v) {
-  return Assign(p_.ForeColor_Normal, v, ButtonChange::kRebuild);
+  return Store(p_, Field<&P::ForeColor_Normal>, v);
 }
 ButtonChange ButtonModel::SetForeColor_Over(uint32_t v) {
-  return Assign(p_.ForeColor_Over, v, ButtonChange::kStored);
+  return Store(p_, Field<&P::ForeColor_Over>, v);
 }
 ButtonChange ButtonModel::SetForeColor_Pressed(uint32_t v) {
-  return Assign(p_.ForeColor_Pressed, v, ButtonChange::kStored);
+  return Store(p_, Field<&P::ForeColor_Pressed>, v);
 }
-ButtonChange ButtonModel::SetBackColor(uint32_t v) {
-  return Assign(p_.BackColor, v, ButtonChange::kRebuild);
-}
+ButtonChange ButtonModel::SetBackColor(uint32_t v) { return Store(p_, Field<&P::BackColor>, v); }
 ButtonChange ButtonModel::SetBackColor_Over(uint32_t v) {
-  return Assign(p_.BackColor_Over, v, ButtonChange::kStored);
+  return Store(p_, Field<&P::BackColor_Over>, v);
 }
 ButtonChange ButtonModel::SetBackColor_Pressed(uint32_t v) {
-  return Assign(p_.BackColor_Pressed, v, ButtonChange::kStored);
+  return Store(p_, Field<&P::BackColor_Pressed>, v);
 }
 ButtonChange ButtonModel::SetBackColorAll(uint32_t v) {
-  p_.BackColorAll = p_.BackColor = p_.BackColor_Over = p_.BackColor_Pressed = v;
-  return ButtonChange::kRebuild;
+  Store(p_, Field<&P::BackColor>, v);
+  Store(p_, Field<&P::BackColor_Over>, v);
+  Store(p_, Field<&P::BackColor_Pressed>, v);
+  return Store(p_, Field<&P::BackColorAll>, v);
 }
+// A border other than the Outlook one of its look ends the Outlook style.
 ButtonChange ButtonModel::SetBorder_Normal(int v) {
-  p_.Border_Normal = v;
   if (v != kBorderNone) p_.OutlookStyle = false;
-  return ButtonChange::kRebuild;
+  return Store(p_, Field<&P::Border_Normal>, v);
 }
 ButtonChange ButtonModel::SetBorder_Over(int v) {
-  p_.Border_Over = v;
   if (v != kBorderOutlookOver) p_.OutlookStyle = false;
-  return ButtonChange::kRebuild;
+  return Store(p_, Field<&P::Border_Over>, v);
 }
 ButtonChange ButtonModel::SetBorder_Pressed(int v) {
-  p_.Border_Pressed = v;
   if (v != kBorderOutlookPressed) p_.OutlookStyle = false;
-  return ButtonChange::kRebuild;
+  return Store(p_, Field<&P::Border_Pressed>, v);
 }
 ButtonChange ButtonModel::SetOutlookStyle(bool on) {
   if (on) {
@@ -121,155 +172,65 @@ ButtonChange ButtonModel::SetOutlookStyle(bool on) {
     SetBorder_Over(kBorderOutlookOver);
     SetBorder_Pressed(kBorderOutlookPressed);
   }
-  p_.OutlookStyle = on;
-  return ButtonChange::kRebuild;
+  return Store(p_, Field<&P::OutlookStyle>, on);
 }
 ButtonChange ButtonModel::SetFrameBorderColor(uint32_t v) {
-  return Assign(p_.FrameBorderColor, v, ButtonChange::kRebuild);
+  return Store(p_, Field<&P::FrameBorderColor>, v);
 }
-ButtonChange ButtonModel::SetFrame(bool v) { return Assign(p_.Frame, v, ButtonChange::kRebuild); }
-ButtonChange ButtonModel::SetFrameColor(uint32_t v) {
-  return Assign(p_.FrameColor, v, ButtonChange::kRebuild);
-}
-ButtonChange ButtonModel::SetTextAlign(int v) {
-  return Assign(p_.TextAlign, v, ButtonChange::kRebuild);
-}
+ButtonChange ButtonModel::SetFrame(bool v) { return Store(p_, Field<&P::Frame>, v); }
+ButtonChange ButtonModel::SetFrameColor(uint32_t v) { return Store(p_, Field<&P::FrameColor>, v); }
+ButtonChange ButtonModel::SetTextAlign(int v) { return Store(p_, Field<&P::TextAlign>, v); }
 ButtonChange ButtonModel::SetPicture(const std::string& v) {
-  return Assign(p_.Picture, v, ButtonChange::kRebuild);
+  return Store(p_, Field<&P::Picture>, v);
 }
-ButtonChange ButtonModel::SetPictureAlign(int v) {
-  return Assign(p_.PictureAlign, v, ButtonChange::kRebuild);
-}
+ButtonChange ButtonModel::SetPictureAlign(int v) { return Store(p_, Field<&P::PictureAlign>, v); }
 ButtonChange ButtonModel::SetPictureMaskColor(uint32_t v) {
-  return Assign(p_.PictureMaskColor, v, ButtonChange::kRebuild);
+  return Store(p_, Field<&P::PictureMaskColor>, v);
 }
-ButtonChange ButtonModel::SetPicture_W(int v) {
-  return Assign(p_.Picture_W, v, ButtonChange::kSetUp);
-}
-ButtonChange ButtonModel::SetPicture_H(int v) {
-  return Assign(p_.Picture_H, v, ButtonChange::kSetUp);
-}
-ButtonChange ButtonModel::SetPadding(int v) {
-  return Assign(p_.Padding, v, ButtonChange::kRebuild);
-}
+ButtonChange ButtonModel::SetPicture_W(int v) { return Store(p_, Field<&P::Picture_W>, v); }
+ButtonChange ButtonModel::SetPicture_H(int v) { return Store(p_, Field<&P::Picture_H>, v); }
+ButtonChange ButtonModel::SetPadding(int v) { return Store(p_, Field<&P::Padding>, v); }
+// The offsets are 16-bit values.
 ButtonChange ButtonModel::SetOffset_X(int v) {
-  return Assign(p_.Offset_X, static_cast<int>(static_cast<int16_t>(v)), ButtonChange::kStored);
+  return Store(p_, Field<&P::Offset_X>, static_cast<int>(static_cast<int16_t>(v)));
 }
 ButtonChange ButtonModel::SetOffset_Y(int v) {
-  return Assign(p_.Offset_Y, static_cast<int>(static_cast<int16_t>(v)), ButtonChange::kStored);
+  return Store(p_, Field<&P::Offset_Y>, static_cast<int>(static_cast<int16_t>(v)));
 }
-ButtonChange ButtonModel::SetToggle(bool v) { return Assign(p_.Toggle, v, ButtonChange::kRebuild); }
+ButtonChange ButtonModel::SetToggle(bool v) { return Store(p_, Field<&P::Toggle>, v); }
 ButtonChange ButtonModel::SetToggleOn(bool v) {
   if (!p_.Toggle || v == p_.ToggleOn) return ButtonChange::kNothing;
-  return Assign(p_.ToggleOn, v, ButtonChange::kShow);
+  return Store(p_, Field<&P::ToggleOn>, v);
 }
 ButtonChange ButtonModel::SetEnabled(bool v) {
-  p_.Enabled = v;
   look_ = v ? kLookNormal : kLookDisabled;
-  return ButtonChange::kShow;
+  return Store(p_, Field<&P::Enabled>, v);
 }
+// OK and Cancel are never both the default.
 ButtonChange ButtonModel::SetDefaultOK(bool v) {
-  p_.DefaultOK = v;
   if (v) p_.DefaultCancel = false;
-  return ButtonChange::kNothing;
+  return Store(p_, Field<&P::DefaultOK>, v);
 }
 ButtonChange ButtonModel::SetDefaultCancel(bool v) {
-  p_.DefaultCancel = v;
   if (v) p_.DefaultOK = false;
-  return ButtonChange::kNothing;
+  return Store(p_, Field<&P::DefaultCancel>, v);
 }
-ButtonChange ButtonModel::SetMousePointer(int v) {
-  return Assign(p_.MousePointer, v, ButtonChange::kNothing);
-}
+ButtonChange ButtonModel::SetMousePointer(int v) { return Store(p_, Field<&P::MousePointer>, v); }
 ButtonChange ButtonModel::SetMouseIcon(const std::string& v) {
-  return Assign(p_.MouseIcon, v, ButtonChange::kNothing);
+  return Store(p_, Field<&P::MouseIcon>, v);
 }
-ButtonChange ButtonModel::SetCharset(int v) {
-  return Assign(p_.Charset, v, ButtonChange::kRebuild);
-}
+ButtonChange ButtonModel::SetCharset(int v) { return Store(p_, Field<&P::Charset>, v); }
 
 void ButtonModel::Save(PropertyBag& bag) const {
-  const ButtonModel d(name_, containerFont_);
-  const ButtonProperties& q = d.p_;
-  bag.WriteText("Picture", p_.Picture, q.Picture);
-  bag.WriteFont("Font_Normal", p_.Font_Normal, q.Font_Normal);
-  bag.WriteFont("Font_Pressed", p_.Font_Pressed, q.Font_Pressed);
-  bag.WriteFont("Font_Over", p_.Font_Over, q.Font_Over);
-  bag.WriteColour("ForeColor_Normal", p_.ForeColor_Normal, q.ForeColor_Normal);
-  bag.WriteColour("ForeColor_Over", p_.ForeColor_Over, q.ForeColor_Over);
-  bag.WriteColour("ForeColor_Pressed", p_.ForeColor_Pressed, q.ForeColor_Pressed);
-  bag.WriteInt("Border_Normal", p_.Border_Normal, q.Border_Normal);
-  bag.WriteInt("Border_Over", p_.Border_Over, q.Border_Over);
-  bag.WriteInt("Border_Pressed", p_.Border_Pressed, q.Border_Pressed);
-  bag.WriteInt("TextAlign", p_.TextAlign, q.TextAlign);
-  bag.WriteInt("PictureAlign", p_.PictureAlign, q.PictureAlign);
-  bag.WriteColour("PictureMaskColor", p_.PictureMaskColor, q.PictureMaskColor);
-  bag.WriteColour("BackColor", p_.BackColor, kFirstBackColorDefault);
-  bag.WriteInt("Offset_X", p_.Offset_X, q.Offset_X);
-  bag.WriteInt("Offset_Y", p_.Offset_Y, q.Offset_Y);
-  bag.WriteInt("Picture_W", p_.Picture_W, q.Picture_W);
-  bag.WriteInt("Picture_H", p_.Picture_H, q.Picture_H);
-  bag.WriteInt("Padding", p_.Padding, q.Padding);
-  bag.WriteText("Caption", p_.Caption, q.Caption);
-  bag.WriteBool("Enabled", p_.Enabled, q.Enabled);
-  bag.WriteFont("Font", p_.Font, q.Font);
-  bag.WriteBool("DefaultOK", p_.DefaultOK, q.DefaultOK);
-  bag.WriteBool("DefaultCancel", p_.DefaultCancel, q.DefaultCancel);
-  bag.WriteBool("OutlookStyle", p_.OutlookStyle, q.OutlookStyle);
-  bag.WriteBool("Toggle", p_.Toggle, q.Toggle);
-  bag.WriteBool("ToggleOn", p_.ToggleOn, q.ToggleOn);
-  bag.WriteColour("BackColor_Over", p_.BackColor_Over, q.BackColor_Over);
-  bag.WriteColour("BackColor_Pressed", p_.BackColor_Pressed, q.BackColor_Pressed);
-  bag.WriteColour("FrameBorderColor", p_.FrameBorderColor, q.FrameBorderColor);
-  bag.WriteBool("Frame", p_.Frame, q.Frame);
-  bag.WriteColour("FrameColor", p_.FrameColor, q.FrameColor);
-  bag.WriteInt("MousePointer", p_.MousePointer, q.MousePointer);
-  bag.WriteText("MouseIcon", p_.MouseIcon, q.MouseIcon);
-  bag.WriteColour("BackColorAll", p_.BackColorAll, q.BackColorAll);
-  bag.WriteColour("BackColor", p_.BackColor, q.BackColor);
-  bag.WriteInt("Charset", p_.Charset, q.Charset);
+  Properties().Save(p_, ButtonModel(name_, containerFont_).p_, bag);
 }
 
 void ButtonModel::Load(const PropertyBag& bag) {
-  const ButtonModel d(name_, containerFont_);
-  const ButtonProperties& q = d.p_;
-  p_.Picture = bag.ReadText("Picture", q.Picture);
-  p_.Font_Normal = bag.ReadFont("Font_Normal", q.Font_Normal);
-  p_.Font_Pressed = bag.ReadFont("Font_Pressed", q.Font_Pressed);
-  p_.Font_Over = bag.ReadFont("Font_Over", q.Font_Over);
-  p_.ForeColor_Normal = bag.ReadColour("ForeColor_Normal", q.ForeColor_Normal);
-  p_.ForeColor_Over = bag.ReadColour("ForeColor_Over", q.ForeColor_Over);
-  p_.ForeColor_Pressed = bag.ReadColour("ForeColor_Pressed", q.ForeColor_Pressed);
-  p_.Border_Normal = bag.ReadInt32("Border_Normal", q.Border_Normal);
-  p_.Border_Over = bag.ReadInt32("Border_Over", q.Border_Over);
-  p_.Border_Pressed = bag.ReadInt32("Border_Pressed", q.Border_Pressed);
-  p_.TextAlign = bag.ReadInt32("TextAlign", q.TextAlign);
-  p_.PictureAlign = bag.ReadInt32("PictureAlign", q.PictureAlign);
-  p_.PictureMaskColor = bag.ReadColour("PictureMaskColor", q.PictureMaskColor);
-  p_.BackColor = bag.ReadColour("BackColor", kFirstBackColorDefault);
-  p_.Offset_X = static_cast<int16_t>(bag.ReadInt32("Offset_X", q.Offset_X));
-  p_.Offset_Y = static_cast<int16_t>(bag.ReadInt32("Offset_Y", q.Offset_Y));
-  p_.Picture_W = bag.ReadInt32("Picture_W", q.Picture_W);
-  p_.Picture_H = bag.ReadInt32("Picture_H", q.Picture_H);
-  p_.Padding = bag.ReadInt32("Padding", q.Padding);
-  p_.Caption = bag.ReadText("Caption", q.Caption);
-  p_.Enabled = bag.ReadBool("Enabled", q.Enabled);
-  p_.Font = bag.ReadFont("Font", q.Font);
-  p_.DefaultOK = bag.ReadBool("DefaultOK", q.DefaultOK);
-  p_.DefaultCancel = bag.ReadBool("DefaultCancel", q.DefaultCancel) && !p_.DefaultOK;
-  p_.OutlookStyle = bag.ReadBool("OutlookStyle", q.OutlookStyle);
-  p_.Toggle = bag.ReadBool("Toggle", q.Toggle);
-  p_.ToggleOn = bag.ReadBool("ToggleOn", q.ToggleOn);
-  p_.BackColor_Over = bag.ReadColour("BackColor_Over", q.BackColor_Over);
-  p_.BackColor_Pressed = bag.ReadColour("BackColor_Pressed", q.BackColor_Pressed);
-  p_.FrameBorderColor = bag.ReadColour("FrameBorderColor", q.FrameBorderColor);
-  p_.Frame = bag.ReadBool("Frame", q.Frame);
-  p_.FrameColor = bag.ReadColour("FrameColor", q.FrameColor);
-  p_.MousePointer = bag.ReadInt32("MousePointer", q.MousePointer);
-  p_.MouseIcon = bag.ReadText("MouseIcon", q.MouseIcon);
-  p_.BackColorAll = bag.ReadColour("BackColorAll", q.BackColorAll);
-  p_.BackColor = bag.ReadColour("BackColor", q.BackColor);
-  p_.Charset = bag.ReadInt32("Charset", q.Charset);
+  Properties().Load(p_, ButtonModel(name_, containerFont_).p_, bag);
+  // What the setters would have made of the stored values; OK wins over Cancel.
+  p_.Offset_X = static_cast<int16_t>(p_.Offset_X);
+  p_.Offset_Y = static_cast<int16_t>(p_.Offset_Y);
+  if (p_.DefaultOK) p_.DefaultCancel = false;
 }
 
 // --- Set-up and layout.

@@ -12,6 +12,7 @@
 #include "ui/control_geometry.h"
 #include "ui/font_info.h"
 #include "ui/property_bag.h"
+#include "ui/property_table.h"
 
 namespace nimbra::ui {
 
@@ -136,6 +137,9 @@ class ButtonHost {
   virtual void ReleaseCapture() = 0;
 };
 
+class ButtonModel;
+using ButtonTable = PropertyTable<ButtonProperties, ButtonChange, ButtonModel>;
+
 struct ButtonEvents {
   std::function<void()> Click;
   std::function<void(ButtonMouseArgs&)> MouseUp;
@@ -154,6 +158,11 @@ class ButtonModel {
   char accessKey() const { return accessKey_; }
 
   // --- Properties.
+  // Every property: stored name and order, default and what a change of it asks.
+  static const ButtonTable& Properties();
+  // Sets the property `name` from its text as designs store it, as its setter would.
+  ApplyResult<ButtonChange> ApplyText(const std::string& name, const std::string& text);
+
   ButtonChange SetCaption(const std::string& caption);
   ButtonChange SetFont(const FontInfo& font);
   ButtonChange SetFont_Normal(const FontInfo& font);

@@ -12,25 +12,28 @@ HeaderProperties NewHeader(const std::string& name, const FontInfo& containerFon
   return header;
 }
 
+const HeaderTable& HeaderPropertyTable() {
+  using P = HeaderProperties;
+  using C = HeaderChange;
+  static const HeaderTable table{
+      {"Caption", Field<&P::Caption>, C::kMeasure},
+      {"ForeColor", Field<&P::ForeColor>, C::kRedraw},
+      {"BackColor", Field<&P::BackColor>, C::kRedraw},
+      {"Font", Field<&P::Font>, C::kMeasure},
+      {"LineGap", Field<&P::LineGap>, C::kRedraw},
+  };
+  return table;
+}
+
 void SaveHeader(const HeaderProperties& p, const std::string& name, const FontInfo& containerFont,
                 PropertyBag& bag) {
-  const HeaderProperties d = NewHeader(name, containerFont);
-  bag.WriteText("Caption", p.Caption, d.Caption);
-  bag.WriteColour("ForeColor", p.ForeColor, d.ForeColor);
-  bag.WriteColour("BackColor", p.BackColor, d.BackColor);
-  bag.WriteFont("Font", p.Font, d.Font);
-  bag.WriteInt("LineGap", p.LineGap, d.LineGap);
+  HeaderPropertyTable().Save(p, NewHeader(name, containerFont), bag);
 }
 
 HeaderProperties LoadHeader(const PropertyBag& bag, const std::string& name,
                             const FontInfo& containerFont) {
-  const HeaderProperties d = NewHeader(name, containerFont);
-  HeaderProperties p;
-  p.Caption = bag.ReadText("Caption", d.Caption);
-  p.ForeColor = bag.ReadColour("ForeColor", d.ForeColor);
-  p.BackColor = bag.ReadColour("BackColor", d.BackColor);
-  p.Font = bag.ReadFont("Font", d.Font);
-  p.LineGap = bag.ReadInt32("LineGap", d.LineGap);
+  HeaderProperties p = NewHeader(name, containerFont);
+  HeaderPropertyTable().Load(p, NewHeader(name, containerFont), bag);
   return p;
 }
 

@@ -8,6 +8,7 @@
 #include "ui/control_geometry.h"
 #include "ui/font_info.h"
 #include "ui/property_bag.h"
+#include "ui/property_table.h"
 
 namespace nimbra::ui {
 
@@ -18,6 +19,13 @@ struct HeaderProperties {
   int LineGap = 5;
   FontInfo Font;
 };
+
+enum class HeaderChange {
+  kRedraw,
+  kMeasure,  // the caption is measured again, then drawn
+};
+using HeaderTable = PropertyTable<HeaderProperties, HeaderChange>;
+const HeaderTable& HeaderPropertyTable();
 
 HeaderProperties NewHeader(const std::string& name, const FontInfo& containerFont);
 void SaveHeader(const HeaderProperties& header, const std::string& name,

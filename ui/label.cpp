@@ -12,44 +12,46 @@ LabelProperties NewLabel(const std::string& name, const FontInfo& containerFont,
   return label;
 }
 
+const LabelTable& LabelPropertyTable() {
+  using P = LabelProperties;
+  constexpr LabelChange kRedraw = LabelChange::kRedraw;
+  static const LabelTable table{
+      {"BackColor", Field<&P::BackColor>, kRedraw},
+      {"ForeColor", Field<&P::ForeColor>, kRedraw},
+      {"Border", Field<&P::Border>, kRedraw},
+      {"Caption", Field<&P::Caption>, kRedraw},
+      {"Font", Field<&P::Font>, kRedraw},
+      {"TextAlign", Field<&P::TextAlign>, kRedraw},
+      {"Frame", Field<&P::Frame>, kRedraw},
+      {"FrameColor", Field<&P::FrameColor>, kRedraw},
+      {"Padding_X", Field<&P::Padding_X>, kRedraw},
+      {"Padding_Y", Field<&P::Padding_Y>, kRedraw},
+      {"VerticalAlign", Field<&P::VerticalAlign>, kRedraw},
+      {"Multiline", Field<&P::Multiline>, kRedraw},
+      {"TextBevel", Field<&P::TextBevel>, kRedraw},
+      {"BevelColor", Field<&P::BevelColor>, kRedraw},
+  };
+  return table;
+}
+
+namespace {
+
+LabelProperties StoredDefaults(const std::string& name, const FontInfo& containerFont) {
+  return NewLabel(name, containerFont, SystemColour(kButtonText));
+}
+
+}  // namespace
+
 void SaveLabel(const LabelProperties& p, const std::string& name, const FontInfo& containerFont,
                PropertyBag& bag) {
-  const LabelProperties d = NewLabel(name, containerFont, SystemColour(kButtonText));
-  bag.WriteColour("BackColor", p.BackColor, d.BackColor);
-  bag.WriteColour("ForeColor", p.ForeColor, SystemColour(kButtonText));
-  bag.WriteInt("Border", p.Border, d.Border);
-  bag.WriteText("Caption", p.Caption, d.Caption);
-  bag.WriteFont("Font", p.Font, d.Font);
-  bag.WriteInt("TextAlign", p.TextAlign, d.TextAlign);
-  bag.WriteColour("ForeColor", p.ForeColor, p.ForeColor);  // never written
-  bag.WriteBool("Frame", p.Frame, d.Frame);
-  bag.WriteColour("FrameColor", p.FrameColor, d.FrameColor);
-  bag.WriteInt("Padding_X", p.Padding_X, d.Padding_X);
-  bag.WriteInt("Padding_Y", p.Padding_Y, d.Padding_Y);
-  bag.WriteInt("VerticalAlign", p.VerticalAlign, d.VerticalAlign);
-  bag.WriteBool("Multiline", p.Multiline, d.Multiline);
-  bag.WriteInt("TextBevel", p.TextBevel, d.TextBevel);
-  bag.WriteColour("BevelColor", p.BevelColor, d.BevelColor);
+  LabelPropertyTable().Save(p, StoredDefaults(name, containerFont), bag);
 }
 
 LabelProperties LoadLabel(const PropertyBag& bag, const std::string& name,
-                          const FontInfo& containerFont, uint32_t containerForeColor) {
-  const LabelProperties d = NewLabel(name, containerFont, containerForeColor);
-  LabelProperties p;
-  p.BackColor = bag.ReadColour("BackColor", d.BackColor);
-  p.ForeColor = bag.ReadColour("ForeColor", SystemColour(kButtonText));
-  p.Border = bag.ReadInt32("Border", d.Border);
-  p.Caption = bag.ReadText("Caption", d.Caption);
-  p.Font = bag.ReadFont("Font", d.Font);
-  p.TextAlign = bag.ReadInt32("TextAlign", d.TextAlign);
-  p.Frame = bag.ReadBool("Frame", d.Frame);
-  p.FrameColor = bag.ReadColour("FrameColor", d.FrameColor);
-  p.Padding_X = bag.ReadInt32("Padding_X", d.Padding_X);
-  p.Padding_Y = bag.ReadInt32("Padding_Y", d.Padding_Y);
-  p.VerticalAlign = bag.ReadInt32("VerticalAlign", d.VerticalAlign);
-  p.Multiline = bag.ReadBool("Multiline", d.Multiline);
-  p.TextBevel = bag.ReadInt32("TextBevel", d.TextBevel);
-  p.BevelColor = bag.ReadColour("BevelColor", d.BevelColor);
+                          const FontInfo& containerFont, uint32_t /*containerForeColor*/) {
+  const LabelProperties defaults = StoredDefaults(name, containerFont);
+  LabelProperties p = defaults;
+  LabelPropertyTable().Load(p, defaults, bag);
   return p;
 }
 

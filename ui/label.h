@@ -9,6 +9,7 @@
 #include "ui/control_geometry.h"
 #include "ui/font_info.h"
 #include "ui/property_bag.h"
+#include "ui/property_table.h"
 
 namespace nimbra::ui {
 
@@ -29,9 +30,15 @@ struct LabelProperties {
   uint32_t BevelColor = SystemColour(kHighlight3D);
 };
 
+// The label is drawn completely on every change.
+enum class LabelChange { kRedraw };
+using LabelTable = PropertyTable<LabelProperties, LabelChange>;
+const LabelTable& LabelPropertyTable();
+
 // A new label: the caption is its name, font and text colour the container's.
 LabelProperties NewLabel(const std::string& name, const FontInfo& containerFont,
                          uint32_t containerForeColor);
+// Designs store the text colour against the button text colour, whatever the container's is.
 void SaveLabel(const LabelProperties& label, const std::string& name, const FontInfo& containerFont,
                PropertyBag& bag);
 LabelProperties LoadLabel(const PropertyBag& bag, const std::string& name,

@@ -12,4 +12,21 @@ LineShape ShapeLine(int width, int height) {
   return shape;
 }
 
+const LineTable& LinePropertyTable() {
+  static const LineTable table{
+      {"Orientation", Field<&LineProperties::Orientation>, LineChange::kRedraw},
+  };
+  return table;
+}
+
+void SaveLine(int orientation, PropertyBag& bag) {
+  LinePropertyTable().Save(LineProperties{orientation}, LineProperties(), bag);
+}
+
+int LoadLine(const PropertyBag& bag) {
+  LineProperties line;
+  LinePropertyTable().Load(line, LineProperties(), bag);
+  return line.Orientation;
+}
+
 }  // namespace nimbra::ui

@@ -3,6 +3,7 @@
 
 #include "ui/control_geometry.h"
 #include "ui/property_bag.h"
+#include "ui/property_table.h"
 
 namespace nimbra::ui {
 
@@ -19,9 +20,14 @@ struct LineShape {
 // For a control of width × height: horizontal when wider than high.
 LineShape ShapeLine(int width, int height);
 
-inline void SaveLine(int orientation, PropertyBag& bag) {
-  bag.WriteInt("Orientation", orientation, kHorizontal);
-}
-inline int LoadLine(const PropertyBag& bag) { return bag.ReadInt32("Orientation", kHorizontal); }
+struct LineProperties {
+  int Orientation = kHorizontal;  // stored only: the shape decides
+};
+enum class LineChange { kRedraw };
+using LineTable = PropertyTable<LineProperties, LineChange>;
+const LineTable& LinePropertyTable();
+
+void SaveLine(int orientation, PropertyBag& bag);
+int LoadLine(const PropertyBag& bag);
 
 }  // namespace nimbra::ui

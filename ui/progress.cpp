@@ -32,22 +32,25 @@ constexpr SchemeKey kSchemeKeys[] = {
     {"Background", "BottomEdge", &ProgressColours::ColorBgBottomEdge, 14935011},
 };
 
-struct StoredColour {
-  const char* name;
-  uint32_t ProgressColours::*colour;
+// Every colour, for comparing schemes.
+constexpr uint32_t ProgressColours::*kColours[] = {
+    &ProgressColours::ColorTop,       &ProgressColours::ColorBottom,
+    &ProgressColours::ColorTopEdge,   &ProgressColours::ColorBottomEdge,
+    &ProgressColours::ColorBgTop,     &ProgressColours::ColorBgBottom,
+    &ProgressColours::ColorBgTopEdge, &ProgressColours::ColorBgBottomEdge,
 };
 
-// In the order the properties are stored.
-constexpr StoredColour kStoredColours[] = {
-    {"ColorTop", &ProgressColours::ColorTop},
-    {"ColorBottom", &ProgressColours::ColorBottom},
-    {"ColorTopEdge", &ProgressColours::ColorTopEdge},
-    {"ColorBottomEdge", &ProgressColours::ColorBottomEdge},
-    {"ColorBgTop", &ProgressColours::ColorBgTop},
-    {"ColorBgBottom", &ProgressColours::ColorBgBottom},
-    {"ColorBgTopEdge", &ProgressColours::ColorBgTopEdge},
-    {"ColorBgBottomEdge", &ProgressColours::ColorBgBottomEdge},
-};
+ApplyResult<ProgressChange> ApplyMin(ProgressModel& bar, const PropertyValue& value,
+                                     ProgressChange change) {
+  if (bar.SetMin(std::get<int>(value)) != 0) return {ApplyStatus::kRefusedValue};
+  return {ApplyStatus::kApplied, change};
+}
+
+ApplyResult<ProgressChange> ApplyValue(ProgressModel& bar, const PropertyValue& value,
+                                       ProgressChange change) {
+  if (!bar.SetValue(std::get<int>(value))) return {ApplyStatus::kRefusedValue};
+  return {ApplyStatus::kApplied, change};
+}
 
 bool ParseColourNumber(const std::string& text, uint32_t* colour) {
   if (text.empty()) return false;
@@ -61,8 +64,8 @@ bool ParseColourNumber(const std::string& text, uint32_t* colour) {
 }  // namespace
 
 bool ProgressColours::operator==(const ProgressColours& other) const {
-  return std::all_of(std::begin(kStoredColours), std::end(kStoredColours),
-                     [&](const StoredColour& c) { return this->*c.colour == other.*c.colour; });
+  return std::all_of(std::begin(kColours), std::end(kColours),
+                     [&](uint32_t ProgressColours::*c) { return this->*c == other.*c; });
 }
 
 ProgressColours GreenProgressScheme() {
@@ -144,25 +147,29 @@ bool ProgressModel::SetValue(int value) {
   return true;
 }
 
-void ProgressModel::Save(PropertyBag& bag) const {
-  const ProgressModel defaults;
-  bag.WriteInt("Max", max_, defaults.max_);
-  bag.WriteInt("Min", min_, defaults.min_);
-  bag.WriteInt("Value", value_, defaults.value_);
-  for (const StoredColour& stored : kStoredColours) {
-    bag.WriteColour(stored.name, colours.*stored.colour, defaults.colours.*stored.colour);
-  }
+const ProgressTable& ProgressModel::Properties() {
+  using M = ProgressModel;
+  using C = ProgressColours;
+  constexpr ProgressChange kRedraw = ProgressChange::kRedraw;
+  static const ProgressTable table{
+      {"Max", Field<&M::max_>, kRedraw},
+      {"Min", Field<&M::min_>, kRedraw, ApplyMin},
+      {"Value", Field<&M::value_>, ProgressChange::kFillEnd, ApplyValue},
+      {"ColorTop", Field<&M::colours, &C::ColorTop>, kRedraw},
+      {"ColorBottom", Field<&M::colours, &C::ColorBottom>, kRedraw},
+      {"ColorTopEdge", Field<&M::colours, &C::ColorTopEdge>, kRedraw},
+      {"ColorBottomEdge", Field<&M::colours, &C::ColorBottomEdge>, kRedraw},
+      {"ColorBgTop", Field<&M::colours, &C::ColorBgTop>, kRedraw},
+      {"ColorBgBottom", Field<&M::colours, &C::ColorBgBottom>, kRedraw},
+      {"ColorBgTopEdge", Field<&M::colours, &C::ColorBgTopEdge>, kRedraw},
+      {"ColorBgBottomEdge", Field<&M::colours, &C::ColorBgBottomEdge>, kRedraw},
+  };
+  return table;
 }
 
-void ProgressModel::Load(const PropertyBag& bag) {
-  const ProgressModel defaults;
-  max_ = bag.ReadInt32("Max", defaults.max_);
-  min_ = bag.ReadInt32("Min", defaults.min_);
-  value_ = bag.ReadInt32("Value", defaults.value_);
-  for (const StoredColour& stored : kStoredColours) {
-    colours.*stored.colour = bag.ReadColour(stored.name, defaults.colours.*stored.colour);
-  }
-}
+void ProgressModel::Save(PropertyBag& bag) const { Properties().Save(*this, ProgressModel(), bag); }
+
+void ProgressModel::Load(const PropertyBag& bag) { Properties().Load(*this, ProgressModel(), bag); }
 
 ProgressColours LoadProgressScheme(ProfileFiles& files, const std::string& file) {
   ProgressColours colours;

@@ -9,6 +9,7 @@
 #include "app/colour.h"
 #include "ui/control_geometry.h"
 #include "ui/property_bag.h"
+#include "ui/property_table.h"
 
 namespace nimbra {
 class ProfileFiles;
@@ -46,8 +47,18 @@ int ProgressFillEnd(int value, int min, int max, int width);
 std::vector<LineSegment> ProgressLines(const ProgressColours& colours, int width, int height,
                                        int fillEnd);
 
+enum class ProgressChange {
+  kRedraw,   // the whole bar is painted again
+  kFillEnd,  // painted again only when the fill end moves
+};
+class ProgressModel;
+using ProgressTable = PropertyTable<ProgressModel, ProgressChange>;
+
 class ProgressModel {
  public:
+  // Setting Min or Value by name refuses what their setters refuse.
+  static const ProgressTable& Properties();
+
   int Max() const { return max_; }
   int Min() const { return min_; }
   int Value() const { return value_; }

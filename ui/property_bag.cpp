@@ -8,54 +8,6 @@
 namespace nimbra::ui {
 namespace {
 
-std::string FontText(const FontInfo& font) {
-  std::ostringstream out;
-  out << font.name << ';' << font.size;
-  if (font.bold) out << ";bold";
-  if (font.italic) out << ";italic";
-  if (font.underline) out << ";underline";
-  if (font.strikethrough) out << ";strikethrough";
-  return out.str();
-}
-
-bool ParseInt(const std::string& text, int64_t* value) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  const long long parsed = std::strtoll(text.c_str(), &end, 10);
-  if (end == nullptr || *end != '\0') return false;
-  *value = parsed;
-  return true;
-}
-
-bool ParseFont(const std::string& text, FontInfo* font) {
-  std::vector<std::string> parts;
-  std::string part;
-  std::istringstream in(text);
-  while (std::getline(in, part, ';')) parts.push_back(part);
-  if (parts.size() < 2 || parts[0].empty()) return false;
-  char* end = nullptr;
-  const double size = std::strtod(parts[1].c_str(), &end);
-  if (end == nullptr || *end != '\0' || !(size > 0)) return false;
-  FontInfo parsed;
-  parsed.name = parts[0];
-  parsed.size = size;
-  for (size_t i = 2; i < parts.size(); ++i) {
-    if (parts[i] == "bold") {
-      parsed.bold = true;
-    } else if (parts[i] == "italic") {
-      parsed.italic = true;
-    } else if (parts[i] == "underline") {
-      parsed.underline = true;
-    } else if (parts[i] == "strikethrough") {
-      parsed.strikethrough = true;
-    } else {
-      return false;
-    }
-  }
-  *font = parsed;
-  return true;
-}
-
 std::string Escape(const std::string& text) {
   std::string out;
   for (char c : text) {
@@ -88,7 +40,87 @@ std::string Unescape(const std::string& text) {
   return out;
 }
 
+// The stored text read by `read`, or the default when there is none or it does not read.
+template <typename T, typename Reader>
+T ReadOr(const std::string* text, const T& byDefault, Reader read) {
+  T value = byDefault;
+  return text != nullptr && read(*text, &value) ? value : byDefault;
+}
+
 }  // namespace
+
+std::string FontText(const FontInfo& font) {
+  std::ostringstream out;
+  out << font.name << ';' << font.size;
+  if (font.bold) out << ";bold";
+  if (font.italic) out << ";italic";
+  if (font.underline) out << ";underline";
+  if (font.strikethrough) out << ";strikethrough";
+  return out.str();
+}
+
+bool ReadIntText(const std::string& text, int64_t* value) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  const long long parsed = std::strtoll(text.c_str(), &end, 10);
+  if (end == nullptr || *end != '\0') return false;
+  *value = parsed;
+  return true;
+}
+
+bool ReadInt32Text(const std::string& text, int* value) {
+  int64_t parsed = 0;
+  if (!ReadIntText(text, &parsed) || parsed < INT32_MIN || parsed > INT32_MAX) return false;
+  *value = static_cast<int>(parsed);
+  return true;
+}
+
+bool ReadBoolText(const std::string& text, bool* value) {
+  if (text == "True" || text == "-1" || text == "1") {
+    *value = true;
+  } else if (text == "False" || text == "0") {
+    *value = false;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool ReadColourText(const std::string& text, uint32_t* value) {
+  int64_t parsed = 0;
+  if (!ReadIntText(text, &parsed) || parsed < 0 || parsed > UINT32_MAX) return false;
+  *value = static_cast<uint32_t>(parsed);
+  return true;
+}
+
+bool ReadFontText(const std::string& text, FontInfo* value) {
+  std::vector<std::string> parts;
+  std::string part;
+  std::istringstream in(text);
+  while (std::getline(in, part, ';')) parts.push_back(part);
+  if (parts.size() < 2 || parts[0].empty()) return false;
+  char* end = nullptr;
+  const double size = std::strtod(parts[1].c_str(), &end);
+  if (end == nullptr || *end != '\0' || !(size > 0)) return false;
+  FontInfo parsed;
+  parsed.name = parts[0];
+  parsed.size = size;
+  for (size_t i = 2; i < parts.size(); ++i) {
+    if (parts[i] == "bold") {
+      parsed.bold = true;
+    } else if (parts[i] == "italic") {
+      parsed.italic = true;
+    } else if (parts[i] == "underline") {
+      parsed.underline = true;
+    } else if (parts[i] == "strikethrough") {
+      parsed.strikethrough = true;
+    } else {
+      return false;
+    }
+  }
+  *value = parsed;
+  return true;
+}
 
 const std::string* PropertyBag::Find(const std::string& name) const {
   for (const Entry& entry : entries_) {
@@ -135,37 +167,23 @@ std::string PropertyBag::ReadText(const std::string& name, const std::string& by
 }
 
 int64_t PropertyBag::ReadInt(const std::string& name, int64_t byDefault) const {
-  const std::string* text = Find(name);
-  int64_t value = 0;
-  return text != nullptr && ParseInt(*text, &value) ? value : byDefault;
+  return ReadOr(Find(name), byDefault, ReadIntText);
 }
 
 int PropertyBag::ReadInt32(const std::string& name, int byDefault) const {
-  const int64_t value = ReadInt(name, byDefault);
-  return value < INT32_MIN || value > INT32_MAX ? byDefault : static_cast<int>(value);
+  return ReadOr(Find(name), byDefault, ReadInt32Text);
 }
 
 bool PropertyBag::ReadBool(const std::string& name, bool byDefault) const {
-  const std::string* text = Find(name);
-  if (text == nullptr) return byDefault;
-  if (*text == "True" || *text == "-1" || *text == "1") return true;
-  if (*text == "False" || *text == "0") return false;
-  return byDefault;
+  return ReadOr(Find(name), byDefault, ReadBoolText);
 }
 
 uint32_t PropertyBag::ReadColour(const std::string& name, uint32_t byDefault) const {
-  const std::string* text = Find(name);
-  int64_t value = 0;
-  if (text == nullptr || !ParseInt(*text, &value) || value < 0 || value > UINT32_MAX) {
-    return byDefault;
-  }
-  return static_cast<uint32_t>(value);
+  return ReadOr(Find(name), byDefault, ReadColourText);
 }
 
 FontInfo PropertyBag::ReadFont(const std::string& name, const FontInfo& byDefault) const {
-  const std::string* text = Find(name);
-  FontInfo font;
-  return text != nullptr && ParseFont(*text, &font) ? font : byDefault;
+  return ReadOr(Find(name), byDefault, ReadFontText);
 }
 
 std::vector<std::string> PropertyBag::Names() const {

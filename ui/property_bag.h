@@ -11,6 +11,18 @@
 
 namespace nimbra::ui {
 
+// The text forms the bag keeps values in. Each reader is false, leaving `value` alone, for text
+// that is no value of its kind.
+std::string FontText(const FontInfo& font);
+bool ReadIntText(const std::string& text, int64_t* value);
+bool ReadInt32Text(const std::string& text, int* value);
+// "True", "-1" or "1"; "False" or "0".
+bool ReadBoolText(const std::string& text, bool* value);
+// A decimal number from 0 to 2^32 - 1.
+bool ReadColourText(const std::string& text, uint32_t* value);
+// "face;size" followed by any of ";bold", ";italic", ";underline", ";strikethrough".
+bool ReadFontText(const std::string& text, FontInfo* value);
+
 class PropertyBag {
  public:
   struct Entry {
