@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the Windows programs and runs the main job under Wine in a
-# throwaway prefix: the program is installed as C:\Program Files\Nimbra, started once (its
-# start-up creates the data folders and its Run value, its shutdown writes the settings file),
+# throwaway prefix: the program is installed as C:\Program Files\Nimbra and its main window
+# shown until closed (without a display of the user's: on a virtual screen, pictured into
+# build/windows/main-window.png and closed again; its start-up creates the data folders and its
+# Run value, its shutdown writes the settings file),
 # then a few traces are left in the prefix and a wash removes them, showing each wash line.
 # Arguments go to nimbra.exe (/min, /wash, /resetwindow, /dev_nosubcl).
 set -euo pipefail
@@ -22,7 +24,18 @@ cp "$here/build/windows/ravlin.dll" "$install_dir/"
 [ -d "$here/data" ] && cp -r "$here/data" "$install_dir/Data"
 
 echo "== running C:\\Program Files\\Nimbra\\nimbra.exe $*"
-"$WINE_LOADER" "C:\\Program Files\\Nimbra\\nimbra.exe" "$@"
+if [ -n "$nimbra_started_xvfb" ]; then
+  # No display of the user's: show the main window on the virtual screen, keep a picture of it,
+  # and close it again as a user would.
+  nimbra_start_window_manager
+  "$WINE_LOADER" "C:\\Program Files\\Nimbra\\nimbra.exe" "$@" &
+  "$WINE_LOADER" "$here/build/windows/tests/nimbra_e2e_closer.exe" "Nimbra 2004 / " 60000 shown
+  import -window root "$here/build/windows/main-window.png" 2>/dev/null &&
+    echo "== the main window as shown: build/windows/main-window.png"
+  "$WINE_LOADER" "$here/build/windows/tests/nimbra_e2e_closer.exe" "Nimbra 2004 / " 1000
+else
+  "$WINE_LOADER" "C:\\Program Files\\Nimbra\\nimbra.exe" "$@"
+fi
 "$WINESERVER" -w
 
 echo "== settings file written at exit: C:\\Program Files\\Nimbra\\nimbra.ini"

@@ -1,9 +1,16 @@
 // Window designs: finding controls by name and index, and checking a design's tree.
 #include "ui/window_design.h"
 
+#include <algorithm>
 #include <set>
 
 #include "app/text.h"
+#include "ui/container.h"
+#include "ui/flat_button.h"
+#include "ui/header.h"
+#include "ui/label.h"
+#include "ui/line.h"
+#include "ui/progress.h"
 
 namespace nimbra::ui {
 
@@ -38,12 +45,59 @@ std::vector<const ControlDesign*> WindowDesign::Children(std::string_view parent
   return children;
 }
 
+std::vector<std::string> DesignProperties(DesignKind kind) {
+  std::vector<std::string> names;
+  switch (kind) {
+    case DesignKind::kFlatButton:
+      names = ButtonModel::Properties().Names();
+      break;
+    case DesignKind::kLabel:
+      names = LabelPropertyTable().Names();
+      break;
+    case DesignKind::kHeader:
+      names = HeaderPropertyTable().Names();
+      break;
+    case DesignKind::kLine:
+      names = LinePropertyTable().Names();
+      break;
+    case DesignKind::kProgress:
+      names = ProgressModel::Properties().Names();
+      break;
+    case DesignKind::kContainer:
+      names = ContainerModel::Properties().Names();
+      break;
+    case DesignKind::kPicture:
+      names = {"Picture", "MaskColor"};
+      break;
+    case DesignKind::kPictureBox:
+      names = {"MousePointer"};
+      break;
+    case DesignKind::kStatusBar:
+      break;
+    case DesignKind::kListBox:
+    case DesignKind::kTextBox:
+    case DesignKind::kCheckBox:
+    case DesignKind::kComboBox:
+    case DesignKind::kMenu:
+      names = {"Caption"};
+      break;
+  }
+  names.push_back("Visible");
+  return names;
+}
+
 std::vector<std::string> DesignFaults(const WindowDesign& design) {
   std::vector<std::string> faults;
   std::set<std::string> made;  // lower-cased keys of the controls before the current one
   for (const ControlDesign& control : design.controls) {
     const std::string key = LowerCase(control.Key());
     if (!made.insert(key).second) faults.push_back(control.Key() + ": named twice");
+    const std::vector<std::string> known = DesignProperties(control.kind);
+    for (const std::string& property : control.Properties().Names()) {
+      if (std::find(known.begin(), known.end(), property) == known.end()) {
+        faults.push_back(control.Key() + ": no property " + property);
+      }
+    }
     if (control.parent.empty()) continue;
     const std::string parent = LowerCase(control.parent);
     if (made.count(parent) == 0 || parent == key) {

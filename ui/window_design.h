@@ -65,8 +65,12 @@ struct WindowDesign {
   std::vector<const ControlDesign*> Children(std::string_view parentKey) const;
 };
 
+// The property names a design may give a control of the kind: the kind's own properties and
+// those the builder reads itself ("Visible", a picture's "Picture" and "MaskColor", ...).
+std::vector<std::string> DesignProperties(DesignKind kind);
+
 // What is wrong with a design: a parent named after its child or not at all, a key used twice,
-// a menu entry outside a menu. Empty when the design is sound.
+// a menu entry outside a menu, a property its kind does not have. Empty when the design is sound.
 std::vector<std::string> DesignFaults(const WindowDesign& design);
 
 }  // namespace nimbra::ui

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Whole-program scenario under Wine: the real nimbra.exe starts and stops in the test prefix;
 # checks the data folders, the program's Run value and the settings file it leaves behind.
-# Usage: startup_e2e.sh NIMBRA_EXE WINE_LOADER   (WINEPREFIX must name a throwaway prefix)
+# Usage: startup_e2e.sh NIMBRA_EXE WINE_LOADER CLOSER_EXE   (WINEPREFIX must name a throwaway prefix)
 set -uo pipefail
 exe=$1
 wine=$2
+closer=$3
 : "${WINEPREFIX:?needs the test prefix}"
 wineserver="$(dirname "$wine")/wineserver"
 [ -x "$wineserver" ] || wineserver=/usr/lib/wine/wineserver
@@ -22,8 +23,11 @@ trap cleanup EXIT
 
 source "$(dirname "$0")/checks.sh"
 
+# Starts the program, closes its main window once it is there (hidden or not), and waits until
+# the program has ended.
 run_program() {
-  "$wine" "$win_dir\\nimbra.exe" "$@" >/dev/null 2>&1
+  "$wine" "$win_dir\\nimbra.exe" "$@" >/dev/null 2>&1 &
+  check "main window appears" "$wine" "$closer" "Nimbra 2004 / "
   "$wineserver" -w
 }
 

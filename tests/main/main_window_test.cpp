@@ -273,6 +273,33 @@ TEST(MainWindowDesign, TreeIsSoundAndNavigationMatchesThePages) {
   EXPECT_EQ(4u, design.Array("flBar").size());
 }
 
+TEST(WindowDesignFaults, EachFaultIsNamed) {
+  const auto control = [](const char* name, int index, ui::DesignKind kind, const char* parent,
+                          const char* properties = "") {
+    ui::ControlDesign design;
+    design.name = name;
+    design.index = index;
+    design.kind = kind;
+    design.parent = parent;
+    design.properties = properties;
+    return design;
+  };
+  ui::WindowDesign design;
+  design.controls = {
+      control("fcPage", 0, ui::DesignKind::kContainer, "", "EnableScroll=1"),
+      control("fbOk", -1, ui::DesignKind::kFlatButton, "fcPage(0)", "Caption=OK\nCaptoin=x"),
+      control("fbOk", -1, ui::DesignKind::kFlatButton, ""),
+      control("lbList", -1, ui::DesignKind::kListBox, "picMissing"),
+      control("mnuFile", -1, ui::DesignKind::kMenu, ""),
+      control("mnuOpen", -1, ui::DesignKind::kMenu, "mnuFile"),
+      control("lblStray", -1, ui::DesignKind::kLabel, "mnuFile"),
+  };
+  EXPECT_EQ((std::vector<std::string>{"fbOk: no property Captoin", "fbOk: named twice",
+                                      "lbList: parent picMissing is not made before it",
+                                      "lblStray: menus hold only menu entries"}),
+            ui::DesignFaults(design));
+}
+
 #ifndef _WIN32
 // Every entry of the English language file's main window section names a control of the frame
 // or of a page design. A page's entries are checked once the page's own controls are designed.
