@@ -122,37 +122,49 @@ class BuiltControl : public LocalisedControl {
 
 }  // namespace
 
-BuiltLocalisation::BuiltLocalisation(ui::BuiltWindow& built, HWND window)
-    : built_(built),
+BuiltLocalisation::BuiltLocalisation(std::vector<ui::BuiltWindow*> parts, HWND window)
+    : parts_(std::move(parts)),
       window_(window),
-      self_(std::make_unique<BuiltControl>(built, nullptr, window)) {}
+      self_(std::make_unique<BuiltControl>(*parts_.front(), nullptr, window)) {}
 
 BuiltLocalisation::~BuiltLocalisation() {
   if (tooltips_ != nullptr) ::DestroyWindow(tooltips_);
 }
 
-LocalisedControl* BuiltLocalisation::Control(const ui::ControlDesign* design) {
+LocalisedControl* BuiltLocalisation::Control(ui::BuiltWindow* part,
+                                             const ui::ControlDesign* design) {
   if (design == nullptr) return nullptr;
   std::unique_ptr<LocalisedControl>& control = controls_[design];
   if (control == nullptr) {
     control =
-        std::make_unique<BuiltControl>(built_, design, built_.Handle(design->name, design->index));
+        std::make_unique<BuiltControl>(*part, design, part->Handle(design->name, design->index));
   }
   return control.get();
 }
 
 LocalisedControl* BuiltLocalisation::Find(std::string_view name) {
-  return Control(built_.design().Find(name));
+  for (ui::BuiltWindow* part : parts_) {
+    if (const ui::ControlDesign* design = part->design().Find(name)) return Control(part, design);
+  }
+  return nullptr;
 }
 
 LocalisedControl* BuiltLocalisation::FindElement(std::string_view name, int index) {
-  return index < 0 ? nullptr : Control(built_.design().Find(name, index));
+  if (index < 0) return nullptr;
+  for (ui::BuiltWindow* part : parts_) {
+    if (const ui::ControlDesign* design = part->design().Find(name, index)) {
+      return Control(part, design);
+    }
+  }
+  return nullptr;
 }
 
 std::vector<std::pair<int, LocalisedControl*>> BuiltLocalisation::FindArray(std::string_view name) {
   std::vector<std::pair<int, LocalisedControl*>> elements;
-  for (const ui::ControlDesign* design : built_.design().Array(name)) {
-    elements.emplace_back(design->index, Control(design));
+  for (ui::BuiltWindow* part : parts_) {
+    for (const ui::ControlDesign* design : part->design().Array(name)) {
+      elements.emplace_back(design->index, Control(part, design));
+    }
   }
   return elements;
 }

@@ -17,10 +17,12 @@ namespace nimbra {
 
 class BuiltLocalisation : public LocalisedWindow {
  public:
-  BuiltLocalisation(ui::BuiltWindow& built, HWND window);
+  // `parts` are the window's own design first, then the designs built inside it (its pages),
+  // which share its name.
+  BuiltLocalisation(std::vector<ui::BuiltWindow*> parts, HWND window);
   ~BuiltLocalisation() override;
 
-  std::string Name() const override { return built_.design().name; }
+  std::string Name() const override { return parts_.front()->design().name; }
   LocalisedControl* Self() override { return self_.get(); }
   LocalisedControl* Find(std::string_view name) override;
   LocalisedControl* FindElement(std::string_view name, int index) override;
@@ -30,9 +32,10 @@ class BuiltLocalisation : public LocalisedWindow {
   void ClearTooltips();
 
  private:
-  LocalisedControl* Control(const ui::ControlDesign* design);
+  // The control of `design`, made in `part`.
+  LocalisedControl* Control(ui::BuiltWindow* part, const ui::ControlDesign* design);
 
-  ui::BuiltWindow& built_;
+  std::vector<ui::BuiltWindow*> parts_;
   HWND window_;
   HWND tooltips_ = nullptr;
   std::unique_ptr<LocalisedControl> self_;

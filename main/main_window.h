@@ -34,16 +34,7 @@ inline constexpr int kLockButton = 10;
 inline constexpr int kNavigationButtons = 11;
 inline constexpr int kNavigationGroups = 4;
 
-// A control's place within its parent, in pixels.
-struct Box {
-  int left = 0;
-  int top = 0;
-  int width = 0;
-  int height = 0;
-  bool operator==(const Box& other) const {
-    return left == other.left && top == other.top && width == other.width && height == other.height;
-  }
-};
+using ui::Box;
 
 // The frame's margins and fixed sizes.
 inline constexpr int kNavigationLeft = 3;

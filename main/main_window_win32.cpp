@@ -7,6 +7,7 @@
 #include "app/text.h"
 #include "lang/language_file.h"
 #include "lang/realignment.h"
+#include "main/main_pages_win32.h"
 #include "ui/com_client_win32.h"
 #include "ui/container_win32.h"
 #include "ui/flat_button_win32.h"
@@ -82,7 +83,11 @@ bool MainWindow::Load() {
   built_.Build(design, hwnd(), Resources(), ui::FontInfo{"Tahoma", 8.25});
   HookEvents();
   SetUp();
-  localisation_ = std::make_unique<BuiltLocalisation>(built_, hwnd());
+  std::vector<ui::BuiltWindow*> parts{&built_};
+  for (const auto& page : pageWindows_) {
+    if (page != nullptr) parts.push_back(&page->built());
+  }
+  localisation_ = std::make_unique<BuiltLocalisation>(std::move(parts), hwnd());
   ReloadInterface();
   program_.reporter.Log().SetView(this);
   program_.reporter.GetStatus().SetView(this);
@@ -134,7 +139,13 @@ void MainWindow::SetUp() {
   log_.previousHeight = program_.settings.LogHeightPrev;
   log_.minimised = program_.settings.LogMinimize;
   for (int page = 0; page < kPageCount; ++page) {
-    if (auto* container = Use<ui::QContainer>(built_, "fcPage", page)) container->InitContainer();
+    pageWindows_[static_cast<size_t>(page)] = MakePage(page, program_);
+    HWND container = built_.Handle("fcPage", page);
+    if (auto& window = pageWindows_[static_cast<size_t>(page)]; window && container) {
+      window->Build(container, Resources(), ui::FontInfo{"Tahoma", 8.25},
+                    program_.values.TwipsPerPixelX);
+    }
+    if (auto* fc = Use<ui::QContainer>(built_, "fcPage", page)) fc->InitContainer();
   }
   ApplyColours();
   if (auto* buttons = Use<ui::QContainer>(built_, "fcButtons")) buttons->InitContainer();
@@ -297,6 +308,10 @@ void MainWindow::LayoutPage() {
   if (Pages()[static_cast<size_t>(page)].bottomBar) {
     built_.Place("picBottom", page, p.bottomBar.left, p.bottomBar.top, p.bottomBar.width,
                  p.bottomBar.height);
+  }
+  if (auto& window = pageWindows_[static_cast<size_t>(page)]) {
+    const auto* container = Use<ui::QContainer>(built_, "fcPage", page);
+    window->Layout(true, true, container != nullptr && container->bScroll());
   }
   if (auto* description = Use<ui::QLabel>(built_, "flDescr")) {
     const std::string text =
@@ -526,8 +541,8 @@ void MainWindow::ShowPageContainer(int page, bool shown) {
   if (Pages()[static_cast<size_t>(page)].bottomBar) built_.Show("picBottom", page, shown);
 }
 
-void MainWindow::InitPage(int) {
-  // The pages fill themselves at their first visit; the frame has nothing more to do here.
+void MainWindow::InitPage(int page) {
+  if (auto& window = pageWindows_[static_cast<size_t>(page)]) window->InitOnce();
 }
 
 void MainWindow::ShowHeader(int page) {
@@ -668,6 +683,12 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       if (HIWORD(wParam) == 0 && lParam == 0) {
         Command(built_.CommandName(LOWORD(wParam)));
         return 0;
+      }
+      for (const auto& page : pageWindows_) {
+        if (page != nullptr &&
+            page->Command(reinterpret_cast<HWND>(lParam), static_cast<int>(HIWORD(wParam)))) {
+          return 0;
+        }
       }
       break;
     case WM_CLOSE:

@@ -2,6 +2,7 @@
 // navigation column, the page containers, the log pane with its splitter and the status bar.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 #include "app/reporting.h"
 #include "main/built_localisation_win32.h"
 #include "main/main_window.h"
+#include "ui/page_win32.h"
 #include "ui/tray_icon_win32.h"
 #include "ui/window_base_win32.h"
 #include "ui/window_builder_win32.h"
@@ -103,6 +105,7 @@ class MainWindow : public ui::Window, private PageView, private LogView, private
   HBITMAP statePicture_ = nullptr;
   HDC ghostDc_ = nullptr;
   RECT ghost_{};
+  std::array<std::unique_ptr<ui::PageWindow>, kPageCount> pageWindows_;
   std::unique_ptr<BuiltLocalisation> localisation_;
   bool activated_ = false;
   bool wasMinimised_ = false;

@@ -29,6 +29,7 @@ QContainer::~QContainer() {
   // Detach before the window goes.
   listener_.reset();
   Destroy();
+  if (brush_ != nullptr) ::DeleteObject(brush_);
 }
 
 bool QContainer::Create(HWND parent, int x, int y, int width, int height) {
@@ -134,6 +135,25 @@ LRESULT QContainer::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       // Without the library the container's own procedure does the work.
       if (!subscribed_) Handle(message, wParam);
       return 0;
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN: {
+      // Check boxes and plain texts on the page take the page's colour.
+      const auto back = ConcreteColour(model_.BackColor);
+      if (!back) return Default(message, wParam, lParam);
+      if (brush_ == nullptr || brushColour_ != *back) {
+        if (brush_ != nullptr) ::DeleteObject(brush_);
+        brush_ = ::CreateSolidBrush(*back);
+        brushColour_ = *back;
+      }
+      ::SetBkColor(reinterpret_cast<HDC>(wParam), *back);
+      return reinterpret_cast<LRESULT>(brush_);
+    }
+    case WM_COMMAND:
+    case WM_NOTIFY:
+    case WM_DRAWITEM:
+    case WM_MEASUREITEM:
+      // The children's notifications go to whoever holds the container.
+      return ::SendMessageW(::GetParent(hwnd()), message, wParam, lParam);
     default:
       return Default(message, wParam, lParam);
   }

@@ -58,6 +58,8 @@ class QContainer : public Window, private ContainerView {
   bool subscribed_ = false;
   bool tried_ = false;
   int twips_ = 15;
+  HBRUSH brush_ = nullptr;  // the children's background
+  COLORREF brushColour_ = 0;
 };
 
 }  // namespace nimbra::ui

@@ -19,7 +19,7 @@ namespace {
 
 constexpr UINT kFirstCommand = 1000;
 
-HWND MakeStandard(HWND parent, const ControlDesign& control, HFONT font) {
+HWND MakeStandard(HWND parent, const ControlDesign& control, const Box& box, HFONT font) {
   const wchar_t* windowClass = L"STATIC";
   DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
   DWORD exStyle = 0;
@@ -46,9 +46,9 @@ HWND MakeStandard(HWND parent, const ControlDesign& control, HFONT font) {
       break;
   }
   const std::wstring caption = win32::Wide(control.Properties().ReadText("Caption", ""));
-  HWND window = ::CreateWindowExW(exStyle, windowClass, caption.c_str(), style, control.left,
-                                  control.top, control.width, control.height, parent, nullptr,
-                                  ::GetModuleHandleW(nullptr), nullptr);
+  HWND window =
+      ::CreateWindowExW(exStyle, windowClass, caption.c_str(), style, box.left, box.top, box.width,
+                        box.height, parent, nullptr, ::GetModuleHandleW(nullptr), nullptr);
   if (window != nullptr) ::SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
   return window;
 }
@@ -166,8 +166,9 @@ BuiltWindow::~BuiltWindow() {
 }
 
 void BuiltWindow::Build(const WindowDesign& design, HWND window, HINSTANCE resources,
-                        const FontInfo& font) {
+                        const FontInfo& font, int twipsPerPixel) {
   design_ = &design;
+  twipsPerPixel_ = twipsPerPixel;
   window_ = window;
   resources_ = resources;
   fontInfo_ = font;
@@ -191,10 +192,11 @@ void BuiltWindow::Build(const WindowDesign& design, HWND window, HINSTANCE resou
 void BuiltWindow::Make(const ControlDesign& control, HWND parent) {
   const PropertyBag properties = control.Properties();
   Made made;
-  const int x = control.left;
-  const int y = control.top;
-  const int w = control.width;
-  const int h = control.height;
+  const Box box = control.PixelBox(twipsPerPixel_);
+  const int x = box.left;
+  const int y = box.top;
+  const int w = box.width;
+  const int h = box.height;
   // A parent draws around its children, never over them.
   ::SetWindowLongPtrW(parent, GWL_STYLE, ::GetWindowLongPtrW(parent, GWL_STYLE) | WS_CLIPCHILDREN);
   switch (control.kind) {
@@ -258,7 +260,7 @@ void BuiltWindow::Make(const ControlDesign& control, HWND parent) {
     case DesignKind::kTextBox:
     case DesignKind::kCheckBox:
     case DesignKind::kComboBox:
-      made.window = MakeStandard(parent, control, font_);
+      made.window = MakeStandard(parent, control, box, font_);
       break;
     case DesignKind::kMenu:
       return;
@@ -384,6 +386,13 @@ void BuiltWindow::Place(std::string_view name, int index, int left, int top, int
   if (::EqualRect(&rect, &placed)) return;
   placed = rect;
   ::MoveWindow(found->second.window, left, top, std::max(width, 0), std::max(height, 0), TRUE);
+}
+
+Box BuiltWindow::Placed(std::string_view name, int index) const {
+  const Made* made = Find(name, index);
+  if (made == nullptr) return Box{};
+  const RECT& r = made->placed;
+  return Box{r.left, r.top, r.right - r.left, r.bottom - r.top};
 }
 
 void BuiltWindow::Show(std::string_view name, int index, bool shown) {

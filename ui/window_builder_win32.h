@@ -67,7 +67,9 @@ class BuiltWindow {
   // Creates every control of `design` inside `window`, in design order. Pictures and cursors
   // named by the design are loaded from `resources`; a missing one leaves the control without.
   // Menus of the menu bar are attached to the window; hidden menus are kept as pop-ups.
-  void Build(const WindowDesign& design, HWND window, HINSTANCE resources, const FontInfo& font);
+  // Controls designed in twips are placed at `twipsPerPixel`.
+  void Build(const WindowDesign& design, HWND window, HINSTANCE resources, const FontInfo& font,
+             int twipsPerPixel = 15);
 
   const WindowDesign& design() const { return *design_; }
   // The control's window; null when the design has no such control or it has none.
@@ -95,6 +97,8 @@ class BuiltWindow {
   // Moves a control within its parent, in pixels; unchanged rectangles are left alone.
   void Place(std::string_view name, int index, int left, int top, int width, int height);
   void Show(std::string_view name, int index, bool shown);
+  // Where the control was last placed, in pixels within its parent.
+  Box Placed(std::string_view name, int index = -1) const;
 
  private:
   struct Made {
@@ -110,6 +114,7 @@ class BuiltWindow {
   HWND window_ = nullptr;
   HINSTANCE resources_ = nullptr;
   FontInfo fontInfo_;
+  int twipsPerPixel_ = 15;
   HFONT font_ = nullptr;
   std::map<std::string, Made> made_;  // by lower-cased key
   std::map<std::string, HMENU> menus_;

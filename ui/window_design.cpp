@@ -22,6 +22,12 @@ std::string ControlKey(std::string_view name, int index) {
 
 std::string ControlDesign::Key() const { return ControlKey(name, index); }
 
+Box ControlDesign::PixelBox(int twipsPerPixel) const {
+  if (unit == DesignUnit::kPixels || twipsPerPixel <= 0) return Box{left, top, width, height};
+  return Box{left / twipsPerPixel, top / twipsPerPixel, width / twipsPerPixel,
+             height / twipsPerPixel};
+}
+
 const ControlDesign* WindowDesign::Find(std::string_view controlName, int index) const {
   for (const ControlDesign& control : controls) {
     if (control.index == index && EqualsNoCase(control.name, controlName)) return &control;

@@ -28,6 +28,17 @@ enum class DesignKind {
   kMenu,  // a menu of the menu bar, a hidden pop-up menu or one of their entries
 };
 
+// A control's place within its parent, in pixels.
+struct Box {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+  bool operator==(const Box& other) const {
+    return left == other.left && top == other.top && width == other.width && height == other.height;
+  }
+};
+
 // Top-level windows place their controls in pixels; page containers in twips.
 enum class DesignUnit { kPixels, kTwips };
 
@@ -45,6 +56,8 @@ struct ControlDesign {
   std::string properties;
 
   std::string Key() const;
+  // The place in pixels, at the given twips per pixel for controls designed in twips.
+  Box PixelBox(int twipsPerPixel) const;
   PropertyBag Properties() const { return PropertyBag::Parse(properties); }
 };
 

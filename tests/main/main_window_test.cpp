@@ -11,6 +11,7 @@
 
 #include "app/text.h"
 #include "lang/window_entries.h"
+#include "main/main_pages.h"
 
 namespace nimbra {
 namespace {
@@ -302,16 +303,15 @@ TEST(WindowDesignFaults, EachFaultIsNamed) {
 
 #ifndef _WIN32
 // Every entry of the English language file's main window section names a control of the frame
-// or of a page design. A page's entries are checked once the page's own controls are designed.
+// or of its page's design. A page's entries are checked once the page's controls are designed.
 TEST(MainWindowDesign, EveryLanguageEntryNamesAControl) {
   namespace fs = std::filesystem;
   const fs::path file =
       fs::path(__FILE__).parent_path().parent_path().parent_path() / "data/Lang/default.lng";
   std::ifstream in(file);
   ASSERT_TRUE(in) << file;
-  const ui::WindowDesign& design = MainWindowDesign();
+  const ui::WindowDesign* design = &MainWindowDesign();
   bool inSection = false;
-  bool pageDesigned = true;
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -320,20 +320,18 @@ TEST(MainWindowDesign, EveryLanguageEntryNamesAControl) {
       continue;
     }
     if (!inSection) continue;
-    if (line.rfind("; Page ", 0) == 0) {
-      const int page = std::stoi(line.substr(7));
-      // Pages whose container holds no designed controls yet.
-      pageDesigned = !design.Children("fcPage(" + std::to_string(page) + ")").empty();
-    }
+    if (line.rfind("; Page ", 0) == 0) design = PageDesign(std::stoi(line.substr(7)));
     WindowEntryTarget target;
     std::string value;
-    if (!pageDesigned || !ParseWindowEntry(line, &target, &value)) continue;
+    if (design == nullptr || !ParseWindowEntry(line, &target, &value)) continue;
     const bool found = target.index == EntryIndex::kOne
-                           ? design.Find(target.control, target.element) != nullptr
-                       : target.index == EntryIndex::kAll ? !design.Array(target.control).empty()
-                                                          : design.Find(target.control) != nullptr;
+                           ? design->Find(target.control, target.element) != nullptr
+                       : target.index == EntryIndex::kAll ? !design->Array(target.control).empty()
+                                                          : design->Find(target.control) != nullptr;
     EXPECT_TRUE(found) << line;
   }
+  ASSERT_NE(nullptr, PageDesign(0));
+  EXPECT_EQ((std::vector<std::string>{}), ui::DesignFaults(*PageDesign(0)));
 }
 #endif
 

@@ -1,0 +1,44 @@
+// The base of the main window's pages: a page builds its controls from its design inside its
+// container and lays them out from its portable layout rules.
+#pragma once
+
+#include "ui/page_layout.h"
+#include "ui/window_builder_win32.h"
+
+namespace nimbra::ui {
+
+class PageWindow {
+ public:
+  virtual ~PageWindow() = default;
+  PageWindow(const PageWindow&) = delete;
+  PageWindow& operator=(const PageWindow&) = delete;
+
+  // Makes the page's controls in `container`.
+  void Build(HWND container, HINSTANCE resources, const FontInfo& font, int twipsPerPixel);
+  // The page's set-up at its first visit.
+  virtual void InitOnce() {}
+  // Places the controls for the container's size; `horizontal` and `vertical` name the passes
+  // asked for.
+  void Layout(bool horizontal, bool vertical, bool scrolling);
+  // A notification of one of the page's standard controls; true when the page handled it.
+  virtual bool Command(HWND control, int code) { return control == nullptr && code < 0; }
+
+  const WindowDesign& design() const { return design_; }
+  BuiltWindow& built() { return built_; }
+  HWND container() const { return container_; }
+
+ protected:
+  explicit PageWindow(const WindowDesign& design) : design_(design) {}
+  // Called once the controls exist.
+  virtual void OnBuilt() {}
+  // The page's own rules on the design places.
+  virtual void Arrange(PageArrangement& arrangement, bool horizontal, bool vertical) = 0;
+
+ private:
+  const WindowDesign& design_;
+  BuiltWindow built_;
+  HWND container_ = nullptr;
+  int twipsPerPixel_ = 15;
+};
+
+}  // namespace nimbra::ui

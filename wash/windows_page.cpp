@@ -1,0 +1,67 @@
+// The "Windows" page as designed: positions in twips at 15 twips per pixel.
+#include "wash/windows_page.h"
+
+#include "app/settings.h"
+
+namespace nimbra {
+namespace {
+
+ui::ControlDesign Twips(const char* name, int index, ui::DesignKind kind, int left, int top,
+                        int width, int height, std::string properties) {
+  ui::ControlDesign control;
+  control.name = name;
+  control.index = index;
+  control.kind = kind;
+  control.left = left * 15;
+  control.top = top * 15;
+  control.width = width * 15;
+  control.height = height * 15;
+  control.unit = ui::DesignUnit::kTwips;
+  control.properties = std::move(properties);
+  return control;
+}
+
+ui::WindowDesign MakeDesign() {
+  ui::WindowDesign design;
+  design.name = "frmMain";
+  design.controls.push_back(Twips("fhHdr", 0, ui::DesignKind::kHeader, 5, 6, 520, 18,
+                                  "Caption=Choose Windows tracks to be washed:"));
+  const char* const captions[kWindowsOptionCount] = {
+      "Clear Recent documents list (Start menu -> Documents)",
+      "Clear Run history (Start menu -> Run...)",
+      "Clear Search history (Start menu -> Find)",
+      "Purge Temporary files directory",
+      "Purge Recycle Bin",
+      "Purge Windows Clipboard",
+      "Clear Recent files lists of the standart Windows applications && Media Player",
+      "Clear File and folder dialogs recent data",
+      "Clear Recent wallpaper files list",
+      "Clear Most frequently used programs list from Start menu (Windows XP+)",
+      "Delete Windows boot log files",
+      "Delete Scandisk temporary files",
+  };
+  for (int i = 0; i < static_cast<int>(kWindowsOptionCount); ++i) {
+    design.controls.push_back(Twips("chWindows", i, ui::DesignKind::kCheckBox, 14, 30 + i * 20, 500,
+                                    18, std::string("Caption=") + captions[i]));
+  }
+  return design;
+}
+
+}  // namespace
+
+const ui::WindowDesign& WindowsPageDesign() {
+  static const ui::WindowDesign design = MakeDesign();
+  return design;
+}
+
+void ArrangeWindowsPage(ui::PageArrangement& arrangement) {
+  arrangement.Stretch("fhHdr", 0);
+  // The boxes too, so that long captions never run under the scroll bar.
+  arrangement.StretchArray("chWindows");
+}
+
+bool OffersFrequentPrograms(const std::string& osFamily) {
+  return osFamily == "WIN_XP" || osFamily == "WIN_XP+";
+}
+
+}  // namespace nimbra
