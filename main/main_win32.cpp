@@ -4,6 +4,7 @@
 #include "app/startup.h"
 #include "app/win32_system_win32.h"
 #include "app/windows_support_win32.h"
+#include "lang/help.h"
 #include "main/component_probe_win32.h"
 #include "main/main_window_win32.h"
 #include "main/program_load.h"
@@ -34,6 +35,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   nimbra::MainWindowActions actions;
   // Until the wash window exists, the wash runs without one and reports to the log.
   actions.wash = [&program] { nimbra::RunWash(program, nullptr); };
+  actions.help = [&program](const std::string& topic) { nimbra::ShowHelp(program, topic); };
   nimbra::MainWindow window(program, std::move(actions));
   if (!window.Load()) return 1;
   return window.Run();
