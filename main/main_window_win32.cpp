@@ -668,8 +668,14 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE:
       OnResized(wParam);
       return 0;
-    case WM_WINDOWPOSCHANGING:
-      // Without the library's subscription the window keeps no minimum size.
+    case WM_GETMINMAXINFO:
+      // The same limit told to the system and the window manager, so that a frame dragged
+      // smaller stops at it. Without the subscription (/dev_nosubcl) there is none.
+      if (subscribed_ && lParam != 0) {
+        auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
+        limits->ptMinTrackSize = POINT{kMinWindowWidth, kMinWindowHeight};
+        return 0;
+      }
       break;
     case WM_ACTIVATE:
       if (LOWORD(wParam) != WA_INACTIVE) OnActivated();

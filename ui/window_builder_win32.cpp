@@ -384,8 +384,12 @@ void BuiltWindow::Place(std::string_view name, int index, int left, int top, int
   const RECT rect{left, top, left + width, top + height};
   RECT& placed = found->second.placed;
   if (::EqualRect(&rect, &placed)) return;
+  const bool resized = rect.right - rect.left != placed.right - placed.left ||
+                       rect.bottom - rect.top != placed.bottom - placed.top;
   placed = rect;
   ::MoveWindow(found->second.window, left, top, std::max(width, 0), std::max(height, 0), TRUE);
+  // Controls that draw to their size are drawn whole again, not only where they grew.
+  if (resized) ::InvalidateRect(found->second.window, nullptr, TRUE);
 }
 
 Box BuiltWindow::Placed(std::string_view name, int index) const {
