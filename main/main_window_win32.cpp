@@ -633,6 +633,18 @@ void MainWindow::Command(const std::string& entry) {
 }
 
 void MainWindow::OnPositionChanging(WINDOWPOS& position) {
+  // A change that keeps the place or the size leaves those fields unset: take them from the
+  // window, so that what is saved is where the window really is.
+  RECT now{};
+  ::GetWindowRect(hwnd(), &now);
+  if (position.flags & SWP_NOMOVE) {
+    position.x = now.left;
+    position.y = now.top;
+  }
+  if (position.flags & SWP_NOSIZE) {
+    position.cx = now.right - now.left;
+    position.cy = now.bottom - now.top;
+  }
   WindowRect rect{position.x, position.y, position.cx, position.cy};
   const bool normal = !::IsIconic(hwnd()) && !::IsZoomed(hwnd());
   minimum_.Apply(normal, rect);

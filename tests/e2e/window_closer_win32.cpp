@@ -1,8 +1,11 @@
 // Closes a program's main window as its user would, for scenarios that start the windowed
 // program: waits until a top-level window whose title starts with the given text exists (shown
 // or hidden), then asks it to close. With "shown" it waits instead until the window is shown and
-// drawn, and leaves it open. Exit code 0 when the window came, 1 when it did not in time.
-// Usage: nimbra_e2e_closer TITLE_PREFIX [WAIT_MILLISECONDS [shown]]
+// drawn, and leaves it open. With "size W H" it asks the shown window to take that outer size,
+// as the system's own sizing does (the window may refuse), and prints the size it then has.
+// Exit code 0 when the window came, 1 when it did not in time.
+// Usage: nimbra_e2e_closer TITLE_PREFIX [WAIT_MILLISECONDS [shown | size W H]]
+#include <cstdio>
 #include <string>
 
 #include "app/windows_support_win32.h"
@@ -31,12 +34,21 @@ int main() {
   int argc = 0;
   wchar_t** argv = ::CommandLineToArgvW(::GetCommandLineW(), &argc);
   if (argc < 2) return 2;
-  Search search{argv[1], argc > 3 && std::wstring(argv[3]) == L"shown"};
+  const std::wstring mode = argc > 3 ? argv[3] : L"";
+  Search search{argv[1], mode == L"shown" || mode == L"size"};
   const DWORD wait = argc > 2 ? static_cast<DWORD>(std::stoul(argv[2])) : 60000;
   const DWORD start = ::GetTickCount();
   while (::EnumWindows(Visit, reinterpret_cast<LPARAM>(&search)), search.found == nullptr) {
     if (::GetTickCount() - start > wait) return 1;
     ::Sleep(50);
+  }
+  if (mode == L"size" && argc > 5) {
+    ::SetWindowPos(search.found, nullptr, 0, 0, std::stoi(argv[4]), std::stoi(argv[5]),
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT outer{};
+    ::GetWindowRect(search.found, &outer);
+    std::printf("%ld %ld\n", outer.right - outer.left, outer.bottom - outer.top);
+    return 0;
   }
   if (search.shown) {
     // Drawn before it counts: the paint messages pending for it and its controls are handled now.
