@@ -32,6 +32,7 @@ fi
 
 source "$here/tools/wine-env.sh"
 nimbra_start_display
+nimbra_start_window_manager
 nimbra_make_prefix
 # Programs without arguments print their own comparison; a bench/NAME.sh script drives the
 # program NAME.exe against native tools instead.

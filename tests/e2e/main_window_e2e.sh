@@ -1,0 +1,257 @@
+#!/usr/bin/env bash
+# Whole-program scenario of the main window under Wine, on a virtual screen of its own with a
+# window manager: the real nimbra.exe driven from outside with xdotool as a user meets it (start
+# and close, the navigation buttons, the log splitter, the minimum size, /min, /resetwindow, a
+# saved geometry of another screen size, a second start), checked by the settings file it writes
+# at exit and by what the screen shows. Saves a screenshot of the window on every page.
+# Usage: main_window_e2e.sh NIMBRA_CLI_EXE HOLDER_EXE WINE_LOADER
+#   nimbra.exe and ravlin.dll are taken from beside nimbra-cli.exe; the screenshots go to
+#   screenshots/ there (or to $NIMBRA_SCREENSHOTS).
+set -uo pipefail
+build=$(cd "$(dirname "$1")" && pwd)
+wine=$3
+here=$(cd "$(dirname "$0")" && pwd)
+shots=${NIMBRA_SCREENSHOTS:-$build/screenshots}
+
+# A display, a window manager and a prefix of its own, whatever the caller runs in: the window
+# manager gives the window its frame and activation, and nothing else draws on this screen.
+source "$here/../../tools/wine-env.sh"
+unset DISPLAY
+nimbra_start_display
+nimbra_start_window_manager
+nimbra_make_prefix
+wineserver="$(dirname "$wine")/wineserver"
+[ -x "$wineserver" ] || wineserver=$WINESERVER
+source "$here/checks.sh"
+
+dir="$WINEPREFIX/drive_c/Nimbra"
+win_exe='C:\Nimbra\nimbra.exe'
+title='Nimbra 2004 / 1.00.425'
+# Wine draws the menu bar inside the window's X window, above the client area: xdotool's window
+# coordinates are the client's shifted down by the menu bar's height.
+menu_bar=19
+grip_colour='#167C72' # the dots of the splitter's grip picture
+
+mkdir -p "$dir" "$shots"
+cp "$build/nimbra.exe" "$build/ravlin.dll" "$dir/"
+[ -d "$here/../../data" ] && cp -r "$here/../../data" "$dir/Data"
+
+# Waits up to $1 seconds for the command to succeed.
+within() {
+  local deadline=$(($(date +%s) + $1))
+  shift
+  until "$@" >/dev/null 2>&1; do
+    [ "$(date +%s)" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+}
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+within 10 wm_ready || echo "no window manager: the checks that need one will fail"
+# A persistent server keeps each start of the program near a second.
+"$wineserver" -p
+
+pid=""
+wid=""
+# Starts the program in the background; the window is looked for separately.
+launch() {
+  "$wine" "$win_exe" "$@" >/dev/null 2>&1 &
+  pid=$!
+}
+ended() { ! kill -0 "$1" 2>/dev/null; }
+managed() { xprop -id "$wid" _NET_FRAME_EXTENTS | grep -q '='; }
+# The main window once it is shown and placed by the window manager.
+wait_window() {
+  wid=$(timeout 60 xdotool search --sync --onlyvisible --name "^$title\$" | head -1)
+  [ -n "$wid" ] && within 10 managed
+}
+start() { # start [SWITCH...]: a start that shows the window
+  launch "$@"
+  wait_window || echo "FAILED to see the main window after start $*"
+}
+# Closes the window as a user does (activate it, alt+F4) and waits for the process to end: the
+# settings file is written by then.
+close() {
+  timeout 20 xdotool windowactivate --sync "$wid" key alt+F4 >/dev/null 2>&1
+  within 30 ended "$pid" || echo "FAILED: the program did not end"
+  wait "$pid" 2>/dev/null
+}
+setting() { # setting KEY: a value of section [Interface] of the settings file
+  tr -d '\r' <"$dir/nimbra.ini" 2>/dev/null |
+    awk -F= -v key="$1" '/^\[/ { inside = ($0 == "[Interface]") } inside && $1 == key { print $2 }'
+}
+is_setting() { [ "$(setting "$1")" = "$2" ]; }
+write_interface() { # write_interface KEY=VALUE...: a settings file with only these values
+  { printf '[Interface]\r\n'; printf '%s\r\n' "$@"; } >"$dir/nimbra.ini"
+}
+
+# --- The window's pixels
+
+window_pixels() { import -window "$wid" -depth 8 rgb:- 2>/dev/null | md5sum; }
+pixels_differ() { [ "$(window_pixels)" != "$1" ]; }
+# Waits for the window to show something else than before and to stop changing.
+wait_redrawn() { # wait_redrawn PIXELS_BEFORE
+  within 10 pixels_differ "$1" && wait_settled
+}
+# Waits for the window to stop changing.
+wait_settled() {
+  local previous current
+  previous=$(window_pixels)
+  for _ in $(seq 1 30); do
+    sleep 0.1
+    current=$(window_pixels)
+    [ "$current" = "$previous" ] && return 0
+    previous=$current
+  done
+  return 1
+}
+# Points at a control as a user does before pressing it, waits for it to light up, then clicks.
+hover_and_click() { # hover_and_click CLIENT_X CLIENT_Y
+  local before
+  before=$(window_pixels)
+  xdotool mousemove --window "$wid" "$1" $(($2 + menu_bar))
+  wait_redrawn "$before" || return 1
+  before=$(window_pixels)
+  xdotool click 1
+  wait_redrawn "$before"
+}
+# Moves the pointer off the window, so that no control is lit and no tooltip shows.
+pointer_away() {
+  xdotool mousemove 1020 760
+  wait_settled
+}
+# The window with its frame, from the screen, as the window manager places it.
+screenshot() { # screenshot FILE
+  local x y w h extents
+  read -r x y < <(xwininfo -id "$wid" | awk '/Absolute upper-left X/ { x = $NF }
+                                             /Absolute upper-left Y/ { print x, $NF }')
+  read -r w h < <(xwininfo -id "$wid" | awk '/Width:/ { w = $NF } /Height:/ { print w, $NF }')
+  extents=$(xprop -id "$wid" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+  read -r left right top bottom <<<"$extents"
+  import -window root -crop "$((w + left + right))x$((h + top + bottom))+$((x - left))+$((y - top))" \
+    +repage -strip "$1"
+}
+# The splitter's top in client coordinates, found by its grip in the middle of the bar.
+splitter_top() {
+  local width height grip_left row
+  read -r width height < <(xwininfo -id "$wid" | awk '/Width:/ { w = $NF } /Height:/ { print w, $NF }')
+  grip_left=$((158 + (width - 161 - 15) / 2))
+  row=$(import -window "$wid" -crop "15x$height+$grip_left+0" -depth 8 txt:- 2>/dev/null |
+    grep -i -m1 "$grip_colour" | sed 's/^[0-9]*,\([0-9]*\):.*/\1/')
+  [ -n "$row" ] && echo $((row - 1 - menu_bar))
+}
+splitter_moved_from() { local top; top=$(splitter_top) && [ "$top" != "$1" ]; }
+
+# --- Start-up: the title, the first page of a fresh install, the settings written at exit.
+start
+check "the window is titled \"$title\"" test "$(xdotool getwindowname "$wid")" = "$title"
+check "one main window" test "$(xdotool search --name "^$title\$" | wc -l)" -eq 1
+pointer_away
+screenshot "$shots/page-0.png"
+close
+check "closing writes the settings file" test -f "$dir/nimbra.ini"
+check "a first start is on page 0" is_setting Page_Index 0
+check "the window's default size is saved" is_setting Window_W 640
+check "the default height is saved" is_setting Window_H 480
+check "the screen size is saved with it" is_setting Resolution 1024x768
+
+# --- Navigation: each page's button, one start each (the saved page is the one shown at the
+# next start); a screenshot of the window on every page. Most clicks hit a button's middle row;
+# two hit a button's first and last rows, which pins down the window-to-client offset.
+pages=( # page, row top in the navigation column, row of the button clicked
+  "1 124 0" "2 149 12" "5 174 24" "3 224 12" "4 249 12" "7 274 12" "6 324 12" "0 99 12")
+for row in "${pages[@]}"; do
+  read -r page top inside <<<"$row"
+  start
+  check "page $page's button lights up and is pressed" hover_and_click 80 $((5 + 1 + top + inside))
+  pointer_away
+  screenshot "$shots/page-$page.png"
+  close
+  check "page $page's button saves Page_Index=$page" is_setting Page_Index "$page"
+done
+
+# --- The splitter: a drag sets the log's height; a click collapses the log, another brings it
+# back; each state survives a restart.
+rm -f "$dir/nimbra.ini"
+start
+top=$(splitter_top)
+check "the splitter's grip is on the screen" test -n "$top"
+if [ -n "$top" ]; then
+  # The program reads the cursor when it handles each event: let it handle one before the next.
+  xdotool mousemove --window "$wid" 393 $((top + 2 + menu_bar)) mousedown 1
+  sleep 0.3
+  xdotool mousemove_relative -- 0 -25
+  sleep 0.2
+  xdotool mousemove_relative -- 0 -25
+  sleep 0.3
+  xdotool mouseup 1
+  check "a drag moves the splitter" within 10 splitter_moved_from "$top"
+fi
+close
+check "dragging 50 pixels up makes the log 140 high" is_setting Log_Height 140
+check "a drag does not collapse the log" is_setting Log_Minimize 0
+for step in collapse restore; do
+  start
+  top=$(splitter_top)
+  [ -n "$top" ] && xdotool mousemove --window "$wid" 393 $((top + 2 + menu_bar)) click 1
+  check "a click on the splitter moves it ($step)" within 10 splitter_moved_from "$top"
+  [ "$step" = collapse ] && pointer_away && screenshot "$shots/log-collapsed.png"
+  close
+  if [ "$step" = collapse ]; then
+    check "a click collapses the log to 42" is_setting Log_Height 42
+    check "the collapsed log is saved as such" is_setting Log_Minimize 1
+    check "the height before the collapse is kept" is_setting Log_Height_Prev 140
+  else
+    check "a second click restores the height" is_setting Log_Height 140
+    check "the restored log is no longer collapsed" is_setting Log_Minimize 0
+  fi
+done
+
+# --- The minimum size: a resize far below it still saves at least 640 x 400.
+start
+xdotool windowsize "$wid" 300 200
+width_is() { xwininfo -id "$wid" | grep -q "Width: $1\$"; }
+check "the window manager resized the window" within 10 width_is 300
+close
+check "the saved width is at least 640" test "$(setting Window_W)" -ge 640
+check "the saved height is at least 400" test "$(setting Window_H)" -ge 400
+
+# --- /min: the window starts minimised, and hidden since "Hide" is on by default; a second
+# start ends at once and brings the running window forward: still one main window.
+rm -f "$dir/nimbra.ini"
+launch /min
+first=$pid
+hidden_window=$(timeout 60 xdotool search --sync --name "^$title\$" | head -1)
+check "/min creates the window" test -n "$hidden_window"
+# Nothing tells from outside that the start has finished hiding the window: watch it a while.
+stays_hidden() { ! within 2 xdotool search --onlyvisible --name "^$title\$"; }
+check "/min keeps the window off the screen" stays_hidden
+launch
+second=$pid
+check "a second start ends within 20 seconds" within 20 ended "$second"
+wait "$second" 2>/dev/null
+check "a second start leaves the first running" kill -0 "$first"
+pid=$first
+wait_window
+check "a second start brings the window forward" test "$wid" = "$hidden_window"
+check "still one main window" test "$(xdotool search --name "^$title\$" | wc -l)" -eq 1
+close
+
+# --- /resetwindow replaces a saved odd geometry with 640 x 480 centred. A geometry saved for
+# another screen size is not used either: the window shows where /resetwindow puts it.
+on_screen() { xwininfo -id "$wid" | grep -E 'Absolute|Width:|Height:'; }
+odd_geometry=(Window_X=5 Window_Y=7 Window_W=700 Window_H=500)
+write_interface "${odd_geometry[@]}" Resolution=1024x768
+start /resetwindow
+centred=$(on_screen)
+close
+for expected in Window_X=192 Window_Y=144 Window_W=640 Window_H=480 Resolution=1024x768; do
+  check "/resetwindow saves $expected" is_setting "${expected%%=*}" "${expected#*=}"
+done
+write_interface "${odd_geometry[@]}" Resolution=800x600
+start
+check "a geometry saved at 800x600 shows 640 x 480 centred" test "$(on_screen)" = "$centred"
+close
+check "the screen size is saved again" is_setting Resolution 1024x768
+
+echo "main window e2e: $passed passed, $failed failed (screenshots in $shots)"
+[ "$failed" -eq 0 ]
