@@ -1,6 +1,8 @@
 // The main window's pages.
 #include "main/main_pages_win32.h"
 
+#include "wash/ie_page_win32.h"
+#include "wash/other_page_win32.h"
 #include "wash/windows_page_win32.h"
 
 namespace nimbra {
@@ -9,6 +11,10 @@ std::unique_ptr<ui::PageWindow> MakePage(int page, Program& program) {
   switch (page) {
     case 0:
       return std::make_unique<WindowsPage>(program);
+    case 1:
+      return std::make_unique<IEPage>(program);
+    case 2:
+      return std::make_unique<OtherPage>(program);
     default:
       return nullptr;
   }
