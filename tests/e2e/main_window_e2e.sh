@@ -79,7 +79,12 @@ setting() { # setting KEY: a value of section [Interface] of the settings file
   tr -d '\r' <"$dir/nimbra.ini" 2>/dev/null |
     awk -F= -v key="$1" '/^\[/ { inside = ($0 == "[Interface]") } inside && $1 == key { print $2 }'
 }
-is_setting() { [ "$(setting "$1")" = "$2" ]; }
+# check_setting DESCRIPTION KEY VALUE: a check that names the value found when it fails.
+check_setting() {
+  local found
+  found=$(setting "$2")
+  check "$1 ($2 is ${found:-missing})" test "$found" = "$3"
+}
 write_interface() { # write_interface KEY=VALUE...: a settings file with only these values
   { printf '[Interface]\r\n'; printf '%s\r\n' "$@"; } >"$dir/nimbra.ini"
 }
@@ -149,10 +154,10 @@ pointer_away
 screenshot "$shots/page-0.png"
 close
 check "closing writes the settings file" test -f "$dir/nimbra.ini"
-check "a first start is on page 0" is_setting Page_Index 0
-check "the window's default size is saved" is_setting Window_W 640
-check "the default height is saved" is_setting Window_H 480
-check "the screen size is saved with it" is_setting Resolution 1024x768
+check_setting "a first start is on page 0" Page_Index 0
+check_setting "the window's default size is saved" Window_W 640
+check_setting "the default height is saved" Window_H 480
+check_setting "the screen size is saved with it" Resolution 1024x768
 
 # --- Navigation: each page's button, one start each (the saved page is the one shown at the
 # next start); a screenshot of the window on every page. Most clicks hit a button's middle row;
@@ -166,7 +171,7 @@ for row in "${pages[@]}"; do
   pointer_away
   screenshot "$shots/page-$page.png"
   close
-  check "page $page's button saves Page_Index=$page" is_setting Page_Index "$page"
+  check_setting "page $page's button saves Page_Index=$page" Page_Index "$page"
 done
 
 # --- The splitter: a drag sets the log's height; a click collapses the log, another brings it
@@ -187,8 +192,8 @@ if [ -n "$top" ]; then
   check "a drag moves the splitter" within 10 splitter_moved_from "$top"
 fi
 close
-check "dragging 50 pixels up makes the log 140 high" is_setting Log_Height 140
-check "a drag does not collapse the log" is_setting Log_Minimize 0
+check_setting "dragging 50 pixels up makes the log 140 high" Log_Height 140
+check_setting "a drag does not collapse the log" Log_Minimize 0
 for step in collapse restore; do
   start
   top=$(splitter_top)
@@ -197,12 +202,12 @@ for step in collapse restore; do
   [ "$step" = collapse ] && pointer_away && screenshot "$shots/log-collapsed.png"
   close
   if [ "$step" = collapse ]; then
-    check "a click collapses the log to 42" is_setting Log_Height 42
-    check "the collapsed log is saved as such" is_setting Log_Minimize 1
-    check "the height before the collapse is kept" is_setting Log_Height_Prev 140
+    check_setting "a click collapses the log to 42" Log_Height 42
+    check_setting "the collapsed log is saved as such" Log_Minimize 1
+    check_setting "the height before the collapse is kept" Log_Height_Prev 140
   else
-    check "a second click restores the height" is_setting Log_Height 140
-    check "the restored log is no longer collapsed" is_setting Log_Minimize 0
+    check_setting "a second click restores the height" Log_Height 140
+    check_setting "the restored log is no longer collapsed" Log_Minimize 0
   fi
 done
 
@@ -245,13 +250,13 @@ start /resetwindow
 centred=$(on_screen)
 close
 for expected in Window_X=192 Window_Y=144 Window_W=640 Window_H=480 Resolution=1024x768; do
-  check "/resetwindow saves $expected" is_setting "${expected%%=*}" "${expected#*=}"
+  check_setting "/resetwindow saves $expected" "${expected%%=*}" "${expected#*=}"
 done
 write_interface "${odd_geometry[@]}" Resolution=800x600
 start
 check "a geometry saved at 800x600 shows 640 x 480 centred" test "$(on_screen)" = "$centred"
 close
-check "the screen size is saved again" is_setting Resolution 1024x768
+check_setting "the screen size is saved again" Resolution 1024x768
 
 echo "main window e2e: $passed passed, $failed failed (screenshots in $shots)"
 [ "$failed" -eq 0 ]
