@@ -2,6 +2,7 @@
 #include "wash/windows_page_win32.h"
 
 #include "app/settings.h"
+#include "wash/page_colours_win32.h"
 #include "wash/windows_page.h"
 
 namespace nimbra {
@@ -10,6 +11,7 @@ WindowsPage::WindowsPage(Program& program)
     : ui::PageWindow(WindowsPageDesign()), program_(program) {}
 
 void WindowsPage::OnBuilt() {
+  ApplyPageColours(built(), program_.values.palette);
   for (int i = 0; i < static_cast<int>(kWindowsOptionCount); ++i) {
     HWND box = built().Handle("chWindows", i);
     const bool checked = program_.settings.WindowsOptions[static_cast<size_t>(i)];
