@@ -92,8 +92,9 @@ void FrameLayout::Vertical(int clientHeight, int statusHeight, int scrollBarWidt
   p.buttonsScroll = p.navigation.height < kNavigationContentHeight + 2;
   p.buttons.height = p.buttonsScroll ? p.navigation.height - 2 : kNavigationContentHeight;
   const int scroll = p.buttonsScroll ? scrollBarWidth + 1 : 0;
-  // Back to the full width once the bar is gone, so the buttons do not stay narrowed.
-  p.buttons.width = scroll > 0 ? 149 : 150;
+  // One pixel narrower than the column, whose frame line would otherwise be covered on the
+  // right; the buttons (1 to 148) and the group titles' own frames still fit.
+  p.buttons.width = 149;
   p.groupWidth = 150 - scroll;
   p.navigationButtonWidth = 148 - scroll;
 
@@ -133,11 +134,14 @@ LogSplitter::Range LogSplitter::Press(int cursorY, int splitterTop, int paneBott
 }
 
 int LogSplitter::Move(int cursorY, LogPane& log) {
-  if (ghostShown_) {
+  // A move that arrives without the cursor moving (the system sends some) is no drag: the
+  // click that follows must still fold or unfold the pane.
+  if (ghostShown_ && cursorY != lastY_) {
     log.minimised = false;
     moved_ = true;
   }
   ghostShown_ = true;
+  lastY_ = cursorY;
   return cursorY - grabOffset_;
 }
 

@@ -141,6 +141,7 @@ class LogSplitter {
   bool moved_ = false;
   bool ignoreClick_ = false;
   int grabOffset_ = 0;
+  int lastY_ = 0;  // the cursor's y at the last ghost bar
   int splitterTop_ = 0;
   int startY_ = 0;
   int startHeight_ = 0;

@@ -163,10 +163,11 @@ void MainWindow::SetUp() {
   // Geometry: the saved rectangle when it belongs to this screen size.
   const WindowRect saved{program_.settings.WindowX, program_.settings.WindowY,
                          program_.settings.WindowW, program_.settings.WindowH};
-  minimum_.set_saved(saved);
   const WindowRect start =
       StartRect(ReadSavedResolution(program_), saved, ::GetSystemMetrics(SM_CXSCREEN),
                 ::GetSystemMetrics(SM_CYSCREEN));
+  // Geometry saved for another screen size is not kept: what is saved is where the window is.
+  minimum_.set_saved(start);
   ::MoveWindow(hwnd(), start.x, start.y, start.width, start.height, FALSE);
 }
 

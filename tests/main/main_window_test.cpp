@@ -78,7 +78,7 @@ TEST(MainWindowLayout, FrameFitsTheClientAreaAtEverySize) {
     EXPECT_EQ(bottom + 3 - 2 * kNavigationTop, p.navigation.height);
     EXPECT_EQ(c.buttonsScroll, p.buttonsScroll);
     EXPECT_EQ(c.buttonsScroll ? 148 - kScrollBar - 1 : 148, p.navigationButtonWidth);
-    EXPECT_EQ(c.buttonsScroll ? 149 : 150, p.buttons.width);
+    EXPECT_EQ(149, p.buttons.width);
     EXPECT_EQ(c.buttonsScroll ? p.navigation.height - 2 : kNavigationContentHeight,
               p.buttons.height);
     EXPECT_EQ(p.work.width - 48, p.title.width);
@@ -178,6 +178,14 @@ TEST_F(LogSplitterTest, DraggingToTheBottomCollapsesAndAClickBringsTheHeightBack
   EXPECT_EQ(90, log_.height);
   EXPECT_FALSE(log_.minimised);
   EXPECT_FALSE(Drag({}));
+  EXPECT_TRUE(splitter_.Click(log_));
+  EXPECT_EQ(kMinLogHeight, log_.height);
+  EXPECT_TRUE(log_.minimised);
+}
+
+TEST_F(LogSplitterTest, AMoveWithoutMovingIsNoDrag) {
+  const int grab = SplitterTop() + 2;
+  EXPECT_FALSE(Drag({grab, grab}));
   EXPECT_TRUE(splitter_.Click(log_));
   EXPECT_EQ(kMinLogHeight, log_.height);
   EXPECT_TRUE(log_.minimised);
