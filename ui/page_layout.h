@@ -41,6 +41,7 @@ class PageArrangement {
   void StretchArray(const std::string& name);
   // Every control's place, in design order.
   const std::vector<Placement>& All() const { return current_; }
+  const PageMetrics& metrics() const { return metrics_; }
 
  private:
   const WindowDesign& design_;
