@@ -34,6 +34,30 @@ FILETIME ToFileTime(uint64_t value) {
   return time;
 }
 
+// The file dialogs' library, loaded the first time a file is chosen: loading it at start brings
+// the printing libraries along, which cost every start time and memory for a dialog most runs
+// never open.
+struct FileDialogs {
+  using OpenFile = BOOL(WINAPI*)(OPENFILENAMEW*);
+  using ExtendedError = DWORD(WINAPI*)();
+  OpenFile open = nullptr;
+  ExtendedError extendedError = nullptr;
+};
+
+const FileDialogs& LoadFileDialogs() {
+  static const FileDialogs dialogs = [] {
+    FileDialogs loaded;
+    if (HMODULE library = ::LoadLibraryW(L"comdlg32.dll")) {
+      loaded.open = reinterpret_cast<FileDialogs::OpenFile>(
+          reinterpret_cast<void*>(::GetProcAddress(library, "GetOpenFileNameW")));
+      loaded.extendedError = reinterpret_cast<FileDialogs::ExtendedError>(
+          reinterpret_cast<void*>(::GetProcAddress(library, "CommDlgExtendedError")));
+    }
+    return loaded;
+  }();
+  return dialogs;
+}
+
 bool IsAscii(const std::string& text) {
   return std::all_of(text.begin(), text.end(),
                      [](char c) { return (static_cast<unsigned char>(c) & 0x80) == 0; });
@@ -487,9 +511,8 @@ class Win32System : public System {
     std::string opened = WithoutTrailingBackslash(path);
     if (opened.size() == 2 && opened[1] == ':') opened += '\\';  // "C:" alone is a current folder
     ScopedHandle handle(::CreateFileW(
-        Wide(opened).c_str(), 0,
-        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-        FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+        Wide(opened).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     if (!handle) return LastError();
     std::string found = BufferText([&handle](wchar_t* buffer, DWORD size) {
       return ::GetFinalPathNameByHandleW(handle.get(), buffer, size, FILE_NAME_NORMALIZED);
@@ -517,18 +540,19 @@ class Win32System : public System {
 
   std::vector<std::string> KnownFolders() override {
     static const KNOWNFOLDERID* const kFolders[] = {
-        &FOLDERID_Profile,     &FOLDERID_UserProfiles,    &FOLDERID_Documents,
-        &FOLDERID_Desktop,     &FOLDERID_Pictures,        &FOLDERID_Music,
-        &FOLDERID_Videos,      &FOLDERID_Downloads,       &FOLDERID_ProgramFiles,
-        &FOLDERID_ProgramFilesX86, &FOLDERID_ProgramData, &FOLDERID_Public,
-        &FOLDERID_Windows,     &FOLDERID_System,
+        &FOLDERID_Profile,         &FOLDERID_UserProfiles, &FOLDERID_Documents,
+        &FOLDERID_Desktop,         &FOLDERID_Pictures,     &FOLDERID_Music,
+        &FOLDERID_Videos,          &FOLDERID_Downloads,    &FOLDERID_ProgramFiles,
+        &FOLDERID_ProgramFilesX86, &FOLDERID_ProgramData,  &FOLDERID_Public,
+        &FOLDERID_Windows,         &FOLDERID_System,
     };
     std::vector<std::string> folders;
     for (const KNOWNFOLDERID* id : kFolders) {
       PWSTR found = nullptr;
       const HRESULT result = ::SHGetKnownFolderPath(*id, KF_FLAG_DONT_VERIFY, nullptr, &found);
       const ScopedCoTaskMem owned(found);
-      if (SUCCEEDED(result) && found != nullptr && *found != L'\0') folders.push_back(Narrow(found));
+      if (SUCCEEDED(result) && found != nullptr && *found != L'\0')
+        folders.push_back(Narrow(found));
     }
     return folders;
   }
@@ -701,12 +725,14 @@ class Win32System : public System {
     dialog.nMaxFile = static_cast<DWORD>(file.size());
     dialog.lpstrTitle = wideTitle.c_str();
     dialog.Flags = flags;
-    if (!::GetOpenFileNameW(&dialog)) {
+    const FileDialogs& dialogs = LoadFileDialogs();
+    if (dialogs.open == nullptr || dialogs.extendedError == nullptr) return false;
+    if (!dialogs.open(&dialog)) {
       // A field's text that is no file name (quotes, a folder's trailing "\") must not keep the
       // dialog from opening at all.
-      if (::CommDlgExtendedError() != FNERR_INVALIDFILENAME || file[0] == L'\0') return false;
+      if (dialogs.extendedError() != FNERR_INVALIDFILENAME || file[0] == L'\0') return false;
       std::fill(file.begin(), file.end(), L'\0');
-      if (!::GetOpenFileNameW(&dialog)) return false;
+      if (!dialogs.open(&dialog)) return false;
     }
     *path = Narrow(file.c_str());
     return true;

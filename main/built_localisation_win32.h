@@ -28,6 +28,8 @@ class BuiltLocalisation : public LocalisedWindow {
   LocalisedControl* FindElement(std::string_view name, int index) override;
   std::vector<std::pair<int, LocalisedControl*>> FindArray(std::string_view name) override;
   bool AddTooltip(intptr_t controlWindow, const std::string& text) override;
+  // A design built inside the window later (a page at its first visit).
+  void AddPart(ui::BuiltWindow* part) { parts_.push_back(part); }
   // Drops every tooltip given so far.
   void ClearTooltips();
 

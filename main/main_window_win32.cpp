@@ -83,11 +83,8 @@ bool MainWindow::Load() {
   built_.Build(design, hwnd(), Resources(), ui::FontInfo{"Tahoma", 8.25});
   HookEvents();
   SetUp();
-  std::vector<ui::BuiltWindow*> parts{&built_};
-  for (const auto& page : pageWindows_) {
-    if (page != nullptr) parts.push_back(&page->built());
-  }
-  localisation_ = std::make_unique<BuiltLocalisation>(std::move(parts), hwnd());
+  localisation_ =
+      std::make_unique<BuiltLocalisation>(std::vector<ui::BuiltWindow*>{&built_}, hwnd());
   ReloadInterface();
   program_.reporter.Log().SetView(this);
   program_.reporter.GetStatus().SetView(this);
@@ -138,13 +135,10 @@ void MainWindow::SetUp() {
   log_.height = program_.settings.LogHeight;
   log_.previousHeight = program_.settings.LogHeightPrev;
   log_.minimised = program_.settings.LogMinimize;
+  // The pages' controls are made at each page's first visit: the settings they show live in the
+  // program meanwhile, and a start makes only the page it shows.
   for (int page = 0; page < kPageCount; ++page) {
     pageWindows_[static_cast<size_t>(page)] = MakePage(page, program_);
-    HWND container = built_.Handle("fcPage", page);
-    if (auto& window = pageWindows_[static_cast<size_t>(page)]; window && container) {
-      window->Build(container, Resources(), ui::FontInfo{"Tahoma", 8.25},
-                    program_.values.TwipsPerPixelX);
-    }
     if (auto* fc = Use<ui::QContainer>(built_, "fcPage", page)) fc->InitContainer();
   }
   ApplyColours();
@@ -152,13 +146,7 @@ void MainWindow::SetUp() {
   statePicture_ = built_.Bitmap("STATE");
   if (HWND list = built_.Handle("lbLog")) ::SendMessageW(list, LB_RESETCONTENT, 0, 0);
 
-  trayIcon_ = static_cast<HICON>(
-      ::LoadImageW(Resources(), L"TRAY256", IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR));
-  if (HWND trayWindow = built_.Handle("TrIcnWnd")) {
-    std::wstring caption(256, L'\0');
-    caption.resize(static_cast<size_t>(::GetWindowTextW(hwnd(), &caption[0], 256)));
-    tray_.AddTrayIcon(trayWindow, trayIcon_, win32::Narrow(caption));
-  }
+  AddTrayIcon();
 
   // Geometry: the saved rectangle when it belongs to this screen size.
   const WindowRect saved{program_.settings.WindowX, program_.settings.WindowY,
@@ -543,7 +531,33 @@ void MainWindow::ShowPageContainer(int page, bool shown) {
 }
 
 void MainWindow::InitPage(int page) {
-  if (auto& window = pageWindows_[static_cast<size_t>(page)]) window->InitOnce();
+  auto& window = pageWindows_[static_cast<size_t>(page)];
+  HWND container = built_.Handle("fcPage", page);
+  if (window == nullptr || container == nullptr) return;
+  window->Build(container, Resources(), ui::FontInfo{"Tahoma", 8.25},
+                program_.values.TwipsPerPixelX);
+  if (auto* fc = Use<ui::QContainer>(built_, "fcPage", page)) fc->InitContainer();
+  if (localisation_ != nullptr) {
+    localisation_->AddPart(&window->built());
+    // The whole section again, now that the page's controls are there to take their entries.
+    program_.localisation.MainTooltips.clear();
+    ApplyLanguage(program_, *localisation_);
+    ReAlignPages(*localisation_, program_.values.TwipsPerPixelX);
+  }
+  window->InitOnce();
+}
+
+void MainWindow::AddTrayIcon() {
+  if (tray_.shown()) return;
+  if (trayIcon_ == nullptr) {
+    trayIcon_ = static_cast<HICON>(
+        ::LoadImageW(Resources(), L"TRAY256", IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR));
+  }
+  if (HWND trayWindow = built_.Handle("TrIcnWnd")) {
+    std::wstring caption(256, L'\0');
+    caption.resize(static_cast<size_t>(::GetWindowTextW(hwnd(), &caption[0], 256)));
+    tray_.AddTrayIcon(trayWindow, trayIcon_, win32::Narrow(caption));
+  }
 }
 
 void MainWindow::ShowHeader(int page) {

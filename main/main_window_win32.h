@@ -67,6 +67,7 @@ class MainWindow : public ui::Window, private PageView, private LogView, private
   // Shows a minimised or hidden window, or minimises a shown one (the tray icon's click).
   void ToggleFromTray();
   void SetTrayShowCaption(bool minimised);
+  void AddTrayIcon();
   void OnPositionChanging(WINDOWPOS& position);
   void Unload();
   int StatusHeight() const;

@@ -108,6 +108,12 @@ void QButton::Apply(ButtonChange change) {
       ShowLook();
       break;
     case ButtonChange::kRebuild:
+      // A button nobody sees yet (its window is being set up) is drawn once, when it shows,
+      // however many properties change before that.
+      if (hwnd() != nullptr && !::IsWindowVisible(hwnd())) {
+        stale_ = ready_;
+        break;
+      }
       Rebuild();
       ShowLook();
       break;
@@ -122,12 +128,17 @@ void QButton::SetUp() {
   frames_.Create(model_.width(), 4 * model_.height());
   model_.SetUp();
   ::EnableWindow(hwnd(), model_.properties().Enabled);
+  if (!::IsWindowVisible(hwnd())) {
+    stale_ = true;
+    return;
+  }
   Rebuild();
   ShowLook();
 }
 
 void QButton::Rebuild() {
   if (!ready_) return;
+  stale_ = false;
   ++rebuilds_;
   lastError_ = 0;
   const ButtonProperties& p = model_.properties();
@@ -221,6 +232,7 @@ bool QButton::RenderLook(int k, HDC picture) {
 
 void QButton::ShowLook() {
   if (hwnd() == nullptr || frames_.hDC() == nullptr) return;
+  if (stale_) Rebuild();
   win32::ScopedWindowDc dc(hwnd());
   const int h = model_.height();
   ::BitBlt(dc.get(), 0, 0, model_.width(), h, frames_.hDC(), 0, model_.ShownFrame() * h, SRCCOPY);
@@ -267,6 +279,7 @@ void QButton::Mouse(UINT message, WPARAM wParam, LPARAM lParam) {
 LRESULT QButton::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_PAINT: {
+      if (stale_) Rebuild();
       ScopedPaint paint(hwnd());
       if (frames_.hDC() != nullptr) {
         const int h = model_.height();

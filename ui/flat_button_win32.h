@@ -42,8 +42,11 @@ class QButton : public Window, private ButtonHost {
 
   ButtonEvents& events() { return model_.events; }
   const ButtonModel& model() const { return model_; }
-  // The four looks (W × 4H), for inspection.
-  const clsMemoryDC& frames() const { return frames_; }
+  // The four looks (W × 4H), for inspection; drawn now if they waited for the button to show.
+  const clsMemoryDC& frames() const {
+    if (stale_) const_cast<QButton*>(this)->Rebuild();
+    return frames_;
+  }
   // 0, or the error of the last rebuild (an untranslatable colour).
   int lastError() const { return lastError_; }
   // Rebuilds counted since creation.
@@ -71,6 +74,7 @@ class QButton : public Window, private ButtonHost {
   HICON icon_ = nullptr;
   HCURSOR mouseIcon_ = nullptr;
   bool ready_ = false;
+  bool stale_ = false;  // the looks wait for the button to show
   // Kept by the button itself: asking the system on every mouse move costs more than the copy.
   bool captured_ = false;
   int lastError_ = 0;
