@@ -4,6 +4,7 @@
 #include "app/settings.h"
 #include "ui/flat_button_win32.h"
 #include "wash/ie_page.h"
+#include "wash/option_boxes_win32.h"
 #include "wash/page_colours_win32.h"
 
 namespace nimbra {
@@ -22,11 +23,7 @@ IEPage::IEPage(Program& program)
 
 void IEPage::OnBuilt() {
   ApplyPageColours(built(), program_.values.palette);
-  for (int i = 0; i < static_cast<int>(kIEOptionCount); ++i) {
-    const bool checked = program_.settings.IEOptions[static_cast<size_t>(i)];
-    ::SendMessageW(built().Handle("chIE", i), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED,
-                   0);
-  }
+  ShowOptionBoxes(built(), "chIE", program_.settings.IEOptions);
   const auto click = [this](const char* name, int index, std::function<void()> action) {
     if (auto* button = built().Control<ui::QButton>(name, index)) {
       button->events().Click = std::move(action);
@@ -46,14 +43,8 @@ void IEPage::OnBuilt() {
 void IEPage::Arrange(ui::PageArrangement& arrangement, bool, bool) { ArrangeIEPage(arrangement); }
 
 bool IEPage::Command(HWND control, int code) {
-  if (code == BN_CLICKED) {
-    for (int i = 0; i < static_cast<int>(kIEOptionCount); ++i) {
-      if (built().Handle("chIE", i) != control) continue;
-      program_.settings.IEOptions[static_cast<size_t>(i)] =
-          ::SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED;
-      return true;
-    }
-  }
+  if (code == BN_CLICKED)
+    return StoreOptionBox(built(), "chIE", control, program_.settings.IEOptions);
   if (code != EN_CHANGE || showing_) return false;
   for (int i = 0; i < IESettingsFields::kSettingCount; ++i) {
     if (built().Handle("txtIESetting", i) == control) {

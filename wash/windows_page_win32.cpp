@@ -2,6 +2,7 @@
 #include "wash/windows_page_win32.h"
 
 #include "app/settings.h"
+#include "wash/option_boxes_win32.h"
 #include "wash/page_colours_win32.h"
 #include "wash/windows_page.h"
 
@@ -12,11 +13,7 @@ WindowsPage::WindowsPage(Program& program)
 
 void WindowsPage::OnBuilt() {
   ApplyPageColours(built(), program_.values.palette);
-  for (int i = 0; i < static_cast<int>(kWindowsOptionCount); ++i) {
-    HWND box = built().Handle("chWindows", i);
-    const bool checked = program_.settings.WindowsOptions[static_cast<size_t>(i)];
-    ::SendMessageW(box, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
-  }
+  ShowOptionBoxes(built(), "chWindows", program_.settings.WindowsOptions);
   ::EnableWindow(built().Handle("chWindows", kFrequentProgramsBox),
                  OffersFrequentPrograms(program_.values.OsFamily));
 }
@@ -26,14 +23,8 @@ void WindowsPage::Arrange(ui::PageArrangement& arrangement, bool, bool) {
 }
 
 bool WindowsPage::Command(HWND control, int code) {
-  if (code != BN_CLICKED) return false;
-  for (int i = 0; i < static_cast<int>(kWindowsOptionCount); ++i) {
-    if (built().Handle("chWindows", i) != control) continue;
-    program_.settings.WindowsOptions[static_cast<size_t>(i)] =
-        ::SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED;
-    return true;
-  }
-  return false;
+  return code == BN_CLICKED &&
+         StoreOptionBox(built(), "chWindows", control, program_.settings.WindowsOptions);
 }
 
 }  // namespace nimbra
