@@ -108,7 +108,8 @@ class BuiltControl : public LocalisedControl {
   }
   // Controls designed in twips are placed in twips.
   int Scale() const {
-    return design_ != nullptr && design_->unit == ui::DesignUnit::kTwips ? 15 : 1;
+    return design_ != nullptr && design_->unit == ui::DesignUnit::kTwips ? ui::kDesignTwipsPerPixel
+                                                                         : 1;
   }
   template <typename T>
   T* Object() const {

@@ -25,6 +25,7 @@ constexpr const char* kProgramIcon = "AAAPROGRAM";
 constexpr COLORREF kTransparentBlue = RGB(0, 0, 255);
 constexpr int kStateSide = 12;
 constexpr const wchar_t* kTitlePrefix = L"Nimbra 2004 / ";
+const ui::FontInfo kWindowFont{"Tahoma", 8.25};
 
 HINSTANCE Resources() { return ::GetModuleHandleW(nullptr); }
 
@@ -80,7 +81,7 @@ bool MainWindow::Load() {
   if (smallIcon_ != nullptr) {
     ::SendMessageW(hwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
   }
-  built_.Build(design, hwnd(), Resources(), ui::FontInfo{"Tahoma", 8.25});
+  built_.Build(design, hwnd(), Resources(), kWindowFont);
   HookEvents();
   SetUp();
   localisation_ =
@@ -534,8 +535,7 @@ void MainWindow::InitPage(int page) {
   auto& window = pageWindows_[static_cast<size_t>(page)];
   HWND container = built_.Handle("fcPage", page);
   if (window == nullptr || container == nullptr) return;
-  window->Build(container, Resources(), ui::FontInfo{"Tahoma", 8.25},
-                program_.values.TwipsPerPixelX);
+  window->Build(container, Resources(), kWindowFont, program_.values.TwipsPerPixelX);
   if (auto* fc = Use<ui::QContainer>(built_, "fcPage", page)) fc->InitContainer();
   if (localisation_ != nullptr) {
     localisation_->AddPart(&window->built());

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 #include "app/text.h"
 #include "ui/container.h"
@@ -18,6 +19,21 @@ std::string ControlKey(std::string_view name, int index) {
   std::string key(name);
   if (index >= 0) key += "(" + std::to_string(index) + ")";
   return key;
+}
+
+ControlDesign PageControl(std::string name, int index, DesignKind kind, const Box& pixels,
+                          std::string properties) {
+  constexpr int t = kDesignTwipsPerPixel;
+  return ControlDesign{std::move(name),
+                       index,
+                       kind,
+                       "",
+                       pixels.left * t,
+                       pixels.top * t,
+                       pixels.width * t,
+                       pixels.height * t,
+                       DesignUnit::kTwips,
+                       std::move(properties)};
 }
 
 std::string ControlDesign::Key() const { return ControlKey(name, index); }

@@ -61,6 +61,13 @@ struct ControlDesign {
   PropertyBag Properties() const { return PropertyBag::Parse(properties); }
 };
 
+// The twips per pixel the pages' designs are drawn at.
+inline constexpr int kDesignTwipsPerPixel = 15;
+
+// A page's control: placed in pixels at the design density, kept in twips.
+ControlDesign PageControl(std::string name, int index, DesignKind kind, const Box& pixels,
+                          std::string properties = {});
+
 // "name" for a single control, "name(index)" for an element of an array.
 std::string ControlKey(std::string_view name, int index);
 

@@ -9,21 +9,6 @@
 namespace nimbra {
 namespace {
 
-ui::ControlDesign Twips(const char* name, int index, ui::DesignKind kind, int left, int top,
-                        int width, int height, const std::string& properties) {
-  ui::ControlDesign control;
-  control.name = name;
-  control.index = index;
-  control.kind = kind;
-  control.left = left * 15;
-  control.top = top * 15;
-  control.width = width * 15;
-  control.height = height * 15;
-  control.unit = ui::DesignUnit::kTwips;
-  control.properties = properties;
-  return control;
-}
-
 constexpr int kFieldLeft = 120;
 constexpr int kRow = 24;
 
@@ -32,8 +17,8 @@ ui::WindowDesign MakeDesign() {
   ui::WindowDesign design;
   design.name = "frmMain";
   auto& c = design.controls;
-  c.push_back(Twips("fhHdr", 1, DesignKind::kHeader, 5, 6, 520, 18,
-                    "Caption=Choose Internet Explorer tracks to be washed:"));
+  c.push_back(ui::PageControl("fhHdr", 1, DesignKind::kHeader, {5, 6, 520, 18},
+                              "Caption=Choose Internet Explorer tracks to be washed:"));
   // One column: translated captions are long, and the page scrolls anyway.
   const char* const boxes[] = {
       "Cache (Temporary Internet Files)",
@@ -47,37 +32,40 @@ ui::WindowDesign MakeDesign() {
   int top = 30;
   for (int i = 0; i < static_cast<int>(std::size(boxes)); ++i, top += 20) {
     // Cookies leaves room for its Keep... button.
-    c.push_back(Twips("chIE", i, DesignKind::kCheckBox, 14, top, i == 3 ? 200 : 500, 18,
-                      std::string("Caption=") + boxes[i]));
+    c.push_back(ui::PageControl("chIE", i, DesignKind::kCheckBox, {14, top, i == 3 ? 200 : 500, 18},
+                                std::string("Caption=") + boxes[i]));
   }
-  c.push_back(Twips("fbIEKeep", -1, DesignKind::kFlatButton, 220, 30 + 3 * 20 - 1, 75, 20,
-                    "Caption=&Keep..."));
+  c.push_back(ui::PageControl("fbIEKeep", -1, DesignKind::kFlatButton,
+                              {220, 30 + 3 * 20 - 1, 75, 20}, "Caption=&Keep..."));
   top += 8;
-  c.push_back(Twips("fhHdr", 2, DesignKind::kHeader, 5, top, 520, 18,
-                    "Caption=Customize Internet Explorer settings:"));
+  c.push_back(ui::PageControl("fhHdr", 2, DesignKind::kHeader, {5, top, 520, 18},
+                              "Caption=Customize Internet Explorer settings:"));
   top += 25;
   const char* const settings[] = {"Window title:", "Home page:"};
   for (int i = 0; i < IESettingsFields::kSettingCount; ++i, top += kRow) {
-    c.push_back(Twips("lblGen", i, DesignKind::kLabel, 14, top + 3, 104, 16,
-                      std::string("Caption=") + settings[i] + "\nBorder=0\nTextAlign=0"));
-    c.push_back(Twips("txtIESetting", i, DesignKind::kTextBox, kFieldLeft, top, 395, 20, ""));
+    c.push_back(ui::PageControl("lblGen", i, DesignKind::kLabel, {14, top + 3, 104, 16},
+                                std::string("Caption=") + settings[i] + "\nBorder=0\nTextAlign=0"));
+    c.push_back(
+        ui::PageControl("txtIESetting", i, DesignKind::kTextBox, {kFieldLeft, top, 395, 20}));
   }
   top += 4;
-  c.push_back(Twips("fhGen", 0, DesignKind::kHeader, 5, top, 520, 18, "Caption=Paths:"));
+  c.push_back(
+      ui::PageControl("fhGen", 0, DesignKind::kHeader, {5, top, 520, 18}, "Caption=Paths:"));
   top += 24;
   const char* const paths[] = {
       "Cache:", "Cookies:", "Browse history:", "Favorites:", "Save:", "Download:"};
   for (int i = 0; i < IESettingsFields::kPathCount; ++i, top += kRow) {
-    c.push_back(Twips("lblGen", 2 + i, DesignKind::kLabel, 14, top + 3, 104, 16,
-                      std::string("Caption=") + paths[i] + "\nBorder=0\nTextAlign=0"));
-    c.push_back(Twips("txtIEPath", i, DesignKind::kTextBox, kFieldLeft, top, 330, 20, ""));
-    c.push_back(Twips("fbBrowse2", i, DesignKind::kFlatButton, 455, top, 60, 20, "Caption=..."));
+    c.push_back(ui::PageControl("lblGen", 2 + i, DesignKind::kLabel, {14, top + 3, 104, 16},
+                                std::string("Caption=") + paths[i] + "\nBorder=0\nTextAlign=0"));
+    c.push_back(ui::PageControl("txtIEPath", i, DesignKind::kTextBox, {kFieldLeft, top, 330, 20}));
+    c.push_back(ui::PageControl("fbBrowse2", i, DesignKind::kFlatButton, {455, top, 60, 20},
+                                "Caption=..."));
   }
   const int buttonsTop = top + 6;
-  c.push_back(
-      Twips("fbIEApply", -1, DesignKind::kFlatButton, 360, buttonsTop, 75, 22, "Caption=&Apply"));
-  c.push_back(
-      Twips("fbIEReset", -1, DesignKind::kFlatButton, 440, buttonsTop, 75, 22, "Caption=&Reset"));
+  c.push_back(ui::PageControl("fbIEApply", -1, DesignKind::kFlatButton, {360, buttonsTop, 75, 22},
+                              "Caption=&Apply"));
+  c.push_back(ui::PageControl("fbIEReset", -1, DesignKind::kFlatButton, {440, buttonsTop, 75, 22},
+                              "Caption=&Reset"));
   return design;
 }
 

@@ -9,7 +9,6 @@
 namespace nimbra {
 namespace {
 
-constexpr int kTwips = 15;
 constexpr int kHeaderLeft = 5;
 constexpr int kHeaderWidth = 520;
 constexpr int kLineHeight = 18;
@@ -36,9 +35,7 @@ constexpr int kOfficeBoxes = 9;
 
 void Add(ui::WindowDesign& design, const char* name, int index, ui::DesignKind kind, ui::Box pixels,
          std::string properties) {
-  design.controls.push_back(ui::ControlDesign{
-      name, index, kind, "", pixels.left * kTwips, pixels.top * kTwips, pixels.width * kTwips,
-      pixels.height * kTwips, ui::DesignUnit::kTwips, std::move(properties)});
+  design.controls.push_back(ui::PageControl(name, index, kind, pixels, std::move(properties)));
 }
 
 void AddHeader(ui::WindowDesign& design, int index, int top, const char* caption) {

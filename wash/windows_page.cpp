@@ -6,26 +6,11 @@
 namespace nimbra {
 namespace {
 
-ui::ControlDesign Twips(const char* name, int index, ui::DesignKind kind, int left, int top,
-                        int width, int height, std::string properties) {
-  ui::ControlDesign control;
-  control.name = name;
-  control.index = index;
-  control.kind = kind;
-  control.left = left * 15;
-  control.top = top * 15;
-  control.width = width * 15;
-  control.height = height * 15;
-  control.unit = ui::DesignUnit::kTwips;
-  control.properties = std::move(properties);
-  return control;
-}
-
 ui::WindowDesign MakeDesign() {
   ui::WindowDesign design;
   design.name = "frmMain";
-  design.controls.push_back(Twips("fhHdr", 0, ui::DesignKind::kHeader, 5, 6, 520, 18,
-                                  "Caption=Choose Windows tracks to be washed:"));
+  design.controls.push_back(ui::PageControl("fhHdr", 0, ui::DesignKind::kHeader, {5, 6, 520, 18},
+                                            "Caption=Choose Windows tracks to be washed:"));
   const char* const captions[kWindowsOptionCount] = {
       "Clear Recent documents list (Start menu -> Documents)",
       "Clear Run history (Start menu -> Run...)",
@@ -41,8 +26,9 @@ ui::WindowDesign MakeDesign() {
       "Delete Scandisk temporary files",
   };
   for (int i = 0; i < static_cast<int>(kWindowsOptionCount); ++i) {
-    design.controls.push_back(Twips("chWindows", i, ui::DesignKind::kCheckBox, 14, 30 + i * 20, 500,
-                                    18, std::string("Caption=") + captions[i]));
+    design.controls.push_back(ui::PageControl("chWindows", i, ui::DesignKind::kCheckBox,
+                                              {14, 30 + i * 20, 500, 18},
+                                              std::string("Caption=") + captions[i]));
   }
   return design;
 }
