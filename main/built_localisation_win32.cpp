@@ -143,8 +143,16 @@ LocalisedControl* BuiltLocalisation::Control(ui::BuiltWindow* part,
   return control.get();
 }
 
+LocalisedControl* BuiltLocalisation::Self() {
+  return only_ != nullptr ? &nowhere_ : self_.get();
+}
+
+std::vector<ui::BuiltWindow*> BuiltLocalisation::Searched() const {
+  return only_ != nullptr ? std::vector<ui::BuiltWindow*>{only_} : parts_;
+}
+
 LocalisedControl* BuiltLocalisation::Find(std::string_view name) {
-  for (ui::BuiltWindow* part : parts_) {
+  for (ui::BuiltWindow* part : Searched()) {
     if (const ui::ControlDesign* design = part->design().Find(name)) return Control(part, design);
   }
   return nullptr;
@@ -152,7 +160,7 @@ LocalisedControl* BuiltLocalisation::Find(std::string_view name) {
 
 LocalisedControl* BuiltLocalisation::FindElement(std::string_view name, int index) {
   if (index < 0) return nullptr;
-  for (ui::BuiltWindow* part : parts_) {
+  for (ui::BuiltWindow* part : Searched()) {
     if (const ui::ControlDesign* design = part->design().Find(name, index)) {
       return Control(part, design);
     }
@@ -162,7 +170,7 @@ LocalisedControl* BuiltLocalisation::FindElement(std::string_view name, int inde
 
 std::vector<std::pair<int, LocalisedControl*>> BuiltLocalisation::FindArray(std::string_view name) {
   std::vector<std::pair<int, LocalisedControl*>> elements;
-  for (ui::BuiltWindow* part : parts_) {
+  for (ui::BuiltWindow* part : Searched()) {
     for (const ui::ControlDesign* design : part->design().Array(name)) {
       elements.emplace_back(design->index, Control(part, design));
     }

@@ -23,13 +23,17 @@ class BuiltLocalisation : public LocalisedWindow {
   ~BuiltLocalisation() override;
 
   std::string Name() const override { return parts_.front()->design().name; }
-  LocalisedControl* Self() override { return self_.get(); }
+  LocalisedControl* Self() override;
   LocalisedControl* Find(std::string_view name) override;
   LocalisedControl* FindElement(std::string_view name, int index) override;
   std::vector<std::pair<int, LocalisedControl*>> FindArray(std::string_view name) override;
   bool AddTooltip(intptr_t controlWindow, const std::string& text) override;
   // A design built inside the window later (a page at its first visit).
   void AddPart(ui::BuiltWindow* part) { parts_.push_back(part); }
+  // While set, only `part`'s controls take entries and the window's own entries go nowhere:
+  // a page built later takes its entries without the rest of the window taking theirs again.
+  // Null lifts the limit.
+  void LimitTo(ui::BuiltWindow* part) { only_ = part; }
   // Drops every tooltip given so far.
   void ClearTooltips();
 
@@ -37,10 +41,15 @@ class BuiltLocalisation : public LocalisedWindow {
   // The control of `design`, made in `part`.
   LocalisedControl* Control(ui::BuiltWindow* part, const ui::ControlDesign* design);
 
+  // The parts the lookups search: all of them, or the one they are limited to.
+  std::vector<ui::BuiltWindow*> Searched() const;
+
   std::vector<ui::BuiltWindow*> parts_;
+  ui::BuiltWindow* only_ = nullptr;
   HWND window_;
   HWND tooltips_ = nullptr;
   std::unique_ptr<LocalisedControl> self_;
+  MemoryControl nowhere_{ControlKind::kWindow, 0};
   std::map<const ui::ControlDesign*, std::unique_ptr<LocalisedControl>> controls_;
 };
 

@@ -87,6 +87,8 @@ bool MainWindow::Load() {
   localisation_ =
       std::make_unique<BuiltLocalisation>(std::vector<ui::BuiltWindow*>{&built_}, hwnd());
   ReloadInterface();
+  // The menu bar's captions changed while the window was hidden: its height is taken once.
+  ::DrawMenuBar(hwnd());
   program_.reporter.Log().SetView(this);
   program_.reporter.GetStatus().SetView(this);
   program_.reporter.SetMainWindow(reinterpret_cast<intptr_t>(hwnd()));
@@ -539,9 +541,10 @@ void MainWindow::InitPage(int page) {
   if (auto* fc = Use<ui::QContainer>(built_, "fcPage", page)) fc->InitContainer();
   if (localisation_ != nullptr) {
     localisation_->AddPart(&window->built());
-    // The whole section again, now that the page's controls are there to take their entries.
-    program_.localisation.MainTooltips.clear();
+    // The page's entries only: the rest of the window has its own already.
+    localisation_->LimitTo(&window->built());
     ApplyLanguage(program_, *localisation_);
+    localisation_->LimitTo(nullptr);
     ReAlignPages(*localisation_, program_.values.TwipsPerPixelX);
   }
   window->InitOnce();

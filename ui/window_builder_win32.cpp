@@ -342,7 +342,8 @@ void BuiltWindow::SetMenuCaption(std::string_view name, const std::string& capti
       if (::GetSubMenu(menuBar_, position) != menu) continue;
       ::ModifyMenuW(menuBar_, static_cast<UINT>(position), MF_BYPOSITION | MF_POPUP | MF_STRING,
                     reinterpret_cast<UINT_PTR>(menu), win32::Wide(caption).c_str());
-      ::DrawMenuBar(window_);
+      // A hidden window's bar is measured when the window shows.
+      if (::IsWindowVisible(window_)) ::DrawMenuBar(window_);
     }
     return;
   }
