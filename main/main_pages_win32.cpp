@@ -1,6 +1,7 @@
 // The main window's pages.
 #include "main/main_pages_win32.h"
 
+#include "wash/cookie_dialog_win32.h"
 #include "wash/ie_page_win32.h"
 #include "wash/other_page_win32.h"
 #include "wash/windows_page_win32.h"
@@ -11,8 +12,14 @@ std::unique_ptr<ui::PageWindow> MakePage(int page, Program& program) {
   switch (page) {
     case 0:
       return std::make_unique<WindowsPage>(program);
-    case 1:
-      return std::make_unique<IEPage>(program);
+    case 1: {
+      auto page = std::make_unique<IEPage>(program);
+      IEPage* shown = page.get();
+      page->keepList = [&program, shown] {
+        RunCookieDialog(program, ::GetAncestor(shown->container(), GA_ROOT));
+      };
+      return page;
+    }
     case 2:
       return std::make_unique<OtherPage>(program);
     default:

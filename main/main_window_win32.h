@@ -9,7 +9,7 @@
 
 #include "app/program.h"
 #include "app/reporting.h"
-#include "main/built_localisation_win32.h"
+#include "lang/built_localisation_win32.h"
 #include "main/main_window.h"
 #include "ui/page_win32.h"
 #include "ui/tray_icon_win32.h"

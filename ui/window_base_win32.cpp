@@ -55,6 +55,11 @@ bool Window::CreateTopLevel(const wchar_t* title, DWORD style, int x, int y, int
   return Create(nullptr, title, style, 0, x, y, width, height);
 }
 
+bool Window::CreateOwned(HWND owner, const wchar_t* title, DWORD style, DWORD exStyle, int x,
+                         int y, int width, int height) {
+  return Create(owner, title, style & ~static_cast<DWORD>(WS_CHILD), exStyle, x, y, width, height);
+}
+
 int Window::ClientWidth() const {
   RECT r{};
   ::GetClientRect(hwnd_, &r);

@@ -19,6 +19,9 @@ class Window {
                    DWORD style = WS_CHILD | WS_VISIBLE, DWORD exStyle = 0);
   // A top-level window with an outer size.
   bool CreateTopLevel(const wchar_t* title, DWORD style, int x, int y, int width, int height);
+  // A top-level window owned by `owner` (it stays above it and goes with it), outer size.
+  bool CreateOwned(HWND owner, const wchar_t* title, DWORD style, DWORD exStyle, int x, int y,
+                   int width, int height);
   void Destroy();
 
   int ClientWidth() const;

@@ -29,11 +29,28 @@ HWND MakeStandard(HWND parent, const ControlDesign& control, const Box& box, HFO
       style |= WS_VSCROLL | WS_HSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY;
       exStyle = WS_EX_CLIENTEDGE;
       break;
-    case DesignKind::kTextBox:
+    case DesignKind::kTextBox: {
       windowClass = L"EDIT";
-      style |= ES_AUTOHSCROLL;
+      const PropertyBag properties = control.Properties();
+      // ScrollBars: 1 horizontal, 2 vertical, 3 both.
+      const int bars = properties.ReadInt32("ScrollBars", 0);
+      const bool multiLine = properties.ReadBool("MultiLine", false);
+      if (multiLine) style |= ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
+      // A multi-line box wraps its lines unless it scrolls sideways.
+      if (!multiLine || (bars & 1) != 0) style |= ES_AUTOHSCROLL;
+      if ((bars & 1) != 0) style |= WS_HSCROLL;
+      if ((bars & 2) != 0) style |= WS_VSCROLL;
+      if (properties.ReadBool("Locked", false)) style |= ES_READONLY;
+      if (!properties.ReadText("PasswordChar", "").empty()) style |= ES_PASSWORD;
       exStyle = WS_EX_CLIENTEDGE;
       break;
+    }
+    case DesignKind::kCheckList:
+      windowClass = WC_LISTVIEWW;
+      style |= LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_SINGLESEL | LVS_SHOWSELALWAYS;
+      exStyle = WS_EX_CLIENTEDGE;
+      break;
+
     case DesignKind::kCheckBox:
       windowClass = L"BUTTON";
       style |= BS_AUTOCHECKBOX;
@@ -49,7 +66,17 @@ HWND MakeStandard(HWND parent, const ControlDesign& control, const Box& box, HFO
   HWND window =
       ::CreateWindowExW(exStyle, windowClass, caption.c_str(), style, box.left, box.top, box.width,
                         box.height, parent, nullptr, ::GetModuleHandleW(nullptr), nullptr);
-  if (window != nullptr) ::SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
+  if (window == nullptr) return nullptr;
+  ::SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
+  if (control.kind == DesignKind::kCheckList) {
+    ::SendMessageW(window, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
+                   LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
+    // One column as wide as the list without its scroll bar.
+    LVCOLUMNW column{};
+    column.mask = LVCF_WIDTH;
+    column.cx = box.width - ::GetSystemMetrics(SM_CXVSCROLL) - 4;
+    ::SendMessageW(window, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+  }
   return window;
 }
 
@@ -260,6 +287,7 @@ void BuiltWindow::Make(const ControlDesign& control, HWND parent) {
     case DesignKind::kTextBox:
     case DesignKind::kCheckBox:
     case DesignKind::kComboBox:
+    case DesignKind::kCheckList:
       made.window = MakeStandard(parent, control, box, font_);
       break;
     case DesignKind::kMenu:

@@ -21,6 +21,35 @@ std::string ControlKey(std::string_view name, int index) {
   return key;
 }
 
+ControlDesign DialogControl(std::string name, int index, DesignKind kind, const Box& pixels,
+                            std::string properties) {
+  return ControlDesign{std::move(name), index,         kind, "", pixels.left, pixels.top,
+                       pixels.width,    pixels.height, DesignUnit::kPixels,   std::move(properties)};
+}
+
+void AddDialogHeader(std::vector<ControlDesign>& controls, int width, const std::string& caption) {
+  // Right of the 32-pixel icon the band shows at its left.
+  controls.push_back(DialogControl("flHdr", -1, DesignKind::kLabel,
+                                   {52, 18, width - 52 - kDialogMargin, 18},
+                                   "Caption=" + caption + "\nBorder=0\nTextAlign=0"));
+}
+
+void AddDialogButtons(std::vector<ControlDesign>& controls, int width, int top) {
+  constexpr int kButtonWidth = 78;
+  constexpr int kButtonHeight = 24;
+  const int right = width - kDialogMargin;
+  controls.push_back(DialogControl("fbHelp", -1, DesignKind::kFlatButton,
+                                   {kDialogMargin, top + 2, 60, 20},
+                                   "Caption=&Help\nBorder_Normal=0\nBorder_Over=0\nTextAlign=0"
+                                   "\nForeColor_Normal=12582912\nMousePointer=99\nMouseIcon=HAND"));
+  controls.push_back(DialogControl("fbOK", -1, DesignKind::kFlatButton,
+                                   {right - 2 * kButtonWidth - 6, top, kButtonWidth, kButtonHeight},
+                                   "Caption=OK\nDefaultOK=-1"));
+  controls.push_back(DialogControl("fbCancel", -1, DesignKind::kFlatButton,
+                                   {right - kButtonWidth, top, kButtonWidth, kButtonHeight},
+                                   "Caption=Cancel\nDefaultCancel=-1"));
+}
+
 ControlDesign PageControl(std::string name, int index, DesignKind kind, const Box& pixels,
                           std::string properties) {
   constexpr int t = kDesignTwipsPerPixel;
@@ -96,10 +125,13 @@ std::vector<std::string> DesignProperties(DesignKind kind) {
       break;
     case DesignKind::kStatusBar:
       break;
-    case DesignKind::kListBox:
     case DesignKind::kTextBox:
+      names = {"Caption", "MultiLine", "Locked", "ScrollBars", "PasswordChar"};
+      break;
+    case DesignKind::kListBox:
     case DesignKind::kCheckBox:
     case DesignKind::kComboBox:
+    case DesignKind::kCheckList:
     case DesignKind::kMenu:
       names = {"Caption"};
       break;

@@ -25,6 +25,7 @@ enum class DesignKind {
   kTextBox,
   kCheckBox,
   kComboBox,
+  kCheckList,  // a list with a check box on each item
   kMenu,  // a menu of the menu bar, a hidden pop-up menu or one of their entries
 };
 
@@ -67,6 +68,18 @@ inline constexpr int kDesignTwipsPerPixel = 15;
 // A page's control: placed in pixels at the design density, kept in twips.
 ControlDesign PageControl(std::string name, int index, DesignKind kind, const Box& pixels,
                           std::string properties = {});
+
+// A dialog's control, placed in pixels on the dialog itself.
+ControlDesign DialogControl(std::string name, int index, DesignKind kind, const Box& pixels,
+                           std::string properties = {});
+
+// The parts every dialog has: the header band's caption `flHdr` (the band is `kDialogBand`
+// pixels high and the window paints it), and OK, Cancel and the link-style Help button on a row
+// at `top`, OK and Cancel ending at `width` less the margin.
+inline constexpr int kDialogBand = 52;
+inline constexpr int kDialogMargin = 8;
+void AddDialogHeader(std::vector<ControlDesign>& controls, int width, const std::string& caption);
+void AddDialogButtons(std::vector<ControlDesign>& controls, int width, int top);
 
 // "name" for a single control, "name(index)" for an element of an array.
 std::string ControlKey(std::string_view name, int index);

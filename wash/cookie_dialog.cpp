@@ -69,6 +69,52 @@ LocalTime CalendarTimeOf(uint64_t fileTime) {
   return time;
 }
 
+namespace {
+
+ui::WindowDesign MakeCookieDialogDesign() {
+  using ui::DesignKind;
+  using ui::DialogControl;
+  constexpr int kWidth = 470;
+  constexpr int kLeft = 16;
+  ui::WindowDesign design;
+  design.name = "frmCookies";
+  design.width = kWidth;
+  design.height = 424;
+  auto& c = design.controls;
+  ui::AddDialogHeader(c, kWidth, "Select cookie files to be kept:");
+  c.push_back(DialogControl("fhCookies", 0, DesignKind::kHeader, {8, 62, kWidth - 16, 18},
+                            "Caption=Found cookie files:"));
+  c.push_back(DialogControl("lbCookies", -1, DesignKind::kCheckList, {kLeft, 86, 250, 168}));
+  c.push_back(DialogControl("flStatus", -1, DesignKind::kLabel, {276, 86, 178, 34},
+                            "Caption=\nBorder=0\nTextAlign=0"));
+  c.push_back(DialogControl("fbSelAll", -1, DesignKind::kFlatButton, {276, 202, 110, 22},
+                            "Caption=Select &all"));
+  c.push_back(DialogControl("fbDeselect", -1, DesignKind::kFlatButton, {276, 230, 110, 22},
+                            "Caption=&Deselect all"));
+  c.push_back(DialogControl("fhCookies", 1, DesignKind::kHeader, {8, 264, kWidth - 16, 18},
+                            "Caption=Cookie info:"));
+  const auto label = [&c](const char* name, int index, const ui::Box& box, const char* caption) {
+    c.push_back(DialogControl(name, index, DesignKind::kLabel, box,
+                              std::string("Caption=") + caption + "\nBorder=0\nTextAlign=0"));
+  };
+  label("lblCookies", 0, {kLeft, 290, 56, 16}, "Created:");
+  label("flCreatedDate", -1, {kLeft + 58, 290, 190, 16}, "-");
+  label("lblCookies", 1, {276, 290, 40, 16}, "Size:");
+  label("flSizeVal", -1, {318, 290, 136, 16}, "-");
+  label("lblCookies", 2, {kLeft, 310, 90, 16}, "Contents:");
+  c.push_back(DialogControl("txtContents", -1, DesignKind::kTextBox, {kLeft, 328, kWidth - 32, 54},
+                            "MultiLine=-1\nLocked=-1\nScrollBars=2"));
+  ui::AddDialogButtons(c, kWidth, 392);
+  return design;
+}
+
+}  // namespace
+
+const ui::WindowDesign& CookieDialogDesign() {
+  static const ui::WindowDesign design = MakeCookieDialogDesign();
+  return design;
+}
+
 CookieDialog::CookieDialog(Program& program, CookieDialogView& view, LocalTimeOf localTimeOf)
     : program_(program), view_(view), localTimeOf_(std::move(localTimeOf)) {}
 

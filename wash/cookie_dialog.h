@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/system.h"
+#include "ui/window_design.h"
 #include "wash/cookie_keep_list.h"
 
 namespace nimbra {
@@ -47,6 +48,9 @@ std::string CookieContentsText(const std::string& text);
 std::string CookieDateText(System& system, const LocalTime& time);
 // A file time (UTC) as a calendar time, for systems that report no local time zone.
 LocalTime CalendarTimeOf(uint64_t fileTime);
+
+// The "Cookies" window as designed.
+const ui::WindowDesign& CookieDialogDesign();
 
 class CookieDialog {
  public:

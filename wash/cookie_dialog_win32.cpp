@@ -1,10 +1,133 @@
 // The cookie dialog's Windows part.
 #include "wash/cookie_dialog_win32.h"
 
-#include "app/windows_support_win32.h"
+#include "app/program.h"
+#include "lang/built_localisation_win32.h"
+#include "lang/help.h"
+#include "lang/language_file.h"
+#include "ui/dialog_win32.h"
+#include "ui/flat_button_win32.h"
+#include "ui/label_win32.h"
 #include "wash/cookie_dialog.h"
 
 namespace nimbra {
+namespace {
+
+constexpr const char* kHelpTopic = "IE_KEEP";
+
+class CookieWindow : public ui::DialogWindow, private CookieDialogView {
+ public:
+  explicit CookieWindow(Program& program)
+      : DialogWindow(CookieDialogDesign()),
+        program_(program),
+        model_(program, *this, LocalTimeOfFileTime) {}
+
+ private:
+  void OnBuilt() override {
+    const Palette& palette = program_.values.palette;
+    SetHeaderBand({0, 0, design().width, ui::kDialogBand}, palette.HeaderColour);
+    if (auto* header = built().Control<ui::QLabel>("flHdr")) {
+      header->Change([&palette](ui::LabelProperties& p) { p.BackColor = palette.HeaderColour; });
+    }
+    click("fbOK", [this] { model_.Ok(); });
+    click("fbCancel", [this] { model_.Cancel(); });
+    click("fbSelAll", [this] { model_.SelectAll(); });
+    click("fbDeselect", [this] { model_.DeselectAll(); });
+    click("fbHelp", [this] { ShowHelp(program_, kHelpTopic); });
+    localisation_ = std::make_unique<BuiltLocalisation>(std::vector<ui::BuiltWindow*>{&built()},
+                                                        hwnd());
+    ApplyLanguage(program_, *localisation_);
+    model_.Open();
+  }
+
+  void click(const char* name, std::function<void()> action) {
+    if (auto* button = built().Control<ui::QButton>(name)) {
+      button->events().Click = std::move(action);
+    }
+  }
+
+  void OnCloseAsked() override { model_.Cancel(); }
+
+  bool Notify(const NMHDR& header, LRESULT* result) override {
+    if (header.hwndFrom != built().Handle("lbCookies") || header.code != LVN_ITEMCHANGED) {
+      return false;
+    }
+    const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
+    *result = 0;
+    if (filling_ || change.iItem < 0) return true;
+    if ((change.uChanged & LVIF_STATE) == 0) return true;
+    const UINT was = change.uOldState & LVIS_STATEIMAGEMASK;
+    const UINT now = change.uNewState & LVIS_STATEIMAGEMASK;
+    if (was != now && now != 0 && was != 0) {
+      model_.SetChecked(change.iItem, now == INDEXTOSTATEIMAGEMASK(2));
+    }
+    if ((change.uNewState & LVIS_FOCUSED) != 0 && (change.uOldState & LVIS_FOCUSED) == 0) {
+      model_.SelectItem(change.iItem);
+    }
+    return true;
+  }
+
+  // CookieDialogView
+  void ShowItems(const std::vector<CookieItem>& items, int current) override {
+    HWND list = built().Handle("lbCookies");
+    if (list == nullptr) return;
+    filling_ = true;
+    ::SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+    if (static_cast<int>(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)) !=
+        static_cast<int>(items.size())) {
+      ::SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
+      for (size_t i = 0; i < items.size(); ++i) {
+        std::wstring text = win32::Wide(items[i].name);
+        LVITEMW item{};
+        item.mask = LVIF_TEXT;
+        item.iItem = static_cast<int>(i);
+        item.pszText = &text[0];
+        ::SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+      }
+    }
+    for (size_t i = 0; i < items.size(); ++i) {
+      LVITEMW state{};
+      state.stateMask = LVIS_STATEIMAGEMASK;
+      state.state = INDEXTOSTATEIMAGEMASK(items[i].checked ? 2 : 1);
+      ::SendMessageW(list, LVM_SETITEMSTATE, i, reinterpret_cast<LPARAM>(&state));
+    }
+    if (current >= 0) {
+      LVITEMW focus{};
+      focus.stateMask = LVIS_FOCUSED | LVIS_SELECTED;
+      focus.state = LVIS_FOCUSED | LVIS_SELECTED;
+      ::SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(current),
+                     reinterpret_cast<LPARAM>(&focus));
+    }
+    ::SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+    ::InvalidateRect(list, nullptr, TRUE);
+    filling_ = false;
+  }
+
+  void ShowDetails(const CookieDetails& details) override {
+    setLabel("flCreatedDate", details.created);
+    setLabel("flSizeVal", details.size);
+    if (HWND contents = built().Handle("txtContents")) {
+      ::SetWindowTextW(contents, win32::Wide(details.contents).c_str());
+    }
+  }
+
+  void ShowStatus(const std::string& text) override { setLabel("flStatus", text); }
+
+  void Close() override { EndDialog(); }
+
+  void setLabel(const char* name, const std::string& text) {
+    if (auto* label = built().Control<ui::QLabel>(name)) {
+      label->Change([&text](ui::LabelProperties& p) { p.Caption = text; });
+    }
+  }
+
+  Program& program_;
+  CookieDialog model_;
+  std::unique_ptr<BuiltLocalisation> localisation_;
+  bool filling_ = false;
+};
+
+}  // namespace
 
 LocalTime LocalTimeOfFileTime(uint64_t fileTime) {
   FILETIME utc;
@@ -24,6 +147,11 @@ LocalTime LocalTimeOfFileTime(uint64_t fileTime) {
   time.second = parts.wSecond;
   time.millisecond = parts.wMilliseconds;
   return time;
+}
+
+void RunCookieDialog(Program& program, HWND owner) {
+  CookieWindow window(program);
+  window.RunModal(owner, ::GetModuleHandleW(nullptr), ui::FontInfo{});
 }
 
 }  // namespace nimbra

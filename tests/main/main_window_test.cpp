@@ -6,12 +6,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "app/text.h"
 #include "lang/window_entries.h"
 #include "main/main_pages.h"
+#include "wash/cookie_dialog.h"
 
 namespace nimbra {
 namespace {
@@ -310,8 +312,17 @@ TEST(WindowDesignFaults, EachFaultIsNamed) {
 }
 
 #ifndef _WIN32
+// The dialogs designed so far, by their language file section.
+const std::map<std::string, const ui::WindowDesign*>& DialogDesigns() {
+  static const std::map<std::string, const ui::WindowDesign*> designs = {
+      {"[frmCookies]", &CookieDialogDesign()},
+  };
+  return designs;
+}
+
 // Every entry of the English language file's main window section names a control of the frame
-// or of its page's design. A page's entries are checked once the page's controls are designed.
+// or of its page's design, and every entry of a designed dialog's section one of the dialog's.
+// A page's entries are checked once the page's controls are designed.
 TEST(MainWindowDesign, EveryLanguageEntryNamesAControl) {
   namespace fs = std::filesystem;
   const fs::path file =
@@ -324,7 +335,9 @@ TEST(MainWindowDesign, EveryLanguageEntryNamesAControl) {
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (!line.empty() && line.front() == '[') {
-      inSection = line == "[frmMain]";
+      const auto dialog = DialogDesigns().find(line);
+      inSection = line == "[frmMain]" || dialog != DialogDesigns().end();
+      design = dialog != DialogDesigns().end() ? dialog->second : &MainWindowDesign();
       continue;
     }
     if (!inSection) continue;
@@ -332,6 +345,8 @@ TEST(MainWindowDesign, EveryLanguageEntryNamesAControl) {
     WindowEntryTarget target;
     std::string value;
     if (design == nullptr || !ParseWindowEntry(line, &target, &value)) continue;
+    // The window's own entries (".caption").
+    if (target.control.empty()) continue;
     const bool found = target.index == EntryIndex::kOne
                            ? design->Find(target.control, target.element) != nullptr
                        : target.index == EntryIndex::kAll ? !design->Array(target.control).empty()
@@ -340,6 +355,9 @@ TEST(MainWindowDesign, EveryLanguageEntryNamesAControl) {
   }
   ASSERT_NE(nullptr, PageDesign(0));
   EXPECT_EQ((std::vector<std::string>{}), ui::DesignFaults(*PageDesign(0)));
+  for (const auto& [section, dialog] : DialogDesigns()) {
+    EXPECT_EQ((std::vector<std::string>{}), ui::DesignFaults(*dialog)) << section;
+  }
 }
 #endif
 

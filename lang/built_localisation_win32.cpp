@@ -1,5 +1,5 @@
 // Language entries applied to a window made from its design.
-#include "main/built_localisation_win32.h"
+#include "lang/built_localisation_win32.h"
 
 #include <commctrl.h>
 

@@ -1,0 +1,139 @@
+// The base of the program's dialogs: modal run, centring, keys and the header band.
+#include "ui/dialog_win32.h"
+
+#include "ui/flat_button_win32.h"
+#include "ui/gdi_objects_win32.h"
+
+namespace nimbra::ui {
+namespace {
+
+constexpr DWORD kDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+constexpr DWORD kDialogExStyle = WS_EX_DLGMODALFRAME;
+
+// The outer rectangle of a dialog of that client size, centred on `owner` and kept on its screen.
+RECT CentredOn(HWND owner, int clientWidth, int clientHeight) {
+  RECT outer{0, 0, clientWidth, clientHeight};
+  ::AdjustWindowRectEx(&outer, kDialogStyle, FALSE, kDialogExStyle);
+  const int width = outer.right - outer.left;
+  const int height = outer.bottom - outer.top;
+  RECT area{};
+  ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+  RECT centre = area;
+  if (owner != nullptr && !::IsIconic(owner) && ::IsWindowVisible(owner)) {
+    ::GetWindowRect(owner, &centre);
+  }
+  int x = (centre.left + centre.right - width) / 2;
+  int y = (centre.top + centre.bottom - height) / 2;
+  if (x + width > area.right) x = area.right - width;
+  if (y + height > area.bottom) y = area.bottom - height;
+  if (x < area.left) x = area.left;
+  if (y < area.top) y = area.top;
+  return RECT{x, y, x + width, y + height};
+}
+
+}  // namespace
+
+void DialogWindow::RunModal(HWND owner, HINSTANCE resources, const FontInfo& font) {
+  const RECT place = CentredOn(owner, design_.width, design_.height);
+  if (!CreateOwned(owner, L"", kDialogStyle, kDialogExStyle, place.left, place.top,
+                   place.right - place.left, place.bottom - place.top)) {
+    return;
+  }
+  if (owner != nullptr) {
+    icon_ = reinterpret_cast<HICON>(::SendMessageW(owner, WM_GETICON, ICON_BIG, 0));
+  }
+  built_.Build(design_, hwnd(), resources, font);
+  OnBuilt();
+  running_ = true;
+  const bool ownerWasEnabled = owner != nullptr && ::IsWindowEnabled(owner);
+  if (ownerWasEnabled) ::EnableWindow(owner, FALSE);
+  ::ShowWindow(hwnd(), SW_SHOWNORMAL);
+  ::UpdateWindow(hwnd());
+  MSG message;
+  while (running_ && hwnd() != nullptr) {
+    const BOOL got = ::GetMessageW(&message, nullptr, 0, 0);
+    if (got <= 0) {
+      // The program is ending: the loop above sees the same request.
+      if (got == 0) ::PostQuitMessage(static_cast<int>(message.wParam));
+      break;
+    }
+    if (PreviewKey(message) || ::IsDialogMessageW(hwnd(), &message)) continue;
+    ::TranslateMessage(&message);
+    ::DispatchMessageW(&message);
+  }
+  running_ = false;
+  // The owner comes back before the dialog goes, so that it is the window activated next.
+  if (ownerWasEnabled) ::EnableWindow(owner, TRUE);
+  Destroy();
+}
+
+bool DialogWindow::PreviewKey(const MSG& message) {
+  if (message.hwnd != hwnd() && !::IsChild(hwnd(), message.hwnd)) return false;
+  const bool enterOrEsc =
+      message.message == WM_KEYDOWN && (message.wParam == VK_RETURN || message.wParam == VK_ESCAPE);
+  const bool accessKey = message.message == WM_SYSCHAR;
+  if (!enterOrEsc && !accessKey) return false;
+  for (const ControlDesign& control : design_.controls) {
+    if (control.kind != DesignKind::kFlatButton) continue;
+    auto* button = built_.Control<QButton>(control.name, control.index);
+    if (button == nullptr || !::IsWindowEnabled(button->hwnd())) continue;
+    const ButtonProperties& p = button->model().properties();
+    if (enterOrEsc) {
+      const bool mine = message.wParam == VK_RETURN ? p.DefaultOK : p.DefaultCancel;
+      if (!mine) continue;
+      button->InputKey(static_cast<int>(message.wParam));
+      return true;
+    }
+    if (button->AccessKey(static_cast<char>(message.wParam))) return true;
+  }
+  return false;
+}
+
+void DialogWindow::SetHeaderBand(const Box& band, COLORREF colour) {
+  band_ = band;
+  bandColour_ = colour;
+  if (hwnd() != nullptr) {
+    RECT rect{band.left, band.top, band.left + band.width, band.top + band.height};
+    ::InvalidateRect(hwnd(), &rect, TRUE);
+  }
+}
+
+void DialogWindow::PaintHeader(HDC dc) {
+  if (band_.width <= 0 || band_.height <= 0) return;
+  const RECT rect{band_.left, band_.top, band_.left + band_.width, band_.top + band_.height};
+  FillSolid(dc, rect, bandColour_);
+  if (icon_ != nullptr) {
+    const int size = 32;
+    ::DrawIconEx(dc, band_.left + 8, band_.top + (band_.height - size) / 2, icon_, size, size, 0,
+                 nullptr, DI_NORMAL);
+  }
+  // The band's lower edge.
+  const RECT edge{rect.left, rect.bottom - 1, rect.right, rect.bottom};
+  FillSolid(dc, edge, ::GetSysColor(COLOR_3DSHADOW));
+}
+
+LRESULT DialogWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CLOSE:
+      OnCloseAsked();
+      return 0;
+    case WM_PAINT: {
+      ScopedPaint paint(hwnd());
+      PaintHeader(paint.get());
+      return 0;
+    }
+    case WM_COMMAND:
+      if (lParam != 0 && Command(reinterpret_cast<HWND>(lParam), HIWORD(wParam))) return 0;
+      break;
+    case WM_NOTIFY: {
+      LRESULT result = 0;
+      if (Notify(*reinterpret_cast<const NMHDR*>(lParam), &result)) return result;
+      break;
+    }
+    default:
+      break;
+  }
+  return Default(message, wParam, lParam);
+}
+
+}  // namespace nimbra::ui
