@@ -143,9 +143,7 @@ LocalisedControl* BuiltLocalisation::Control(ui::BuiltWindow* part,
   return control.get();
 }
 
-LocalisedControl* BuiltLocalisation::Self() {
-  return only_ != nullptr ? &nowhere_ : self_.get();
-}
+LocalisedControl* BuiltLocalisation::Self() { return only_ != nullptr ? &nowhere_ : self_.get(); }
 
 std::vector<ui::BuiltWindow*> BuiltLocalisation::Searched() const {
   return only_ != nullptr ? std::vector<ui::BuiltWindow*>{only_} : parts_;

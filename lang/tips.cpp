@@ -62,4 +62,40 @@ bool ShowTips(Program& program, const std::function<int(const TipSelection&)>& s
   return true;
 }
 
+namespace {
+
+ui::WindowDesign MakeTipDialogDesign() {
+  using ui::DesignKind;
+  using ui::DialogControl;
+  constexpr int kWidth = 400;
+  ui::WindowDesign design;
+  design.name = "frmTip";
+  design.width = kWidth;
+  design.height = 232;
+  auto& c = design.controls;
+  ui::AddDialogHeader(c, kWidth, "Did you know that:");
+  c.push_back(DialogControl("flTipBase", -1, DesignKind::kLabel, {8, 62, kWidth - 16, 120},
+                            "Caption=\nBorder=1"));
+  c.push_back(DialogControl("picTip", -1, DesignKind::kPicture, {18, 72, 16, 16},
+                            "Picture=NAV8\nMaskColor=255"));
+  c.push_back(DialogControl("flTip", -1, DesignKind::kLabel, {44, 70, kWidth - 60, 106},
+                            "Caption=\nBorder=0\nTextAlign=0\nMultiline=-1"));
+  c.push_back(DialogControl("chbShowTips", -1, DesignKind::kCheckBox, {10, 196, 150, 18},
+                            "Caption=Show tips on startup"));
+  c.push_back(DialogControl("fbPrev", -1, DesignKind::kFlatButton, {164, 194, 74, 24},
+                            "Caption=\u00AB &Previous"));
+  c.push_back(DialogControl("fbNext", -1, DesignKind::kFlatButton, {242, 194, 70, 24},
+                            "Caption=&Next \u00BB"));
+  c.push_back(DialogControl("fbOK", -1, DesignKind::kFlatButton, {kWidth - 8 - 74, 194, 74, 24},
+                            "Caption=OK\nDefaultOK=-1\nDefaultCancel=-1"));
+  return design;
+}
+
+}  // namespace
+
+const ui::WindowDesign& TipDialogDesign() {
+  static const ui::WindowDesign design = MakeTipDialogDesign();
+  return design;
+}
+
 }  // namespace nimbra

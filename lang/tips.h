@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/program.h"
+#include "ui/window_design.h"
 
 namespace nimbra {
 
@@ -28,6 +29,9 @@ int StepTip(int number, int total, int step);
 std::string TipText(Program& program, const std::string& file, int number);
 // Writes the number of the tip on screen as "Last" of the file.
 void SaveLastTip(Program& program, const std::string& file, int number);
+
+// The "Tip" window as designed.
+const ui::WindowDesign& TipDialogDesign();
 
 // The tip dialog's state: the tip on screen and its stepping.
 class TipDialog {

@@ -5,8 +5,11 @@
 
 #include "app/settings.h"
 #include "app/text.h"
+#include "lang/about_box_win32.h"
 #include "lang/language_file.h"
 #include "lang/realignment.h"
+#include "lang/tip_window_win32.h"
+#include "lang/web_links.h"
 #include "main/main_pages_win32.h"
 #include "ui/com_client_win32.h"
 #include "ui/container_win32.h"
@@ -537,6 +540,7 @@ void MainWindow::InitPage(int page) {
   auto& window = pageWindows_[static_cast<size_t>(page)];
   HWND container = built_.Handle("fcPage", page);
   if (window == nullptr || container == nullptr) return;
+  window->SetBottomBar(built_.Handle("picBottom", page));
   window->Build(container, Resources(), kWindowFont, program_.values.TwipsPerPixelX);
   if (auto* fc = Use<ui::QContainer>(built_, "fcPage", page)) fc->InitContainer();
   if (localisation_ != nullptr) {
@@ -647,6 +651,21 @@ void MainWindow::Command(const std::string& entry) {
   if ((entry == "mnuactlock" || entry == "mnutraylock") && actions_.lock) actions_.lock();
   if ((entry == "mnuhelpcontents" || entry == "mnutrayhelp") && actions_.help) actions_.help("");
   if (entry == "mnutrayshow") ToggleFromTray();
+  if (entry == "mnuhelpabout") RunAboutBox(program_, hwnd());
+  if (entry == "mnuhelptips") RunTipWindow(program_, hwnd());
+  struct WebEntry {
+    const char* entry;
+    WebCommand command;
+  };
+  constexpr WebEntry kWebEntries[] = {
+      {"mnuhelphome", WebCommand::kHome},
+      {"mnuhelpupdates", WebCommand::kUpdates},
+      {"mnutrayupd", WebCommand::kTrayUpdates},
+      {"mnuhelpbugs", WebCommand::kSupport},
+  };
+  for (const WebEntry& web : kWebEntries) {
+    if (entry == web.entry) RunWebCommand(program_, web.command);
+  }
   if (entry == "mnuactexit" || entry == "mnutrayexit") ::PostMessageW(hwnd(), WM_CLOSE, 0, 0);
 }
 

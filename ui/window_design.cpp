@@ -23,8 +23,16 @@ std::string ControlKey(std::string_view name, int index) {
 
 ControlDesign DialogControl(std::string name, int index, DesignKind kind, const Box& pixels,
                             std::string properties) {
-  return ControlDesign{std::move(name), index,         kind, "", pixels.left, pixels.top,
-                       pixels.width,    pixels.height, DesignUnit::kPixels,   std::move(properties)};
+  return ControlDesign{std::move(name),
+                       index,
+                       kind,
+                       "",
+                       pixels.left,
+                       pixels.top,
+                       pixels.width,
+                       pixels.height,
+                       DesignUnit::kPixels,
+                       std::move(properties)};
 }
 
 void AddDialogHeader(std::vector<ControlDesign>& controls, int width, const std::string& caption) {

@@ -2,12 +2,8 @@
 #include "wash/cookie_dialog_win32.h"
 
 #include "app/program.h"
-#include "lang/built_localisation_win32.h"
 #include "lang/help.h"
-#include "lang/language_file.h"
-#include "ui/dialog_win32.h"
-#include "ui/flat_button_win32.h"
-#include "ui/label_win32.h"
+#include "lang/localised_dialog_win32.h"
 #include "wash/cookie_dialog.h"
 
 namespace nimbra {
@@ -15,35 +11,21 @@ namespace {
 
 constexpr const char* kHelpTopic = "IE_KEEP";
 
-class CookieWindow : public ui::DialogWindow, private CookieDialogView {
+class CookieWindow : public LocalisedDialog, private CookieDialogView {
  public:
   explicit CookieWindow(Program& program)
-      : DialogWindow(CookieDialogDesign()),
-        program_(program),
+      : LocalisedDialog(program, CookieDialogDesign()),
         model_(program, *this, LocalTimeOfFileTime) {}
 
  private:
   void OnBuilt() override {
-    const Palette& palette = program_.values.palette;
-    SetHeaderBand({0, 0, design().width, ui::kDialogBand}, palette.HeaderColour);
-    if (auto* header = built().Control<ui::QLabel>("flHdr")) {
-      header->Change([&palette](ui::LabelProperties& p) { p.BackColor = palette.HeaderColour; });
-    }
-    click("fbOK", [this] { model_.Ok(); });
-    click("fbCancel", [this] { model_.Cancel(); });
-    click("fbSelAll", [this] { model_.SelectAll(); });
-    click("fbDeselect", [this] { model_.DeselectAll(); });
-    click("fbHelp", [this] { ShowHelp(program_, kHelpTopic); });
-    localisation_ = std::make_unique<BuiltLocalisation>(std::vector<ui::BuiltWindow*>{&built()},
-                                                        hwnd());
-    ApplyLanguage(program_, *localisation_);
+    Prepare(program_.values.palette.HeaderColour);
+    OnClick("fbOK", -1, [this] { model_.Ok(); });
+    OnClick("fbCancel", -1, [this] { model_.Cancel(); });
+    OnClick("fbSelAll", -1, [this] { model_.SelectAll(); });
+    OnClick("fbDeselect", -1, [this] { model_.DeselectAll(); });
+    OnClick("fbHelp", -1, [this] { ShowHelp(program_, kHelpTopic); });
     model_.Open();
-  }
-
-  void click(const char* name, std::function<void()> action) {
-    if (auto* button = built().Control<ui::QButton>(name)) {
-      button->events().Click = std::move(action);
-    }
   }
 
   void OnCloseAsked() override { model_.Cancel(); }
@@ -104,26 +86,18 @@ class CookieWindow : public ui::DialogWindow, private CookieDialogView {
   }
 
   void ShowDetails(const CookieDetails& details) override {
-    setLabel("flCreatedDate", details.created);
-    setLabel("flSizeVal", details.size);
+    SetLabelText("flCreatedDate", details.created);
+    SetLabelText("flSizeVal", details.size);
     if (HWND contents = built().Handle("txtContents")) {
       ::SetWindowTextW(contents, win32::Wide(details.contents).c_str());
     }
   }
 
-  void ShowStatus(const std::string& text) override { setLabel("flStatus", text); }
+  void ShowStatus(const std::string& text) override { SetLabelText("flStatus", text); }
 
   void Close() override { EndDialog(); }
 
-  void setLabel(const char* name, const std::string& text) {
-    if (auto* label = built().Control<ui::QLabel>(name)) {
-      label->Change([&text](ui::LabelProperties& p) { p.Caption = text; });
-    }
-  }
-
-  Program& program_;
   CookieDialog model_;
-  std::unique_ptr<BuiltLocalisation> localisation_;
   bool filling_ = false;
 };
 
@@ -151,7 +125,7 @@ LocalTime LocalTimeOfFileTime(uint64_t fileTime) {
 
 void RunCookieDialog(Program& program, HWND owner) {
   CookieWindow window(program);
-  window.RunModal(owner, ::GetModuleHandleW(nullptr), ui::FontInfo{});
+  window.RunModal(owner);
 }
 
 }  // namespace nimbra

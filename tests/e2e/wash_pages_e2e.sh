@@ -17,14 +17,7 @@ wine=$3
 here=$(cd "$(dirname "$0")" && pwd)
 shots=${NIMBRA_SCREENSHOTS:-$build/screenshots}
 
-source "$here/../../tools/wine-env.sh"
-unset DISPLAY
-nimbra_start_display
-nimbra_start_window_manager
-nimbra_make_prefix
-wineserver="$(dirname "$wine")/wineserver"
-[ -x "$wineserver" ] || wineserver=$WINESERVER
-source "$here/checks.sh"
+source "$here/desktop.sh"
 c="$WINEPREFIX/drive_c"
 
 dir="$c/Nimbra"
@@ -42,23 +35,10 @@ mkdir -p "$dir" "$shots"
 cp "$build/nimbra.exe" "$build/ravlin.dll" "$dir/"
 [ -d "$here/../../data" ] && cp -r "$here/../../data" "$dir/Data"
 
-within() { # within SECONDS COMMAND...: waits for the command to succeed
-  local deadline=$(($(date +%s) + $1))
-  shift
-  until "$@" >/dev/null 2>&1; do
-    [ "$(date +%s)" -lt "$deadline" ] || return 1
-    sleep 0.1
-  done
-}
-wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
-within 10 wm_ready || echo "no window manager: the checks that need one will fail"
-"$wineserver" -p
-
 pid=""
 wid=""
-ended() { ! kill -0 "$1" 2>/dev/null; }
 window_gone() { ! xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
-managed() { xprop -id "$wid" _NET_FRAME_EXTENTS | grep -q '='; }
+managed() { framed "$wid"; }
 start() {
   "$wine" "$win_exe" >/dev/null 2>&1 &
   pid=$!
@@ -77,28 +57,7 @@ click() { # click CLIENT_X CLIENT_Y
 click_page() { # click_page PAGE_X PAGE_Y: a point of the page shown
   click $((page_x + $1)) $((page_y + $2))
 }
-window_pixels() { import -window "$wid" -depth 8 rgb:- 2>/dev/null | md5sum; }
-# Waits until the window's picture changes from $1 and then holds still.
-wait_redrawn() {
-  local previous current deadline=$(($(date +%s) + 10))
-  previous=$1
-  while [ "$(date +%s)" -lt "$deadline" ]; do
-    current=$(window_pixels)
-    if [ "$current" != "$1" ] && [ "$current" = "$previous" ]; then return 0; fi
-    previous=$current
-    sleep 0.1
-  done
-  return 1
-}
-screenshot() { # screenshot FILE [WINDOW]: the window with its frame
-  local window=${2:-$wid} x y w h left right top bottom
-  read -r x y < <(xwininfo -id "$window" | awk '/Absolute upper-left X/ { x = $NF }
-                                                /Absolute upper-left Y/ { print x, $NF }')
-  read -r w h < <(xwininfo -id "$window" | awk '/Width:/ { w = $NF } /Height:/ { print w, $NF }')
-  read -r left right top bottom <<<"$(xprop -id "$window" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')"
-  import -window root -crop "$((w + left + right))x$((h + top + bottom))+$((x - left))+$((y - top))" \
-    +repage -strip "$1"
-}
+screenshot() { screenshot_window "$1" "${2:-$wid}"; }
 # A text value of the registry, read while the program runs.
 reg_text() { # reg_text KEY NAME
   wine_text reg query "$1" /v "$2" | sed -n "s/^ *$2 *REG_SZ *//p" | sed 's/[[:space:]]*$//'
@@ -183,12 +142,11 @@ settings 1 1
 start
 # Typed URLs (chIE(2)) off: its value must outlive the wash.
 click_page $((14 + box_dx)) $((70 + box_dy))
-before=$(window_pixels)
 click_page $((220 + 37)) $((89 + 10)) # Keep...
 dialog=$(timeout 20 xdotool search --sync --onlyvisible --name '^Cookies$' | head -1)
 check "Keep... opens the Cookies dialog" test -n "$dialog"
 if [ -n "$dialog" ]; then
-  within 10 managed
+  within 10 framed "$dialog"
   # The list's second row is user@beta.txt (sorted); its check box is at the row's left.
   xdotool mousemove --window "$dialog" $((16 + 11)) $((86 + 2 + 16 + 8)) click 1
   xdotool mousemove --window "$dialog" $((16 + 60)) $((86 + 2 + 8)) click 1

@@ -1,0 +1,65 @@
+// The about box: the version, the maker's links and OK.
+#include "lang/about_box_win32.h"
+
+#include <algorithm>
+
+#include "lang/about_box.h"
+#include "lang/localised_dialog_win32.h"
+#include "lang/web_links.h"
+#include "ui/flat_button_win32.h"
+#include "ui/label_win32.h"
+
+namespace nimbra {
+namespace {
+
+class AboutBox : public LocalisedDialog {
+ public:
+  explicit AboutBox(Program& program) : LocalisedDialog(program, AboutBoxDesign()) {}
+
+ private:
+  void OnBuilt() override {
+    Prepare(program_.values.palette.PanelColour);
+    SetLabelText("flHdr", AboutHeaderCaption(program_.strings, program_.values.VersionText));
+    PlaceLinks();
+    for (int i = 0; i < kAboutLinks; ++i) {
+      OnClick("fbLink", i, [this, i] { OpenAboutLink(program_, i); });
+    }
+    OnClick("fbOK", -1, [this] { EndDialog(); });
+  }
+
+  // The links start 5 pixels right of the widest label, in the language shown.
+  void PlaceLinks() {
+    HDC dc = ::GetDC(hwnd());
+    const HGDIOBJ old = ::SelectObject(dc, built().font());
+    int widest = 0;
+    for (int i = 0; i < kAboutLinks; ++i) {
+      auto* label = built().Control<ui::QLabel>("lblAbout", 2 + i);
+      if (label == nullptr) continue;
+      const std::wstring text = win32::Wide(label->properties().Caption);
+      SIZE size{};
+      ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+      widest = std::max(widest, static_cast<int>(size.cx));
+    }
+    ::SelectObject(dc, old);
+    ::ReleaseDC(hwnd(), dc);
+    for (int i = 0; i < kAboutLinks; ++i) {
+      const ui::Box label = built().Placed("lblAbout", 2 + i);
+      const ui::Box link = built().Placed("fbLink", i);
+      const int left = label.left + widest + 5;
+      built().Place("fbLink", i, left, link.top, design().width - 8 - left, link.height);
+      if (auto* button = built().Control<ui::QButton>("fbLink", i)) {
+        button->Set(&ui::ButtonModel::SetCaption, AboutLinkCaption(i));
+      }
+    }
+  }
+};
+
+}  // namespace
+
+void RunAboutBox(Program& program, HWND owner) {
+  ModalFlag modal(program);
+  AboutBox box(program);
+  box.RunModal(owner);
+}
+
+}  // namespace nimbra

@@ -1,0 +1,57 @@
+# Sourced by the scenarios that drive the real program's windows: a virtual screen of their own
+# with a window manager and a prefix, and the waits and pictures they need. The caller sets $wine
+# (the loader) and $here (its own folder) first; this sets $wineserver and starts a persistent
+# server, so that each start of the program takes about a second.
+
+source "$here/../../tools/wine-env.sh"
+unset DISPLAY
+nimbra_start_display
+nimbra_start_window_manager
+nimbra_make_prefix
+wineserver="$(dirname "$wine")/wineserver"
+[ -x "$wineserver" ] || wineserver=$WINESERVER
+source "$here/checks.sh"
+
+within() { # within SECONDS COMMAND...: waits for the command to succeed
+  local deadline=$(($(date +%s) + $1))
+  shift
+  until "$@" >/dev/null 2>&1; do
+    [ "$(date +%s)" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+}
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+within 10 wm_ready || echo "no window manager: the checks that need one will fail"
+"$wineserver" -p
+
+ended() { ! kill -0 "$1" 2>/dev/null; }
+# The window manager has framed the window.
+framed() { xprop -id "$1" _NET_FRAME_EXTENTS | grep -q '='; }
+# A window of that title is on the screen; none is.
+title_shown() { xdotool search --onlyvisible --name "$1" >/dev/null; }
+title_gone() { ! title_shown "$1"; }
+
+# The window with its frame, from the screen, as the window manager places it.
+screenshot_window() { # screenshot_window FILE WINDOW
+  local x y w h left right top bottom
+  read -r x y < <(xwininfo -id "$2" | awk '/Absolute upper-left X/ { x = $NF }
+                                            /Absolute upper-left Y/ { print x, $NF }')
+  read -r w h < <(xwininfo -id "$2" | awk '/Width:/ { w = $NF } /Height:/ { print w, $NF }')
+  read -r left right top bottom <<<"$(xprop -id "$2" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')"
+  import -window root -crop "$((w + left + right))x$((h + top + bottom))+$((x - left))+$((y - top))" \
+    +repage -strip "$1"
+}
+
+window_pixels() { import -window "$1" -depth 8 rgb:- 2>/dev/null | md5sum; }
+# Waits until the window's picture differs from BEFORE and then holds still.
+wait_redrawn() { # wait_redrawn WINDOW BEFORE
+  local previous current deadline=$(($(date +%s) + 10))
+  previous=$2
+  while [ "$(date +%s)" -lt "$deadline" ]; do
+    current=$(window_pixels "$1")
+    if [ "$current" != "$2" ] && [ "$current" = "$previous" ]; then return 0; fi
+    previous=$current
+    sleep 0.1
+  done
+  return 1
+}
