@@ -26,6 +26,10 @@ class PageWindow {
   const WindowDesign& design() const { return design_; }
   BuiltWindow& built() { return built_; }
   HWND container() const { return container_; }
+  // The bar under the page that holds its main commands, for a page that has one; set before
+  // Build, so that the page can move those controls onto it once they are made.
+  void SetBottomBar(HWND bar) { bottomBar_ = bar; }
+  HWND bottomBar() const { return bottomBar_; }
 
  protected:
   explicit PageWindow(const WindowDesign& design) : design_(design) {}
@@ -38,6 +42,7 @@ class PageWindow {
   const WindowDesign& design_;
   BuiltWindow built_;
   HWND container_ = nullptr;
+  HWND bottomBar_ = nullptr;
   int twipsPerPixel_ = 15;
 };
 
