@@ -151,6 +151,7 @@ class Reporter {
   const Status& GetStatus() const { return status_; }
   // The owner of the boxes and dialogs that name no other owner.
   void SetMainWindow(intptr_t window) { mainWindow_ = window; }
+  intptr_t MainWindow() const { return mainWindow_; }
 
   void AddLogLine(const std::string& text) { log_.AddLogLine(text); }
 

@@ -12,6 +12,7 @@ ui::WindowDesign MakeAboutBoxDesign() {
   constexpr int kWidth = 380;
   ui::WindowDesign design;
   design.name = "frmAbout";
+  design.caption = "About...";
   design.width = kWidth;
   design.height = 186;
   auto& c = design.controls;

@@ -70,6 +70,7 @@ ui::WindowDesign MakeTipDialogDesign() {
   constexpr int kWidth = 400;
   ui::WindowDesign design;
   design.name = "frmTip";
+  design.caption = "Tip";
   design.width = kWidth;
   design.height = 232;
   auto& c = design.controls;

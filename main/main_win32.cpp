@@ -8,7 +8,7 @@
 #include "main/component_probe_win32.h"
 #include "main/main_window_win32.h"
 #include "main/program_load.h"
-#include "wash/wash_run.h"
+#include "wash/wash_window_win32.h"
 
 namespace {
 
@@ -33,8 +33,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   nimbra::LoadProgramState(program, nimbra::LoadFor::kWindow);
 
   nimbra::MainWindowActions actions;
-  // Until the wash window exists, the wash runs without one and reports to the log.
-  actions.wash = [&program] { nimbra::RunWash(program, nullptr); };
+  actions.wash = [&program] {
+    nimbra::StartWash(program, reinterpret_cast<HWND>(program.reporter.MainWindow()));
+  };
   actions.help = [&program](const std::string& topic) { nimbra::ShowHelp(program, topic); };
   nimbra::MainWindow window(program, std::move(actions));
   if (!window.Load()) return 1;

@@ -35,8 +35,8 @@ RECT CentredOn(HWND owner, int clientWidth, int clientHeight) {
 
 void DialogWindow::RunModal(HWND owner, HINSTANCE resources, const FontInfo& font) {
   const RECT place = CentredOn(owner, design_.width, design_.height);
-  if (!CreateOwned(owner, L"", kDialogStyle, kDialogExStyle, place.left, place.top,
-                   place.right - place.left, place.bottom - place.top)) {
+  if (!CreateOwned(owner, win32::Wide(design_.caption).c_str(), kDialogStyle, kDialogExStyle,
+                   place.left, place.top, place.right - place.left, place.bottom - place.top)) {
     return;
   }
   if (owner != nullptr) {

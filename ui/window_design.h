@@ -85,8 +85,9 @@ void AddDialogButtons(std::vector<ControlDesign>& controls, int width, int top);
 std::string ControlKey(std::string_view name, int index);
 
 struct WindowDesign {
-  std::string name;  // also the window's section in a language file
-  int width = 0;     // outer size in pixels
+  std::string name;     // also the window's section in a language file
+  std::string caption;  // a dialog's title before the language's
+  int width = 0;        // outer size in pixels
   int height = 0;
   std::vector<ControlDesign> controls;
 

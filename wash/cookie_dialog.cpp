@@ -78,6 +78,7 @@ ui::WindowDesign MakeCookieDialogDesign() {
   constexpr int kLeft = 16;
   ui::WindowDesign design;
   design.name = "frmCookies";
+  design.caption = "Cookies";
   design.width = kWidth;
   design.height = 424;
   auto& c = design.controls;

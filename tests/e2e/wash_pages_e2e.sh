@@ -74,6 +74,7 @@ settings() { # settings PAGE VALUE
   {
     printf '[Interface]\r\nPage_Index=%s\r\nWindow_X=0\r\nWindow_Y=0\r\n' "$1"
     printf 'Window_W=1000\r\nWindow_H=740\r\nResolution=1024x768\r\n'
+    printf 'Wash_AutoClose=1\r\nWash_AutoClose_Delay=1500\r\n'
     if [ "$2" = 1 ]; then
       option_section Windows 12 $(seq 0 11)
       option_section IE 7 $(seq 0 6)
@@ -158,7 +159,11 @@ fi
 check "OK keeps the checked cookie" grep -qx $'user@beta.txt\r' "$dir/Data/nimbra.cookies.ini"
 check "the cookie dialog shows its count" test -s "$shots/dialog-cookies.png"
 click 80 41 # Wash Now
+washing=$(timeout 20 xdotool search --sync --onlyvisible --name '^Washing\.\.\.$' | head -1)
+check "Wash Now opens the wash window" test -n "$washing"
 check "the wash removes the unchecked cookie" within 60 test ! -e "$cookies/user@alpha.txt"
+[ -n "$washing" ] && screenshot "$shots/dialog-wash.png" "$washing"
+check "the wash window closes by itself after the run" within 60 title_gone '^Washing\.\.\.$'
 check "the kept cookie stays" test -e "$cookies/user@beta.txt"
 check "an unchecked item's traces stay" reg_text_is "$typed" url1 "http://typed.example/"
 
