@@ -4,6 +4,7 @@
 #include "wash/cookie_dialog_win32.h"
 #include "wash/ie_page_win32.h"
 #include "wash/other_page_win32.h"
+#include "wash/profile_dialog_win32.h"
 #include "wash/windows_page_win32.h"
 
 namespace nimbra {
@@ -20,8 +21,14 @@ std::unique_ptr<ui::PageWindow> MakePage(int page, Program& program) {
       };
       return page;
     }
-    case 2:
-      return std::make_unique<OtherPage>(program);
+    case 2: {
+      auto page = std::make_unique<OtherPage>(program);
+      OtherPage* shown = page.get();
+      page->showProfiles = [&program, shown](ProfileBrowser browser) {
+        RunProfileDialog(program, browser, ::GetAncestor(shown->container(), GA_ROOT));
+      };
+      return page;
+    }
     default:
       return nullptr;
   }

@@ -24,7 +24,54 @@ void SaveList(Program& program, ProfileBrowser browser, const ProfileList& list)
   }
 }
 
+ui::WindowDesign MakeProfileDialogDesign(ProfileBrowser browser) {
+  using ui::DesignKind;
+  using ui::DialogControl;
+  constexpr int kWidth = 470;
+  constexpr int kLeft = 16;
+  const bool mozilla = browser == ProfileBrowser::kMozilla;
+  ui::WindowDesign design;
+  design.name = mozilla ? "frmNSProfiles" : "frmOperaProfiles";
+  design.width = kWidth;
+  design.height = 384;
+  auto& c = design.controls;
+  ui::AddDialogHeader(
+      c, kWidth,
+      mozilla ? "Select Netscape / Mozilla profiles to use:" : "Select Opera profiles to use:");
+  c.push_back(DialogControl("fhProf", 0, DesignKind::kHeader, {8, 62, kWidth - 16, 18},
+                            "Caption=Profiles:"));
+  c.push_back(DialogControl("lbProf", -1, DesignKind::kCheckList, {kLeft, 86, kWidth - 32, 150}));
+  const auto label = [&c](const char* name, int index, const ui::Box& box,
+                          const std::string& caption, int align) {
+    c.push_back(
+        DialogControl(name, index, DesignKind::kLabel, box,
+                      "Caption=" + caption + "\nBorder=0\nTextAlign=" + std::to_string(align)));
+  };
+  // flCreatedDate follows the "Created:" label at run time, whose width the language decides.
+  label("lblProf", 0, {kLeft, 244, 56, 16}, "Created:", 0);
+  label("flCreatedDate", -1, {kLeft + 63, 244, 170, 16}, "-", 0);
+  label("flStat", -1, {kWidth - kLeft - 190, 244, 190, 16}, "", 2);
+  c.push_back(DialogControl("fhProf", 1, DesignKind::kHeader, {8, 270, kWidth - 16, 18},
+                            "Caption=Find profiles:"));
+  c.push_back(DialogControl("fbFind", -1, DesignKind::kFlatButton, {kLeft, 296, 110, 24},
+                            "Caption=&Find profiles"));
+  label("lblProg", -1, {kLeft + 120, 300, kWidth - 2 * kLeft - 120, 16}, "", 0);
+  label("flDir", -1, {kLeft, 326, kWidth - 2 * kLeft, 16}, "", 0);
+  ui::AddDialogButtons(c, kWidth, 352);
+  return design;
+}
+
 }  // namespace
+
+const ui::WindowDesign& ProfileDialogDesign(ProfileBrowser browser) {
+  static const ui::WindowDesign mozilla = MakeProfileDialogDesign(ProfileBrowser::kMozilla);
+  static const ui::WindowDesign opera = MakeProfileDialogDesign(ProfileBrowser::kOpera);
+  return browser == ProfileBrowser::kMozilla ? mozilla : opera;
+}
+
+std::string ProfileDialogCaption(ProfileBrowser browser) {
+  return browser == ProfileBrowser::kMozilla ? "Netscape / Mozilla profiles" : "Opera profiles";
+}
 
 std::string FormatProfileDate(const LocalTime& time) {
   char text[32];

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/system.h"
+#include "ui/window_design.h"
 #include "wash/profile_search.h"
 
 namespace nimbra {
@@ -39,6 +40,11 @@ struct ProfileListItem {
 
 // "dd.MM.yyyy hh:mm:ss".
 std::string FormatProfileDate(const LocalTime& time);
+
+// The browser's window as designed: "frmNSProfiles" or "frmOperaProfiles".
+const ui::WindowDesign& ProfileDialogDesign(ProfileBrowser browser);
+// The window's title until a language file gives it one.
+std::string ProfileDialogCaption(ProfileBrowser browser);
 
 class ProfileDialog : private ProfileSearchView {
  public:

@@ -14,6 +14,7 @@
 #include "lang/window_entries.h"
 #include "main/main_pages.h"
 #include "wash/cookie_dialog.h"
+#include "wash/profile_dialog.h"
 
 namespace nimbra {
 namespace {
@@ -316,6 +317,8 @@ TEST(WindowDesignFaults, EachFaultIsNamed) {
 const std::map<std::string, const ui::WindowDesign*>& DialogDesigns() {
   static const std::map<std::string, const ui::WindowDesign*> designs = {
       {"[frmCookies]", &CookieDialogDesign()},
+      {"[frmNSProfiles]", &ProfileDialogDesign(ProfileBrowser::kMozilla)},
+      {"[frmOperaProfiles]", &ProfileDialogDesign(ProfileBrowser::kOpera)},
   };
   return designs;
 }
