@@ -1,6 +1,8 @@
 // Which design each page of the main window has.
 #include "main/main_pages.h"
 
+#include "protect/encryption_page.h"
+#include "protect/wipe_page.h"
 #include "wash/ie_page.h"
 #include "wash/other_page.h"
 #include "wash/windows_page.h"
@@ -15,6 +17,10 @@ const ui::WindowDesign* PageDesign(int page) {
       return IEPageDesign().controls.empty() ? nullptr : &IEPageDesign();
     case 2:
       return OtherPageDesign().controls.empty() ? nullptr : &OtherPageDesign();
+    case 3:
+      return &EncryptionPageDesign();
+    case 7:
+      return &WipePageDesign();
     default:
       return nullptr;
   }

@@ -1,6 +1,8 @@
 // The main window's pages.
 #include "main/main_pages_win32.h"
 
+#include "protect/encryption_page_win32.h"
+#include "protect/wipe_page_win32.h"
 #include "wash/cookie_dialog_win32.h"
 #include "wash/ie_page_win32.h"
 #include "wash/other_page_win32.h"
@@ -29,6 +31,10 @@ std::unique_ptr<ui::PageWindow> MakePage(int page, Program& program) {
       };
       return page;
     }
+    case 3:
+      return std::make_unique<EncryptionPageWindow>(program);
+    case 7:
+      return std::make_unique<WipePage>(program);
     default:
       return nullptr;
   }

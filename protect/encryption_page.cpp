@@ -3,6 +3,7 @@
 #include "protect/encryption_page.h"
 
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <random>
 
@@ -241,6 +242,82 @@ void EncryptionPage::BrowseOutput(std::string* output) {
   *output = program_.choosers.ChooseFile(view_.OwnerWindow(), 0,
                                          program_.strings.Text("Browse_EncFileOut"),
                                          program_.strings.Text("Browse_EncOutFilter"), *output);
+}
+
+namespace {
+
+constexpr int kFieldLeft = 110;
+constexpr int kPasswordLeft = 160;
+constexpr int kBrowseWidth = 60;
+// The bar's buttons: (36 - height) / 2 - 1 from the bar's top.
+constexpr int kBarButtonTop = 6;
+
+ui::WindowDesign MakeDesign() {
+  using ui::DesignKind;
+  ui::WindowDesign design;
+  design.name = "frmMain";
+  auto& c = design.controls;
+  const auto label = [&c](int index, const ui::Box& box, const char* caption) {
+    c.push_back(ui::PageControl("lblGen", index, DesignKind::kLabel, box,
+                                std::string("Caption=") + caption + "\nBorder=0\nTextAlign=0"));
+  };
+  c.push_back(
+      ui::PageControl("fhCrypt", 0, DesignKind::kHeader, {5, 6, 520, 18}, "Caption=Files:"));
+  const char* const files[] = {"Input file:", "Output file:"};
+  for (int i = 0; i < static_cast<int>(std::size(files)); ++i) {
+    const int top = 30 + 24 * i;
+    label(11 + i, {14, top + 3, kFieldLeft - 16, 16}, files[i]);
+    c.push_back(ui::PageControl("txtCrFile", i, DesignKind::kTextBox, {kFieldLeft, top, 340, 20}));
+    c.push_back(ui::PageControl("fbBrowse", i, DesignKind::kFlatButton,
+                                {455, top, kBrowseWidth, 20}, "Caption=..."));
+  }
+  c.push_back(ui::PageControl("chCrDelSrc", -1, DesignKind::kCheckBox, {kFieldLeft, 79, 300, 18},
+                              "Caption=Delete input file"));
+  c.push_back(
+      ui::PageControl("fhCrypt", 1, DesignKind::kHeader, {5, 104, 520, 18}, "Caption=Password:"));
+  const char* const passwords[] = {"Password:", "Password confirmation:"};
+  for (int i = 0; i < static_cast<int>(std::size(passwords)); ++i) {
+    const int top = 128 + 24 * i;
+    label(13 + i, {14, top + 3, kPasswordLeft - 16, 16}, passwords[i]);
+    c.push_back(ui::PageControl("txtCrPass", i, DesignKind::kTextBox, {kPasswordLeft, top, 200, 20},
+                                "PasswordChar=*"));
+  }
+  label(15, {kPasswordLeft + 210, 131, 145, 16}, "(56 symbols maximum)");
+  c.push_back(
+      ui::PageControl("fhCrypt", 2, DesignKind::kHeader, {5, 180, 520, 18}, "Caption=Progress:"));
+  c.push_back(ui::PageControl("fpCrypt", -1, DesignKind::kProgress, {14, 206, 511, 16}));
+  c.push_back(ui::PageControl("flProg", -1, DesignKind::kLabel, {14, 226, 60, 16},
+                              "Caption=0%\nBorder=0\nTextAlign=0"));
+  c.push_back(ui::PageControl("fbEncrypt", -1, DesignKind::kFlatButton,
+                              {371, kBarButtonTop, 75, 22}, "Caption=Encrypt"));
+  c.push_back(ui::PageControl("fbDecrypt", -1, DesignKind::kFlatButton,
+                              {451, kBarButtonTop, 75, 22}, "Caption=Decrypt"));
+  return design;
+}
+
+}  // namespace
+
+const ui::WindowDesign& EncryptionPageDesign() {
+  static const ui::WindowDesign design = MakeDesign();
+  return design;
+}
+
+void ArrangeEncryptionPage(ui::PageArrangement& arrangement) {
+  const ui::PageMetrics& metrics = arrangement.metrics();
+  const int scrollBar = metrics.scrolling ? metrics.scrollBarWidth : 0;
+  for (int i = 0; i < 2; ++i) {
+    ui::Box& file = arrangement.At("txtCrFile", i);
+    ui::Box& browse = arrangement.At("fbBrowse", i);
+    file.width = metrics.width - file.left - scrollBar - browse.width - 10;
+    browse.left = file.left + file.width + 5;
+  }
+  arrangement.StretchArray("fhCrypt");
+  arrangement.Stretch("fpCrypt");
+  // The bar under the page does not scroll: its right end is the page's, without a scroll bar.
+  ui::Box& decrypt = arrangement.At("fbDecrypt");
+  decrypt.left = metrics.width - decrypt.width - 5;
+  ui::Box& encrypt = arrangement.At("fbEncrypt");
+  encrypt.left = decrypt.left - encrypt.width - 5;
 }
 
 }  // namespace nimbra

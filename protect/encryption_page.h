@@ -7,6 +7,8 @@
 #include <string>
 
 #include "protect/encrypted_file.h"
+#include "ui/page_layout.h"
+#include "ui/window_design.h"
 
 namespace nimbra {
 
@@ -15,6 +17,12 @@ class Program;
 
 // The password fields take at most this many characters (the longest Blowfish key).
 constexpr size_t kCryptPasswordMaxLength = 56;
+
+// The page as designed. Its Encrypt and Decrypt buttons live on the bar under the page: their
+// rows are placed in the bar's pixels, and the arrangement puts them at the bar's right end.
+const ui::WindowDesign& EncryptionPageDesign();
+void ArrangeEncryptionPage(ui::PageArrangement& arrangement);
+inline constexpr const char* kEncryptionBarButtons[] = {"fbEncrypt", "fbDecrypt"};
 
 // What the page's window does for the flows, besides the progress display.
 class EncryptionPageView : public CryptProgressView {

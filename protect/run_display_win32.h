@@ -1,0 +1,40 @@
+// What the tool pages show while a long file run holds the user-interface thread: bars counted
+// in 64-bit units, percentage labels, and a window that keeps painting.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "app/windows_support_win32.h"
+#include "ui/label_win32.h"
+#include "ui/progress_win32.h"
+
+namespace nimbra {
+
+// A progress bar driven with byte counts: the control counts in int, so the counts of large
+// files are divided down until they fit.
+class RunProgress {
+ public:
+  // The bar takes the colours every bar of the program has.
+  explicit RunProgress(ui::QProgress* bar = nullptr);
+  void SetMax(int64_t maximum);
+  void SetValue(int64_t value);
+
+ private:
+  ui::QProgress* bar_;
+  int64_t divisor_ = 1;
+};
+
+// The label's caption, drawn before the call returns.
+void ShowRunText(ui::QLabel* label, const std::string& text);
+// Handles the paint messages that are waiting, and nothing else: the page repaints while a run
+// holds the thread, and no click meanwhile starts a second run.
+void PaintPendingWindows();
+// Handles every waiting message once, as the message loop would.
+void ProcessWaitingMessages();
+
+// An edit box's text, and setting it.
+std::string EditText(HWND box);
+void SetEditText(HWND box, const std::string& text);
+
+}  // namespace nimbra

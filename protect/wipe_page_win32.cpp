@@ -1,0 +1,105 @@
+// The "Wipe Files" page's fields and button.
+#include "protect/wipe_page_win32.h"
+
+#include "app/settings.h"
+#include "protect/wipe_page.h"
+#include "ui/flat_button_win32.h"
+
+namespace nimbra {
+namespace {
+
+// The file-open dialog's flag that the chosen file must exist (OFN_FILEMUSTEXIST).
+constexpr uint32_t kChooseMustExist = 0x1000;
+// The longest path the settings keep, and the passes box's two digits.
+constexpr int kWipePathMaxLength = 1024;
+constexpr int kPassesMaxLength = 2;
+
+}  // namespace
+
+WipePage::WipePage(Program& program) : ui::PageWindow(WipePageDesign()), program_(program) {}
+
+void WipePage::OnBuilt() {
+  if (HWND bar = bottomBar()) {
+    ::SetWindowLongPtrW(bar, GWL_STYLE, ::GetWindowLongPtrW(bar, GWL_STYLE) | WS_CLIPCHILDREN);
+    ::SetParent(built().Handle(kWipeBarButton), bar);
+  }
+  HWND passes = built().Handle("txtWipe", 1);
+  ::SetWindowLongPtrW(passes, GWL_STYLE, ::GetWindowLongPtrW(passes, GWL_STYLE) | ES_NUMBER);
+  ::SendMessageW(passes, EM_LIMITTEXT, kPassesMaxLength, 0);
+  ::SendMessageW(built().Handle("txtWipe", 0), EM_LIMITTEXT, kWipePathMaxLength, 0);
+  ShowText(0, program_.settings.WipeFile);
+  ShowText(1, program_.settings.WipeTimes);
+  for (int bar = 0; bar < 2; ++bar) {
+    bars_[static_cast<size_t>(bar)] = RunProgress(built().Control<ui::QProgress>("fpWipe", bar));
+  }
+  if (auto* button = built().Control<ui::QButton>("fbBrowse", 3)) {
+    button->events().Click = [this] { Browse(); };
+  }
+  if (auto* button = built().Control<ui::QButton>(kWipeBarButton)) {
+    button->events().Click = [this] { Wipe(); };
+  }
+}
+
+void WipePage::Arrange(ui::PageArrangement& arrangement, bool, bool) {
+  ArrangeWipePage(arrangement);
+}
+
+bool WipePage::Command(HWND control, int code) {
+  if (control == nullptr) return false;
+  if (control == built().Handle("txtWipe", 0)) {
+    if (code == EN_CHANGE && !showing_) program_.settings.WipeFile = EditText(control);
+    return true;
+  }
+  if (control == built().Handle("txtWipe", 1)) {
+    if (code == EN_KILLFOCUS) TakePasses();
+    if (code == EN_CHANGE && !showing_) {
+      program_.settings.WipeTimes = NormalisedPasses(EditText(control));
+    }
+    return true;
+  }
+  return false;
+}
+
+void WipePage::Wipe() {
+  const int passes = TakePasses();
+  WipeFile(program_, EditText(built().Handle("txtWipe", 0)), passes, this);
+}
+
+void WipePage::Browse() {
+  const std::string chosen = program_.choosers.ChooseFile(
+      reinterpret_cast<intptr_t>(::GetAncestor(container(), GA_ROOT)), kChooseMustExist,
+      program_.strings.Text("Browse_Folder"), program_.strings.Text("Browse_AllFilter"),
+      program_.settings.WipeFile);
+  if (program_.choosers.DialogCancelled()) return;
+  program_.settings.WipeFile = chosen;
+  ShowText(0, chosen);
+}
+
+int WipePage::TakePasses() {
+  const std::string passes = NormalisedPasses(EditText(built().Handle("txtWipe", 1)));
+  program_.settings.WipeTimes = passes;
+  ShowText(1, passes);
+  return std::stoi(passes);
+}
+
+void WipePage::ShowText(int field, const std::string& text) {
+  HWND box = built().Handle("txtWipe", field);
+  if (EditText(box) == text) return;
+  showing_ = true;
+  SetEditText(box, text);
+  showing_ = false;
+}
+
+void WipePage::SetBarMaximum(int bar, int64_t maximum) {
+  bars_[static_cast<size_t>(bar)].SetMax(maximum);
+}
+
+void WipePage::SetBarValue(int bar, int64_t value) {
+  bars_[static_cast<size_t>(bar)].SetValue(value);
+}
+
+void WipePage::SetPercentLabel(int bar, const std::string& text) {
+  ShowRunText(built().Control<ui::QLabel>("lblWipeProg", bar), text);
+}
+
+}  // namespace nimbra

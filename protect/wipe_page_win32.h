@@ -1,0 +1,40 @@
+// The "Wipe Files" page on screen: the file and the number of passes, the two progress bars, and
+// the Wipe button on the bar under the page, which runs the Wiping tool.
+#pragma once
+
+#include <array>
+
+#include "app/program.h"
+#include "protect/run_display_win32.h"
+#include "protect/wiping.h"
+#include "ui/page_win32.h"
+
+namespace nimbra {
+
+class WipePage : public ui::PageWindow, private WipeView {
+ public:
+  explicit WipePage(Program& program);
+  bool Command(HWND control, int code) override;
+
+ protected:
+  void OnBuilt() override;
+  void Arrange(ui::PageArrangement& arrangement, bool horizontal, bool vertical) override;
+
+ private:
+  // WipeView
+  void SetBarMaximum(int bar, int64_t maximum) override;
+  void SetBarValue(int bar, int64_t value) override;
+  void SetPercentLabel(int bar, const std::string& text) override;
+
+  void Wipe();
+  void Browse();
+  // The passes box brought into 1 to 10, shown and kept.
+  int TakePasses();
+  void ShowText(int field, const std::string& text);
+
+  Program& program_;
+  std::array<RunProgress, 2> bars_;
+  bool showing_ = false;  // the fields are being filled, not typed in
+};
+
+}  // namespace nimbra
