@@ -62,6 +62,7 @@ void DialogWindow::RunModal(HWND owner, HINSTANCE resources, const FontInfo& fon
     ::DispatchMessageW(&message);
   }
   running_ = false;
+  OnClosed();
   // The owner comes back before the dialog goes, so that it is the window activated next.
   if (ownerWasEnabled) ::EnableWindow(owner, TRUE);
   Destroy();

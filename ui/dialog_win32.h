@@ -23,6 +23,8 @@ class DialogWindow : public Window {
   explicit DialogWindow(const WindowDesign& design) : design_(design) {}
   // The controls exist and the dialog is not shown yet.
   virtual void OnBuilt() {}
+  // The modal run has ended; the dialog is still there (its window goes next).
+  virtual void OnClosed() {}
   // The title bar's close box, Alt+F4 and the system menu: the dialog's Cancel.
   virtual void OnCloseAsked() { EndDialog(); }
   // A standard control's notification; true when handled.

@@ -45,11 +45,13 @@ class WashWindow : public LocalisedDialog, private WashView {
       Run();
       return 0;
     }
-    if (message == WM_DESTROY && raisedModalFlag_) {
-      raisedModalFlag_ = false;
-      SetModalDialogOpen(program_, false);
-    }
     return LocalisedDialog::OnMessage(message, wParam, lParam);
+  }
+
+  void OnClosed() override {
+    if (!raisedModalFlag_) return;
+    raisedModalFlag_ = false;
+    SetModalDialogOpen(program_, false);
   }
 
   void Run() {

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "app/text.h"
+#include "lang/about_box.h"
+#include "lang/tips.h"
 #include "lang/window_entries.h"
 #include "main/main_pages.h"
 #include "wash/cookie_dialog.h"
@@ -317,6 +319,8 @@ TEST(WindowDesignFaults, EachFaultIsNamed) {
 const std::map<std::string, const ui::WindowDesign*>& DialogDesigns() {
   static const std::map<std::string, const ui::WindowDesign*> designs = {
       {"[frmCookies]", &CookieDialogDesign()},
+      {"[frmAbout]", &AboutBoxDesign()},
+      {"[frmTip]", &TipDialogDesign()},
       {"[frmNSProfiles]", &ProfileDialogDesign(ProfileBrowser::kMozilla)},
       {"[frmOperaProfiles]", &ProfileDialogDesign(ProfileBrowser::kOpera)},
   };

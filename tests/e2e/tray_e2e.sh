@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Whole-program scenario of the tray icon under Wine, on a virtual screen of its own with a window
+# manager (Wine shows the notification area as its "Wine System Tray" window): a minimised main
+# window leaves the screen and a click on the icon brings it back; the icon's menu starts a wash,
+# offers no Exit while the wash window is up, and ends the program once it is gone.
+# Usage: tray_e2e.sh NIMBRA_CLI_EXE HOLDER_EXE WINE_LOADER
+#   nimbra.exe and ravlin.dll are taken from beside nimbra-cli.exe.
+set -uo pipefail
+build=$(cd "$(dirname "$1")" && pwd)
+wine=$3
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/desktop.sh"
+
+dir="$WINEPREFIX/drive_c/Nimbra"
+title='^Nimbra 2004 / 1.00.425$'
+washing='^Washing\.\.\.$'
+mkdir -p "$dir"
+cp "$build/nimbra.exe" "$build/ravlin.dll" "$dir/"
+cp -r "$here/../../data" "$dir/Data"
+# The wash window stays a few seconds after its run, then closes by itself.
+printf '[Interface]\r\nWash_AutoClose=1\r\nWash_AutoClose_Delay=6000\r\n' >"$dir/nimbra.ini"
+
+"$wine" 'C:\Nimbra\nimbra.exe' >/dev/null 2>&1 &
+pid=$!
+wid=$(timeout 60 xdotool search --sync --onlyvisible --name "$title" | head -1)
+check "the main window shows" test -n "$wid"
+within 10 framed "$wid"
+tray=$(timeout 20 xdotool search --sync --name '^Wine System Tray$' | head -1)
+check "the icon is in the notification area" test -n "$tray"
+
+# The icon is the tray window's first; its menu opens where the pointer is, its entries at these
+# offsets from there (entries are lit by the pointer before the click takes).
+icon() { xdotool mousemove --window "$tray" 10 10 click "$1"; }
+tray_entry() { # tray_entry DX DY
+  icon 3
+  sleep 0.5
+  xdotool mousemove_relative "$1" "$2"
+  sleep 0.3
+  xdotool click 1
+}
+wash_now() { tray_entry 49 71; }
+tray_exit() { tray_entry 31 123; }
+
+xdotool windowminimize "$wid"
+check "a minimised window leaves the screen" within 10 title_gone "$title"
+icon 1
+check "a click on the icon brings the window back" within 10 title_shown "$title"
+
+wash_now
+check "the icon's Wash Now opens the wash window" within 20 title_shown "$washing"
+tray_exit
+sleep 1
+check "Exit does nothing while the wash window is up" kill -0 "$pid"
+# A click beside the menu closes it; the wash goes on.
+xdotool mousemove 900 700 click 1
+check "the wash window closes by itself" within 60 title_gone "$washing"
+
+tray_exit
+check "the icon's Exit ends the program" within 30 ended "$pid"
+wait "$pid" 2>/dev/null
+check "the settings are written at the end" grep -q '^Page_Index=' "$dir/nimbra.ini"
+
+echo "tray e2e: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
