@@ -93,11 +93,13 @@ ie_boxes="1 IE $(for i in $(seq 0 6); do printf '%s:14:%s ' "$i" $((30 + 20 * i)
 other_boxes="2 Other 0:14:30 1:14:50 2:14:70 3:220:30 4:220:50 5:14:122 6:14:142 7:14:162
   8:220:122 9:220:142 $(for i in $(seq 10 18); do printf '%s:14:%s ' "$i" $((214 + 20 * (i - 10))); done)"
 
-# click_boxes ROW: starts on the row's page, clicks each of its boxes and closes.
+# click_boxes ROW [SCREENSHOT]: starts on the row's page, clicks each of its boxes and closes.
 click_boxes() {
   local page section boxes spec index left top
   read -r page section boxes <<<"$1"
   start
+  # The page as the file's flags show it, the whole page in view.
+  [ -n "${2:-}" ] && screenshot "$2"
   for spec in $boxes; do
     IFS=: read -r index left top <<<"$spec"
     click_page $((left + box_dx)) $((top + box_dy))
@@ -117,7 +119,7 @@ boxes_are() {
 for row in "$windows_boxes" "$ie_boxes" "$other_boxes"; do
   read -r page section _ <<<"$row"
   settings "$page" 1
-  click_boxes "$row"
+  click_boxes "$row" "$shots/wash-page-$page.png"
   check "a click on each box of page $page clears its flag in [$section]" boxes_are "$row" 0
   # Each box showed the cleared flag it was started with: a click sets it again.
   click_boxes "$row"
