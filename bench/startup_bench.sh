@@ -103,6 +103,9 @@ verdict "start-up time against the minimal window" "$(ratio "$nimbra_time" "$min
 idle_figures() { # idle_figures EXE TITLE: cpu := percent of one core, rss := kB
   local before after
   start "$1" "$2"
+  # Idle means nobody at the mouse: the pointer rests beside the window, not on a control that
+  # shows it is hovered.
+  xdotool mousemove 1020 760
   sleep "$settle"
   rss=$(rss_kb)
   before=$(cpu_ticks)
