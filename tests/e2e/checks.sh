@@ -11,6 +11,7 @@ check() { # check DESCRIPTION COMMAND...
   else
     failed=$((failed + 1))
     echo "FAILED: $what"
+    return 1
   fi
 }
 

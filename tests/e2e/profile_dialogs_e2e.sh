@@ -142,8 +142,15 @@ if [ -f "$build/nimbra-cli.exe" ]; then
     option_section IE 7
     option_section Other 19 1
   } >"$ini.new" && mv "$ini.new" "$ini"
-  "$wine" 'C:\Nimbra\nimbra-cli.exe' wash --yes >/dev/null 2>&1
-  check "the wash deletes the stored profile's cookies" test ! -e "$c/Seeded/x.slt/cookies.txt"
+  washed=$("$wine" 'C:\Nimbra\nimbra-cli.exe' wash --yes 2>&1)
+  status=$?
+  if ! check "the wash deletes the stored profile's cookies" test ! -e "$c/Seeded/x.slt/cookies.txt"; then
+    # What the wash said and what it was given, for the one who reads the failure.
+    echo "the wash ended with $status and said:"
+    echo "$washed" | tail -20
+    echo "with these settings:"
+    tr -d '\r' <"$ini"
+  fi
 fi
 
 # --- The abort combination held while a search runs: Yes to the question ends it early, with
