@@ -52,9 +52,8 @@ OverwriteResult OverwriteOnce(Program& program, const std::string& path, AbortTe
 
 constexpr uint32_t kBlockingAttributes = kAttrReadOnly | kAttrHidden | kAttrSystem;
 
-// Deletes one file whose attributes are known (a listing gives them for free). A link is never
-// written, cleared or deleted through: its target belongs to somebody else. A link that can be
-// removed by itself is; one that cannot (Wine's links to files) stays, and that is a failure.
+}  // namespace
+
 bool DeleteKnownFile(Program& program, const std::string& path, uint32_t attributes, int mode,
                      LinkState linkState) {
   System& system = program.system;
@@ -80,6 +79,8 @@ bool DeleteKnownFile(Program& program, const std::string& path, uint32_t attribu
       return system.RecycleFile(path) == kOk;
   }
 }
+
+namespace {
 
 bool DeleteWithoutStatus(Program& program, const std::string& path, int mode) {
   uint32_t attributes = 0;

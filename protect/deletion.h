@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/real_place.h"
+
 namespace nimbra {
 
 class Program;
@@ -33,6 +35,12 @@ struct FolderDeletionState {
 // Deletes one file in the given mode; true when it is gone (or in the Recycle Bin). With
 // showBusy the status shows the working state meanwhile. Never reports by itself.
 bool DeleteFileByMode(Program& program, const std::string& path, int mode, bool showBusy);
+// Deletes one file whose attributes and link state are known (a listing gives them for free). A
+// link is never written, cleared or deleted through: its target belongs to somebody else. A link
+// that can be removed by itself is; one that cannot (Wine's links to files) stays, and that is a
+// failure.
+bool DeleteKnownFile(Program& program, const std::string& path, uint32_t attributes, int mode,
+                     LinkState linkState);
 // Resets the folder-deletion state and keeps the question asked when the abort key is pressed.
 void BeginFolderDeletion(Program& program, const std::string& abortQuestion, intptr_t ownerWindow);
 // Deletes everything below the folder, then the folder itself when it ends up empty. Links

@@ -2,8 +2,10 @@
 // questions answered from flags and the lines printed as they come.
 #include "wash/wash_cli.h"
 
+#include "app/file_io.h"
 #include "app/text.h"
 #include "protect/wiping.h"
+#include "wash/wash_preview.h"
 #include "wash/wash_run.h"
 
 namespace nimbra {
@@ -17,13 +19,62 @@ bool UsageError(Console& console, const CliArgs& args, const std::vector<std::st
   return true;
 }
 
+int PreviewVerb(Program& program, const CliArgs& args, Console& console) {
+  ConsoleSession session(program, console, args.Flag("yes"));
+  const WashPreview preview = PreviewWash(program);
+  for (const std::string& line : preview.Describe()) console.Print(line);
+  std::string file;
+  if (!args.Value("save", &file)) return kExitOk;
+  if (WriteFileAtomically(program.system, file, preview.ToText()) != kOk) {
+    console.PrintError("nimbra-cli wash: cannot write " + file);
+    return kExitFailed;
+  }
+  console.Print("Saved to " + file);
+  return kExitOk;
+}
+
+int FromListVerb(Program& program, const CliArgs& args, Console& console) {
+  std::string file;
+  args.Value("from-list", &file);
+  std::string text;
+  WashPreview list;
+  std::string problem;
+  if (ReadWholeFile(program.system, file, &text) != kOk) {
+    problem = "cannot be read";
+  } else {
+    WashPreview::FromText(text, &list, &problem);
+  }
+  if (!problem.empty()) {
+    console.PrintError("nimbra-cli wash: " + file + ": " + problem);
+    return kExitFailed;
+  }
+  ConsoleSession session(program, console, args.Flag("yes"));
+  const std::string question = "Carry out the " + std::to_string(list.Total().Actions()) +
+                               " actions of the list " + file + "?";
+  if (program.reporter.ShowMessage(question, kMbYesNo | kMbIconQuestion) != kIdYes) {
+    return kExitAborted;
+  }
+  const ListWashReport report = WashFromList(program, list);
+  console.Print("Done: " + std::to_string(report.done) + ", skipped: " +
+                std::to_string(report.skipped) + ", failed: " + std::to_string(report.failed));
+  return report.skipped + report.failed == 0 ? kExitOk : kExitFailed;
+}
+
 int RunWashVerb(Program& program, const std::vector<std::string>& rawArgs, Console& console) {
-  const CliArgs args(rawArgs);
-  if (UsageError(console, args, {"yes"}, "wash")) return kExitUsage;
+  const CliArgs args(rawArgs, {"save", "from-list"});
+  if (UsageError(console, args, {"yes", "preview"}, "wash")) return kExitUsage;
   if (!args.Positional().empty()) {
     console.PrintError("nimbra-cli wash: takes no arguments");
     return kExitUsage;
   }
+  const bool preview = args.Flag("preview");
+  const bool fromList = args.Flag("from-list");
+  if ((args.Flag("save") && !preview) || (preview && fromList)) {
+    console.PrintError("nimbra-cli wash: --save goes with --preview, --from-list alone");
+    return kExitUsage;
+  }
+  if (preview) return PreviewVerb(program, args, console);
+  if (fromList) return FromListVerb(program, args, console);
   // The session prints each line once, as the activity log numbers and times it; a wash window
   // would show the same lines a second time.
   ConsoleSession session(program, console, args.Flag("yes"));
@@ -61,9 +112,12 @@ int RunWipeVerb(Program& program, const std::vector<std::string>& rawArgs, Conso
 }  // namespace
 
 CliVerb WashVerb() {
-  return {"wash", "[--yes]",
+  return {"wash", "[--preview [--save FILE] | --from-list FILE] [--yes]",
           "Washes the items checked in the settings file, then the selected scripts; prints each "
-          "line. Exit 0 finished, 2 aborted.",
+          "line. Exit 0 finished, 2 aborted. --preview changes nothing and prints what the wash "
+          "would do, by item (--save keeps it as a list); --from-list carries out exactly the "
+          "actions of a saved list, skipping what changed since (exit 3 when anything was "
+          "skipped or failed).",
           RunWashVerb};
 }
 

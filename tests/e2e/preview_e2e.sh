@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# Whole-program scenario under Wine: `nimbra-cli wash --preview --save` lists what a wash script
+# would delete and changes nothing; then one listed file grows, one file appears in a listed
+# folder and one more matches the script's pattern; `nimbra-cli wash --from-list --yes` deletes
+# the rest of the list, reports the grown file and the new one, and leaves all three.
+# Usage: preview_e2e.sh NIMBRA_CLI_EXE HOLDER_EXE WINE_LOADER   (WINEPREFIX must name a throwaway prefix)
+set -uo pipefail
+cli=$1
+wine=$3
+: "${WINEPREFIX:?needs the test prefix}"
+wineserver="$(dirname "$wine")/wineserver"
+[ -x "$wineserver" ] || wineserver=/usr/lib/wine/wineserver
+
+c="$WINEPREFIX/drive_c"
+name="e2e-preview-$$"
+dir="$c/$name"
+win_dir="C:\\$name"
+work=$(mktemp -d)
+base='Software\NimbraPreviewE2E'
+
+source "$(dirname "$0")/checks.sh"
+
+cleanup() {
+  rm -rf "$dir" "$work"
+  "$wine" reg delete "HKCU\\$base" /f >/dev/null 2>&1
+  "$wineserver" -w
+}
+trap cleanup EXIT
+
+# --- Seeding: a script that purges a tree, deletes by pattern and clears registry values.
+mkdir -p "$dir/Data/Scripts" "$dir/trees/a/deep" "$dir/trees/b" "$dir/junk"
+cp "$cli" "$dir/nimbra-cli.exe"
+{
+  option_section Windows 12
+  option_section IE 7
+  option_section Other 19
+  printf '[Options:Delete]\r\nScripts=0\r\n'
+} >"$dir/nimbra.ini"
+printf 'E2E Preview\r\n' >"$dir/Data/nimbra.scripts.ini"
+printf '%s\r\n' "folder $win_dir\\trees\\*" "file $win_dir\\junk\\*.tmp" \
+  "regval HKCU\\$base\\MRU\\*" >"$dir/Data/Scripts/E2E Preview.txt"
+for f in a/one.txt a/two.txt a/deep/three.txt b/four.txt b/grows.txt; do
+  echo "trace $f" >"$dir/trees/$f"
+done
+echo x >"$dir/junk/x.tmp"
+echo y >"$dir/junk/y.tmp"
+echo keep >"$dir/junk/keep.txt"
+"$wine" reg add "HKCU\\$base\\MRU" /v a /d secret /f >/dev/null 2>&1
+"$wine" reg add "HKCU\\$base\\MRU" /v b /d secret /f >/dev/null 2>&1
+
+# --- The preview: the list, saved; nothing changed.
+"$wine" "$win_dir\\nimbra-cli.exe" wash --preview --save "$win_dir\\list.txt" \
+  >"$work/preview.txt" 2>&1
+rc=$?
+"$wineserver" -w
+tr -d '\r' <"$work/preview.txt" >"$work/preview-lines.txt"
+check "the preview exits 0" test "$rc" -eq 0
+check "the preview names the item with its counts" \
+  grep -qE '^Scripts: E2E Preview: 7 files \([0-9]+ bytes\), 3 folders, 2 registry entries$' \
+  "$work/preview-lines.txt"
+check "the preview lists a file with size and time" grep -qE \
+  "^  delete $(sed 's/\\/\\\\/g' <<<"$win_dir")\\\\trees\\\\a\\\\one\\.txt \\(16 bytes, [0-9]{4}-[0-9]{2}-[0-9]{2} " \
+  "$work/preview-lines.txt"
+check "the preview lists the registry values" grep -qF "delete value HKEY_CURRENT_USER\\$base\\MRU : a" \
+  "$work/preview-lines.txt"
+check "the preview saved the list" test -s "$dir/list.txt"
+for f in trees/a/one.txt trees/a/deep/three.txt trees/b/four.txt junk/x.tmp; do
+  check "the preview left $f" test -f "$dir/$f"
+done
+check "the preview left the registry values" \
+  "$wine" reg query "HKCU\\$base\\MRU" /v a
+
+# --- Changes after the preview: a listed file grows, a file appears in a listed folder and one
+# more matches the script's pattern.
+echo "more" >>"$dir/trees/b/grows.txt"
+echo "new" >"$dir/trees/a/added.txt"
+echo "z" >"$dir/junk/z.tmp"
+
+"$wine" "$win_dir\\nimbra-cli.exe" wash --from-list "$win_dir\\list.txt" --yes \
+  >"$work/wash.txt" 2>&1
+rc=$?
+"$wineserver" -w
+tr -d '\r' <"$work/wash.txt" >"$work/wash-lines.txt"
+check "the wash from the list says some entries were skipped (exit 3)" test "$rc" -eq 3
+for f in trees/a/one.txt trees/a/two.txt trees/a/deep trees/b/four.txt junk/x.tmp junk/y.tmp; do
+  check "the wash from the list deleted $f" test ! -e "$dir/$f"
+done
+for f in trees/b/grows.txt trees/a/added.txt junk/z.tmp junk/keep.txt; do
+  check "the wash from the list left $f" test -f "$dir/$f"
+done
+check "the grown file is reported" grep -qF \
+  "Skipped, changed since the preview: $win_dir\\trees\\b\\grows.txt" "$work/wash-lines.txt"
+check "the added file is reported" grep -qF \
+  "Skipped, not in the list: $win_dir\\trees\\a\\added.txt" "$work/wash-lines.txt"
+check "the file outside the list is not mentioned" test -z "$(grep -F 'z.tmp' "$work/wash-lines.txt")"
+check "the registry values are gone" test -z "$(user_values "$base\\MRU")"
+check "the summary counts the skips" grep -qE '^Done: [0-9]+, skipped: [1-9][0-9]*, failed: 0$' \
+  "$work/wash-lines.txt"
+
+echo "preview e2e: $passed passed, $failed failed"
+if [ "$failed" -ne 0 ]; then
+  echo "--- preview output"; cat "$work/preview-lines.txt"
+  echo "--- wash output"; cat "$work/wash-lines.txt"
+fi
+[ "$failed" -eq 0 ]

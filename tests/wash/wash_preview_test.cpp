@@ -1,0 +1,538 @@
+// The wash preview against the wash itself: for every washer and script command, the actions the
+// preview lists are exactly the changes the real wash then makes on a twin of the same machine;
+// the list's text form; and the wash from a list, which carries out the list and nothing else.
+#include "wash/wash_preview.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/cli.h"
+#include "app/console.h"
+#include "app/file_io.h"
+#include "app/memory_system.h"
+#include "app/paths.h"
+#include "app/program.h"
+#include "app/registry.h"
+#include "app/settings.h"
+#include "app/text.h"
+#include "main/program_load.h"
+#include "protect/deletion.h"
+#include "wash/wash_catalogue.h"
+
+namespace nimbra {
+namespace {
+
+using Kind = PreviewActionKind;
+using Snapshot = std::map<std::string, std::string>;
+
+const std::string kExplorer = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer";
+const std::string kOffice = "Software\\Microsoft\\Office\\11.0";
+const uint32_t kRoots[] = {kHkeyCurrentUser, kHkeyLocalMachine, kHkeyClassesRoot};
+
+std::string RegistryPathForTest(uint32_t root, const std::string& key) {
+  const char* name = root == kHkeyCurrentUser    ? "HKEY_CURRENT_USER"
+                     : root == kHkeyLocalMachine ? "HKEY_LOCAL_MACHINE"
+                                                 : "HKEY_CLASSES_ROOT";
+  return key.empty() ? name : std::string(name) + "\\" + key;
+}
+
+// Everything a wash could change, as text: files with their attributes and bytes, folders,
+// links, registry keys and values, and the clipboard.
+void SnapFolder(System& system, const std::string& folder, Snapshot* snap) {
+  std::vector<DirEntry> entries;
+  if (system.ListFolder(folder, &entries) != kOk) return;
+  for (const DirEntry& entry : entries) {
+    if (entry.name == "." || entry.name == "..") continue;
+    const std::string path = folder + entry.name;
+    const std::string attributes = std::to_string(entry.attributes);
+    if (entry.attributes & kAttrReparsePoint) {
+      (*snap)["L " + LowerCase(path)] = attributes;
+    } else if (entry.attributes & kAttrDirectory) {
+      (*snap)["D " + LowerCase(path)] = attributes;
+      SnapFolder(system, path + "\\", snap);
+    } else {
+      // A link to a file shows its target's bytes, which another action may remove.
+      std::string bytes;
+      std::string reached;
+      if (system.FinalPath(path, &reached) != kOk || !EqualsNoCase(reached, path)) {
+        bytes = "(a link)";
+      } else {
+        ReadWholeFile(system, path, &bytes);
+      }
+      (*snap)["F " + LowerCase(path)] = attributes + ":" + bytes;
+    }
+  }
+}
+
+void SnapKey(System& system, uint32_t root, const std::string& key, Snapshot* snap) {
+  const std::string shown = LowerCase(RegistryPathForTest(root, key));
+  (*snap)["K " + shown] = "";
+  std::vector<std::string> names;
+  system.RegListValues(root, key, &names);
+  for (const std::string& name : names) {
+    RegValue value;
+    system.RegQueryValue(root, key, name, &value);
+    (*snap)["V " + shown + " : " + LowerCase(name)] = std::to_string(value.type) + ":" + value.data;
+  }
+  system.RegListSubkeys(root, key, &names);
+  for (const std::string& name : names) {
+    SnapKey(system, root, key.empty() ? name : key + "\\" + name, snap);
+  }
+}
+
+Snapshot Snap(MemorySystem& system) {
+  Snapshot snap;
+  for (const std::string& drive : system.LogicalDrives()) SnapFolder(system, drive, &snap);
+  for (const uint32_t root : kRoots) SnapKey(system, root, "", &snap);
+  snap["clipboard"] = std::to_string(system.ClipboardEmptied());
+  return snap;
+}
+
+// What the preview's actions make of the machine before the wash.
+Snapshot Apply(Snapshot snap, const WashPreview& preview) {
+  // Keys are compared case-insensitively, as Windows names them.
+  const auto eraseTree = [&snap](const std::string& tag, const std::string& path) {
+    for (auto it = snap.begin(); it != snap.end();) {
+      if (it->first.compare(0, 2, tag) != 0) {
+        ++it;
+        continue;
+      }
+      const std::string rest = it->first.substr(2);
+      const bool hit = rest == path || StartsWithNoCase(rest, path + "\\") ||
+                       StartsWithNoCase(rest, path + " : ");
+      it = hit ? snap.erase(it) : std::next(it);
+    }
+  };
+  const std::string plain = std::to_string(kAttrNormal);
+  for (const PreviewItem& item : preview.Items()) {
+    for (PreviewAction a : item.actions) {
+      a.path = LowerCase(a.path);
+      a.name = LowerCase(a.name);
+      switch (a.kind) {
+        case Kind::kDeleteFile:
+        case Kind::kRemoveFolder:
+          for (const char* tag : {"F ", "D ", "L "}) eraseTree(tag, a.path);
+          break;
+        case Kind::kZeroFile: {
+          std::string& file = snap["F " + a.path];
+          file = plain + ":" + std::string(file.size() - file.find(':') - 1, '\0');
+          break;
+        }
+        case Kind::kSetAttributes: {
+          std::string& file = snap["F " + a.path];
+          file = std::to_string(a.attributes) + file.substr(file.find(':'));
+          break;
+        }
+        case Kind::kDeleteValue:
+          snap.erase("V " + a.path + " : " + a.name);
+          break;
+        case Kind::kDeleteKey:
+          eraseTree("K ", a.path);
+          eraseTree("V ", a.path);
+          break;
+        case Kind::kSetValue:
+          snap["V " + a.path + " : " + a.name] = std::to_string(a.value.type) + ":" + a.value.data;
+          break;
+        case Kind::kCreateKey:
+          for (std::string key = a.path; key.find('\\') != std::string::npos;
+               key = ParentFolder(key)) {
+            snap["K " + key] = "";
+          }
+          break;
+        case Kind::kEmptyClipboard:
+          snap["clipboard"] = std::to_string(std::stoi(snap["clipboard"]) + 1);
+          break;
+        case Kind::kCreateFolder:
+        case Kind::kMoveFile:
+        case Kind::kChangeFile:
+          ADD_FAILURE() << "no washer does this: " << a.path;
+          break;
+      }
+    }
+  }
+  return snap;
+}
+
+// The differences from `before`, one line each.
+std::vector<std::string> Changes(const Snapshot& before, const Snapshot& after) {
+  std::vector<std::string> lines;
+  for (const auto& [key, value] : before) {
+    const auto found = after.find(key);
+    if (found == after.end())
+      lines.push_back("- " + key);
+    else if (found->second != value)
+      lines.push_back("~ " + key);
+  }
+  for (const auto& [key, value] : after) {
+    if (!before.count(key)) lines.push_back("+ " + key);
+  }
+  return lines;
+}
+
+// A machine whose traces meet every washer: each purged folder holds plain files, a read-only
+// one, a sub-folder, a file in use, a folder link and two kinds of file link leading outside; a
+// shell folder names the Windows folder; one registry key refuses deletion.
+class Machine {
+ public:
+  Machine() {
+    InitProgram(program);
+    program.settings.WindowsOptions.fill(false);
+    program.settings.IEOptions.fill(false);
+    program.settings.OtherOptions.fill(false);
+    program.settings.WashDeleteMode = Simple;
+    SeedFiles();
+    SeedRegistry();
+    SeedProfiles();
+  }
+
+  MemorySystem system;
+  Program program{system};
+
+ private:
+  void Tree(const std::string& folder) {
+    system.PutFile(folder + "\\a.txt", "aaaa");
+    system.PutFile(folder + "\\ro.dat", "rr", kAttrReadOnly | kAttrHidden);
+    system.PutFile(folder + "\\sub\\deep.txt", "deep");
+    system.PutFile(folder + "\\busy.txt", "busy");
+    system.LockFile(folder + "\\busy.txt");
+    system.PutFile(folder + "\\index.dat", "index");
+    system.MakeFolderLink(folder + "\\elsewhere", "C:\\Outside");
+    system.MakeFileLink(folder + "\\wine-link.txt", "C:\\Outside\\kept.txt");
+    system.MakeFileLink(folder + "\\own-link.txt", "C:\\Outside\\kept.txt", true);
+  }
+
+  void Value(uint32_t root, const std::string& key, const std::string& name,
+             const std::string& text = "trace") {
+    system.RegCreateKey(root, key);
+    system.RegSetValue(root, key, name, RegValue{kRegSz, text});
+  }
+
+  void SeedFiles() {
+    system.PutFile("C:\\Outside\\kept.txt", "kept");
+    system.PutFile("C:\\Outside\\inner\\x.txt", "x");
+    const std::string shellFolders = kExplorer + "\\Shell Folders";
+    for (const char* name : {"Recent", "Cache", "History", "Cookies", "AppData"}) {
+      Tree(std::string("C:\\Profile\\") + name);
+      Value(kHkeyCurrentUser, shellFolders, name, std::string("C:\\Profile\\") + name);
+    }
+    system.PutFile("C:\\Profile\\Cookies\\user@site.txt", "cookie");
+    system.PutFile("C:\\Profile\\AppData\\Microsoft\\Office\\Recent\\doc.LNK", "lnk");
+    // A shell folder no purge may empty.
+    Value(kHkeyCurrentUser, shellFolders, "Favorites", "C:\\WINDOWS");
+    system.PutFile("C:\\WINDOWS\\win.ini", "ini");
+    Tree("C:\\Temp");
+    system.SetEnvironment("TEMP", "C:\\Temp");
+    system.SetEnvironment("TMP", "C:\\Temp");
+    Tree("C:\\RECYCLED");
+    system.PutFile("C:\\WINDOWS\\ntbtlog.txt", "boot");
+    system.PutFile("C:\\bootlog.txt", "boot");
+    system.PutFile("C:\\scandisk.log", "scan");
+    system.PutFile("C:\\FILE0001.CHK", "chk");
+  }
+
+  void SeedRegistry() {
+    const uint32_t cu = kHkeyCurrentUser;
+    Value(cu, kExplorer + "\\RecentDocs\\.txt", "0");
+    Value(cu, kExplorer + "\\RunMRU", "a");
+    system.ProtectKey(cu, kExplorer + "\\RunMRU");
+    Value(cu, kExplorer + "\\UserAssist\\{GUID}\\Count", "x");
+    Value(cu, "Software\\Microsoft\\Search Assistant\\ACMru\\5603", "000");
+    Value(cu, kExplorer + "\\ComDlg32\\LastVisitedMRU", "a");
+    Value(cu, kExplorer + "\\ComDlg32\\OpenSaveMRU\\txt", "a");
+    Value(cu, kExplorer + "\\Wallpaper\\MRU", "0");
+    Value(cu, kExplorer + "\\Wallpaper", "LastScan");
+    const std::string applets = "Software\\Microsoft\\Windows\\CurrentVersion\\Applets";
+    Value(cu, applets + "\\Wordpad\\Recent File List", "File1");
+    Value(cu, applets + "\\Paint\\Recent File List", "File1");
+    Value(cu, applets + "\\Media Player\\Options", "avivideo Directory", "C:\\Videos");
+    Value(cu, "Software\\Microsoft\\MediaPlayer\\Player\\RecentURLList", "URL0");
+    Value(cu, "Software\\Microsoft\\Internet Explorer\\TypedURLs", "url1");
+    Value(cu, "Software\\Microsoft\\Internet Explorer\\Main", "Start Page", "http://x");
+    // Office 2003 with every application.
+    Value(kHkeyLocalMachine, "SOFTWARE\\Microsoft\\Office\\11.0\\Registration", "x");
+    for (const char* app :
+         {"Word", "Excel", "Access", "PowerPoint", "Outlook", "FrontPage", "Office.Binder"}) {
+      system.RegCreateKey(kHkeyClassesRoot, std::string(app) + ".Application");
+      Value(cu, kOffice + "\\Common\\Open Find\\Microsoft " + app + "\\Settings", "x");
+    }
+    Value(cu, kOffice + "\\Common\\General", "RecentFiles", "Recent");
+    Value(cu, kOffice + "\\Word\\Data", "Settings");
+    Value(cu, kOffice + "\\Excel\\Recent Files", "File1");
+    Value(cu, kOffice + "\\PowerPoint\\Recent File List", "File1");
+    Value(cu, kOffice + "\\Access\\Settings", "MRU1");
+    Value(cu, "Software\\Microsoft\\Photo Editor\\3.0\\Microsoft Photo Editor", "File1");
+  }
+
+  void SeedProfiles() {
+    const std::string ns = "C:\\NS\\default";
+    Tree(ns + "\\Cache");
+    for (const char* file : {"cookies.txt", "history.dat", "netscape.hst", "Trash.msf",
+                             "Mail\\Trash", "Mail\\Trash.msf", "prefs.js"}) {
+      system.PutFile(ns + "\\" + file, "trace");
+    }
+    SaveNSProfiles(program, ProfileList{{ns + "\\"}, true});
+    const std::string opera = "C:\\Opera\\profile";
+    Tree(opera + "\\cache4");
+    for (const char* file : {"cookies4.dat", "global.dat", "vlink4.dat", "opera6.ini",
+                             "sessions\\autosave.win", "Mail\\index.ini", "Mail\\trash\\1.mbs"}) {
+      system.PutFile(opera + "\\" + file, "trace");
+    }
+    SaveOperaProfiles(program, ProfileList{{opera + "\\"}, true});
+  }
+};
+
+void ExpectSameChanges(const std::vector<std::string>& washed,
+                       const std::vector<std::string>& previewed) {
+  for (const std::string& line : washed) {
+    EXPECT_NE(previewed.end(), std::find(previewed.begin(), previewed.end(), line))
+        << "washed, not previewed: " << line;
+  }
+  for (const std::string& line : previewed) {
+    EXPECT_NE(washed.end(), std::find(washed.begin(), washed.end(), line))
+        << "previewed, not washed: " << line;
+  }
+}
+
+// Checks one wash configuration: the preview changes nothing, and its actions made on the
+// machine give exactly what the real wash leaves on a twin.
+void ExpectPreviewMatchesWash(const std::function<void(Machine&)>& configure) {
+  Machine previewed;
+  Machine washed;
+  configure(previewed);
+  configure(washed);
+  const Snapshot before = Snap(previewed.system);
+  ASSERT_EQ(before, Snap(washed.system));
+
+  const WashPreview preview = PreviewWash(previewed.program);
+  EXPECT_EQ(std::vector<std::string>{}, Changes(before, Snap(previewed.system)))
+      << "the preview changed the machine";
+  RunWash(washed.program, nullptr);
+  ExpectSameChanges(Changes(before, Snap(washed.system)), Changes(before, Apply(before, preview)));
+
+  // The saved list reads back as the same actions.
+  WashPreview reread;
+  std::string problem;
+  ASSERT_TRUE(WashPreview::FromText(preview.ToText(), &reread, &problem)) << problem;
+  EXPECT_EQ(Changes(before, Apply(before, preview)), Changes(before, Apply(before, reread)));
+}
+
+TEST(WashPreviewTest, EveryWasherPreviewsExactlyWhatItWashes) {
+  for (const WashGroupEntry& group : WashCatalogue()) {
+    for (const WashItemEntry& item : group.items) {
+      for (const int mode : {Simple, Irrecoverable, RecycleBin}) {
+        SCOPED_TRACE(item.captionKey + std::string(" mode ") + std::to_string(mode));
+        ExpectPreviewMatchesWash([&](Machine& m) {
+          Settings& s = m.program.settings;
+          s.WashDeleteMode = mode;
+          s.IEOptions[kFillLockedCheckBox] = true;
+          switch (group.options) {
+            case OptionArray::kWindows:
+              s.WindowsOptions[static_cast<size_t>(item.checkBox)] = true;
+              break;
+            case OptionArray::kIE:
+              s.IEOptions[static_cast<size_t>(item.checkBox)] = true;
+              break;
+            case OptionArray::kOther:
+              s.OtherOptions[static_cast<size_t>(item.checkBox)] = true;
+              break;
+          }
+        });
+      }
+    }
+  }
+}
+
+TEST(WashPreviewTest, EveryScriptCommandPreviewsExactlyWhatItWashes) {
+  const char* const scripts[] = {
+      "file C:\\Temp\\*.txt\r\nfile C:\\Temp\\*.dat",
+      "folder C:\\Temp\\*",
+      "folder C:\\Temp",
+      "folder C:\\*",  // every folder of the drive but the protected ones
+      "regval HKCU\\"
+      "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Wallpaper\\*",
+      "regkey HKCU\\"
+      "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\ComDlg32\\*",
+      "regkey HKCU\\"
+      "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\RunMRU",
+  };
+  for (const char* script : scripts) {
+    for (const int mode : {Simple, Irrecoverable, RecycleBin}) {
+      SCOPED_TRACE(script + std::string(" mode ") + std::to_string(mode));
+      ExpectPreviewMatchesWash([&](Machine& m) {
+        m.program.settings.ScriptDeleteMode = mode;
+        WriteWholeFile(m.system, m.program.values.ScriptsFolder + "s.txt", script);
+        SaveScriptSelection(m.program, {"s"});
+      });
+    }
+  }
+}
+
+TEST(WashPreviewTest, ActionsAreGroupedByItemWithCountsAndFileFacts) {
+  Machine m;
+  m.program.settings.WindowsOptions[3] = true;  // temporary files
+  m.program.settings.WindowsOptions[5] = true;  // the clipboard
+  m.system.SetFileWriteTime("C:\\Temp\\a.txt", 127229689890000000ULL);
+  const WashPreview preview = PreviewWash(m.program);
+  ASSERT_EQ(2u, preview.Items().size());
+  const PreviewItem& temp = preview.Items()[0];
+  EXPECT_EQ("Windows", temp.group);
+  const PreviewCounts counts = WashPreview::CountsOf(temp);
+  // a.txt, ro.dat, deep.txt, index.dat, own-link.txt; the folder link and sub.
+  EXPECT_EQ(5u, counts.files);
+  EXPECT_EQ(4u + 2u + 4u + 5u + 0u, counts.bytes);
+  EXPECT_EQ(2u, counts.folders);
+  const PreviewAction& first = temp.actions[0];
+  EXPECT_EQ(Kind::kDeleteFile, first.kind);
+  EXPECT_EQ("C:\\Temp\\a.txt", first.path);
+  EXPECT_EQ(127229689890000000ULL, first.writeTime);
+  const std::vector<std::string> lines = preview.Describe();
+  EXPECT_EQ("Windows: Temporary files: 5 files (15 bytes), 2 folders", lines[0]);
+  EXPECT_EQ("  delete C:\\Temp\\a.txt (4 bytes, 2004-03-05 14:03:09)", lines[1]);
+  EXPECT_EQ("Total: 8 actions: 5 files (15 bytes), 2 folders, 1 other action", lines.back());
+}
+
+TEST(WashPreviewTest, TheTextFormKeepsEveryFieldAndRefusesDamage) {
+  WashPreview preview;
+  PreviewItem item{"Scripts", "Tab\tand % name", {}};
+  PreviewAction file;
+  file.path = "C:\\Caf\xc3\xa9\\f\x01.txt";
+  file.size = 12;
+  file.writeTime = 99;
+  file.mode = Irrecoverable;
+  file.attributes = kAttrHidden;
+  item.actions.push_back(file);
+  PreviewAction value;
+  value.kind = Kind::kSetValue;
+  value.path = "HKEY_CURRENT_USER\\Software\\X";
+  value.name = "";
+  value.value = RegValue{kRegBinary, std::string("\0\xff\r\n", 4)};
+  item.actions.push_back(value);
+  PreviewAction unchecked = file;
+  unchecked.path = "C:\\left out";
+  unchecked.checked = false;
+  item.actions.push_back(unchecked);
+  preview.Items().push_back(item);
+
+  const std::string text = preview.ToText();
+  for (const char c : text)
+    EXPECT_TRUE(c == '\r' || c == '\n' || c == '\t' || (c >= 0x20 && c < 0x7F));
+  WashPreview back;
+  std::string problem;
+  ASSERT_TRUE(WashPreview::FromText(text, &back, &problem)) << problem;
+  ASSERT_EQ(1u, back.Items().size());
+  EXPECT_EQ(item.item, back.Items()[0].item);
+  ASSERT_EQ(2u, back.Items()[0].actions.size());
+  const PreviewAction& f = back.Items()[0].actions[0];
+  EXPECT_EQ(file.path, f.path);
+  EXPECT_EQ(12u, f.size);
+  EXPECT_EQ(99u, f.writeTime);
+  EXPECT_EQ(Irrecoverable, f.mode);
+  EXPECT_EQ(kAttrHidden, f.attributes);
+  EXPECT_EQ(value.value.data, back.Items()[0].actions[1].value.data);
+
+  for (const std::string& damaged :
+       {std::string("not a list\r\n"), text + "file\tC:\\x\t1\r\n", text + "bogus\tC:\\x\r\n",
+        text.substr(0, text.find("file")) + "file\tC:\\%G1\t1\t2\tdelete\t0\tplain\r\n"}) {
+    EXPECT_FALSE(WashPreview::FromText(damaged, &back, &problem)) << damaged;
+  }
+}
+
+// The wash from a list: a saved preview, then a file changed, a file added, a file turned into a
+// link and an unchecked entry; the rest goes, and each of those stays and is reported.
+TEST(WashPreviewTest, AWashFromAListCarriesOutTheListAndSkipsWhatChanged) {
+  Machine m;
+  m.program.settings.WindowsOptions[3] = true;  // temporary files
+  m.program.settings.WindowsOptions[1] = true;  // run history (a protected key)
+  m.system.PutFile("C:\\Temp\\sub\\grown.txt", "g");
+  m.system.PutFile("C:\\Temp\\sub\\linked.txt", "l");
+  m.system.PutFile("C:\\Temp\\keepme.txt", "k");
+  WashPreview preview = PreviewWash(m.program);
+  for (PreviewAction& action : preview.Items()[0].actions) {
+    if (action.path == "C:\\Temp\\keepme.txt") action.checked = false;
+  }
+  WashPreview list;
+  std::string problem;
+  ASSERT_TRUE(WashPreview::FromText(preview.ToText(), &list, &problem)) << problem;
+
+  m.system.PutFile("C:\\Temp\\sub\\grown.txt", "grown since");
+  m.system.PutFile("C:\\Temp\\new.txt", "new");
+  m.system.PutFile("C:\\Temp\\other\\unlisted.txt", "u");
+  m.system.UnlockFile("C:\\Temp\\busy.txt");  // listed nowhere: the preview knew it was in use
+  m.system.MakeFileLink("C:\\Temp\\sub\\linked.txt", "C:\\Outside\\kept.txt", true);
+
+  MemoryLogView log;
+  m.program.reporter.Log().SetView(&log);
+  const ListWashReport report = WashFromList(m.program, list);
+  EXPECT_EQ(0u, report.failed);
+  for (const char* gone : {"C:\\Temp\\a.txt", "C:\\Temp\\ro.dat", "C:\\Temp\\index.dat",
+                           "C:\\Temp\\sub\\deep.txt", "C:\\Temp\\own-link.txt"}) {
+    EXPECT_FALSE(m.system.Exists(gone)) << gone;
+  }
+  for (const char* kept :
+       {"C:\\Temp\\sub\\grown.txt", "C:\\Temp\\sub\\linked.txt", "C:\\Temp\\keepme.txt",
+        "C:\\Temp\\new.txt", "C:\\Temp\\busy.txt", "C:\\Temp\\other\\unlisted.txt",
+        "C:\\Outside\\kept.txt", "C:\\Outside\\inner\\x.txt"}) {
+    EXPECT_TRUE(m.system.Exists(kept)) << kept;
+  }
+  EXPECT_FALSE(m.system.Exists("C:\\Temp\\elsewhere"));  // the folder link itself was listed
+  const auto logged = [&log](const std::string& text) {
+    for (const std::string& line : log.Lines()) {
+      if (line.find(text) != std::string::npos) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(logged("Skipped, changed since the preview: C:\\Temp\\sub\\grown.txt"));
+  EXPECT_TRUE(logged("Skipped, now a link: C:\\Temp\\sub\\linked.txt"));
+  EXPECT_FALSE(logged("C:\\Temp\\new.txt"));  // the temporary folder itself is not removed
+  EXPECT_TRUE(logged("Skipped, kept, it holds what stays: C:\\Temp\\sub"));
+  EXPECT_FALSE(logged("keepme"));
+  EXPECT_EQ(3u, report.skipped);
+  m.program.reporter.Log().SetView(nullptr);
+}
+
+TEST(WashPreviewTest, AFolderToBeRemovedThatGainedAFileIsKeptAndTheFileNamed) {
+  Machine m;
+  WriteWholeFile(m.system, m.program.values.ScriptsFolder + "s.txt", "folder C:\\Temp\\sub");
+  SaveScriptSelection(m.program, {"s"});
+  const WashPreview list = PreviewWash(m.program);
+  m.system.PutFile("C:\\Temp\\sub\\late.txt", "late");
+  MemoryLogView log;
+  m.program.reporter.Log().SetView(&log);
+  const ListWashReport report = WashFromList(m.program, list);
+  m.program.reporter.Log().SetView(nullptr);
+  EXPECT_FALSE(m.system.Exists("C:\\Temp\\sub\\deep.txt"));
+  EXPECT_TRUE(m.system.Exists("C:\\Temp\\sub\\late.txt"));
+  EXPECT_EQ(1u, report.skipped);  // the folder; the new file is no action of the list
+  bool named = false;
+  for (const std::string& line : log.Lines()) {
+    named = named ||
+            line.find("Skipped, not in the list: C:\\Temp\\sub\\late.txt") != std::string::npos;
+  }
+  EXPECT_TRUE(named);
+}
+
+TEST(WashPreviewTest, TheConsoleVerbsPreviewSaveAndWashFromTheList) {
+  Machine m;
+  m.program.settings.WindowsOptions[3] = true;
+  MemoryConsole console;
+  EXPECT_EQ(kExitOk, RunCli(m.program, {"wash", "--preview", "--save", "C:\\list.txt"}, console));
+  EXPECT_TRUE(m.system.Exists("C:\\Temp\\a.txt"));
+  ASSERT_FALSE(console.out.empty());
+  EXPECT_EQ("Windows: Temporary files: 5 files (15 bytes), 2 folders", console.out[0]);
+  EXPECT_EQ(kExitAborted, RunCli(m.program, {"wash", "--from-list", "C:\\list.txt"}, console));
+  EXPECT_TRUE(m.system.Exists("C:\\Temp\\a.txt"));
+  EXPECT_EQ(kExitOk, RunCli(m.program, {"wash", "--from-list", "C:\\list.txt", "--yes"}, console));
+  EXPECT_FALSE(m.system.Exists("C:\\Temp\\a.txt"));
+  EXPECT_EQ(kExitUsage, RunCli(m.program, {"wash", "--save", "C:\\x.txt"}, console));
+  EXPECT_EQ(kExitUsage, RunCli(m.program, {"wash", "--preview", "--from-list", "x"}, console));
+  EXPECT_EQ(kExitFailed, RunCli(m.program, {"wash", "--from-list", "C:\\none.txt"}, console));
+}
+
+}  // namespace
+}  // namespace nimbra

@@ -1,0 +1,102 @@
+// The wash preview: what a wash would do, item by item, found by running the wash itself over a
+// system that records instead of changing; its text form; and a wash that carries out exactly
+// the actions of such a list.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/preview_system.h"
+#include "app/system.h"
+
+namespace nimbra {
+
+class Program;
+
+enum class PreviewActionKind {
+  kDeleteFile,     // `mode` says how: Simple, Irrecoverable (a zero pass first) or RecycleBin
+  kZeroFile,       // one zero pass; the file stays
+  kSetAttributes,  // the file stays with `attributes`
+  kRemoveFolder,
+  kCreateFolder,
+  kMoveFile,     // to `name`
+  kChangeFile,   // contents or times written in a way a list cannot repeat
+  kDeleteValue,  // registry value `name` of key `path` ("HKEY_CURRENT_USER\...")
+  kDeleteKey,
+  kSetValue,
+  kCreateKey,
+  kEmptyClipboard,
+};
+
+struct PreviewAction {
+  PreviewActionKind kind = PreviewActionKind::kDeleteFile;
+  std::string path;        // file, folder or registry key
+  std::string name;        // registry value, or where a file moves
+  uint64_t size = 0;       // a file's size when previewed
+  uint64_t writeTime = 0;  // a file's last write when previewed (FILETIME)
+  uint32_t attributes = 0;
+  int mode = 0;         // DeleteMode of a file deletion
+  bool link = false;    // the path is a link itself: only the link goes
+  RegValue value;       // what kSetValue writes
+  bool checked = true;  // unchecked entries are neither saved nor carried out
+};
+
+// The actions of one wash item, in the order the wash takes them.
+struct PreviewItem {
+  std::string group;
+  std::string item;
+  std::vector<PreviewAction> actions;
+};
+
+struct PreviewCounts {
+  size_t files = 0;     // files deleted, zeroed or changed
+  uint64_t bytes = 0;   // their sizes together
+  size_t folders = 0;   // folders removed or made
+  size_t registry = 0;  // registry values and keys
+  size_t other = 0;
+  size_t Actions() const { return files + folders + registry + other; }
+};
+
+class WashPreview {
+ public:
+  // Groups recorded changes by item and folds the steps of one file deletion (attributes
+  // cleared, a zero pass, the delete) into one action.
+  static WashPreview FromChanges(const std::vector<RecordedChange>& changes);
+
+  std::vector<PreviewItem>& Items() { return items_; }
+  const std::vector<PreviewItem>& Items() const { return items_; }
+  // Checked actions only.
+  static PreviewCounts CountsOf(const PreviewItem& item);
+  PreviewCounts Total() const;
+
+  // The saved form: checked actions only, one line each, readable as ASCII in any code page.
+  std::string ToText() const;
+  // False (with a reason) when the text is no saved wash list.
+  static bool FromText(const std::string& text, WashPreview* preview, std::string* problem);
+
+  // The list as the console prints it: each item with its counts, then its actions.
+  std::vector<std::string> Describe() const;
+
+ private:
+  std::vector<PreviewItem> items_;
+};
+
+// Runs the whole wash (every checked item, the selected scripts) over a recording layer of the
+// program's system: nothing is changed, and what would be is returned.
+WashPreview PreviewWash(Program& program);
+
+// What became of a wash from a list.
+struct ListWashReport {
+  size_t done = 0;
+  size_t skipped = 0;  // changed since the preview, or not carried out to keep something unlisted
+  size_t failed = 0;
+};
+
+// Carries out the checked actions of the list and nothing else, in its order, through the wash's
+// own deletion (the item's deletion mode, links never followed). An entry that changed since the
+// preview (size or time, now a link, gone) is skipped, and so is a folder or key that holds
+// anything that is not removed with it; each skip is written to the activity log.
+ListWashReport WashFromList(Program& program, const WashPreview& list);
+
+}  // namespace nimbra
