@@ -3,6 +3,7 @@
 
 #include "protect/encryption_page.h"
 #include "protect/wipe_page.h"
+#include "scripts/script_page.h"
 #include "wash/ie_page.h"
 #include "wash/other_page.h"
 #include "wash/windows_page.h"
@@ -19,6 +20,8 @@ const ui::WindowDesign* PageDesign(int page) {
       return OtherPageDesign().controls.empty() ? nullptr : &OtherPageDesign();
     case 3:
       return &EncryptionPageDesign();
+    case 5:
+      return &ScriptsPageDesign();
     case 7:
       return &WipePageDesign();
     default:

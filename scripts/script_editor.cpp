@@ -22,7 +22,65 @@ size_t CharacterCount(const std::string& text) {
   return count;
 }
 
+ui::WindowDesign MakeDesign() {
+  using ui::DesignKind;
+  using ui::DialogControl;
+  constexpr int kWidth = 520;
+  constexpr int kLeft = 16;
+  constexpr int kRight = kWidth - kLeft;
+  constexpr int kFieldLeft = 96;
+  ui::WindowDesign design;
+  design.name = "frmScript";
+  design.caption = "Edit script";
+  design.width = kWidth;
+  design.height = 480;
+  auto& c = design.controls;
+  const auto label = [&c](const char* name, int index, const ui::Box& box, const char* caption,
+                          const char* more = "") {
+    c.push_back(
+        DialogControl(name, index, DesignKind::kLabel, box,
+                      std::string("Caption=") + caption + "\nBorder=0\nTextAlign=0" + more));
+  };
+  ui::AddDialogHeader(c, kWidth, "Edit script:");
+  label("lblScr", 0, {kLeft, 66, 40, 16}, "Name:");
+  c.push_back(DialogControl("txtName", -1, DesignKind::kTextBox,
+                            {kLeft + 40 + kScriptNameGap, 63,
+                             kWidth - ui::kDialogMargin - (kLeft + 40 + kScriptNameGap), 20}));
+  c.push_back(DialogControl("fhScr", 0, DesignKind::kHeader,
+                            {ui::kDialogMargin, 94, kWidth - 2 * ui::kDialogMargin, 18},
+                            "Caption=Script source:"));
+  c.push_back(DialogControl("txtSrc", -1, DesignKind::kTextBox, {kLeft, 118, kRight - kLeft, 180},
+                            "MultiLine=-1\nScrollBars=2"));
+  label("lblCaret", -1, {kRight - 140, 300, 140, 14}, "Ln 1, Col 1", "\nTextAlign=2");
+  c.push_back(DialogControl("fhScr", 1, DesignKind::kHeader,
+                            {ui::kDialogMargin, 318, kWidth - 2 * ui::kDialogMargin, 18},
+                            "Caption=Add commands:"));
+  label("lblScr", 1, {kLeft, 346, 76, 16}, "Command:");
+  c.push_back(DialogControl("cmbCmd", -1, DesignKind::kComboBox, {kFieldLeft, 342, 120, 160}));
+  label("lblScr", 2, {kLeft, 372, 76, 16}, "Parameters:");
+  c.push_back(DialogControl("txtParam", -1, DesignKind::kTextBox,
+                            {kFieldLeft, 369, kRight - kFieldLeft - 30, 20}));
+  c.push_back(DialogControl("fbBrowse", -1, DesignKind::kFlatButton, {kRight - 24, 369, 24, 20},
+                            "Caption=..."));
+  c.push_back(
+      DialogControl("flHelp", -1, DesignKind::kLabel, {kLeft, 398, kRight - kLeft - 92, 34},
+                    "Caption=\nBorder=0\nTextAlign=0\nMultiline=-1\nPadding_X=4\nPadding_Y=3"));
+  c.push_back(DialogControl("fbInsert", -1, DesignKind::kFlatButton, {kRight - 84, 398, 84, 24},
+                            "Caption=&Insert"));
+  ui::AddDialogButtons(c, kWidth, 446);
+  for (ui::ControlDesign& control : c) {
+    if (control.name != "fbOK") continue;
+    control.properties = ReplaceAll(control.properties, "\nDefaultOK=-1", "");
+  }
+  return design;
+}
+
 }  // namespace
+
+const ui::WindowDesign& ScriptEditorDesign() {
+  static const ui::WindowDesign design = MakeDesign();
+  return design;
+}
 
 const std::vector<std::string>& ScriptCommandWords() {
   static const std::vector<std::string> words = {"file",   "folder", "regval",

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/window_design.h"
+
 namespace nimbra {
 
 class Program;
@@ -14,6 +16,12 @@ class ScriptPage;
 
 // The command words the builder offers, in its list's order.
 const std::vector<std::string>& ScriptCommandWords();
+
+// The editor's window as designed. Its OK button takes no Enter: Enter breaks lines in the
+// source, and in the parameter box it inserts the command.
+const ui::WindowDesign& ScriptEditorDesign();
+// The space between "Name:" and the name box, which reaches the window's right margin.
+inline constexpr int kScriptNameGap = 10;
 
 class ScriptEditor {
  public:

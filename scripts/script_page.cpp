@@ -1,6 +1,8 @@
 // The Scripts page without its window.
 #include "scripts/script_page.h"
 
+#include <iterator>
+
 #include "app/file_search.h"
 #include "app/paths.h"
 #include "app/program.h"
@@ -8,6 +10,101 @@
 #include "app/text.h"
 
 namespace nimbra {
+namespace {
+
+constexpr int kButtonWidth = 85;
+constexpr int kButtonHeight = 22;
+constexpr int kButtonGap = 5;
+// The gap between the list and the buttons beside it, and between the status and the buttons.
+constexpr int kListGap = 10;
+
+ui::ControlDesign Inside(const char* parent, ui::ControlDesign control) {
+  control.parent = parent;
+  return control;
+}
+
+ui::WindowDesign MakeDesign() {
+  using ui::DesignKind;
+  using ui::PageControl;
+  ui::WindowDesign design;
+  design.name = "frmMain";
+  auto& c = design.controls;
+  c.push_back(PageControl("fhHdr", 6, DesignKind::kHeader, {5, 6, 520, 18},
+                          "Caption=Choose scripts you want to be executed during the washing:"));
+  c.push_back(PageControl("lbScripts", -1, DesignKind::kCheckList, {14, 30, 417, 108}));
+  const char* const buttons[][2] = {{"fbScrNew", "New..."},
+                                    {"fbScrDel", "Remove"},
+                                    {"fbScrEdit", "Edit..."},
+                                    {"fbScrRun", "Run"},
+                                    {"fbScrReload", "Reload"}};
+  const int column = static_cast<int>(std::size(buttons)) * (kButtonHeight + kButtonGap);
+  c.push_back(PageControl("picScrBut", -1, DesignKind::kPictureBox,
+                          {441, 30, kButtonWidth, column - kButtonGap}));
+  for (int i = 0; i < static_cast<int>(std::size(buttons)); ++i) {
+    c.push_back(Inside(
+        "picScrBut", PageControl(buttons[i][0], -1, DesignKind::kFlatButton,
+                                 {0, i * (kButtonHeight + kButtonGap), kButtonWidth, kButtonHeight},
+                                 std::string("Caption=") + buttons[i][1])));
+  }
+  c.push_back(PageControl("fbScrSelAll", -1, DesignKind::kFlatButton,
+                          {14, 143, kButtonWidth, kButtonHeight}, "Caption=Select all"));
+  c.push_back(PageControl("fbScrSel0", -1, DesignKind::kFlatButton,
+                          {14 + kButtonWidth + kButtonGap, 143, kButtonWidth, kButtonHeight},
+                          "Caption=Deselect all"));
+  c.push_back(PageControl("flScrStat", -1, DesignKind::kLabel, {251, 143, 180, kButtonHeight},
+                          "Caption=0 of 0 items selected\nBorder=0\nTextAlign=2\nVerticalAlign=4"));
+  c.push_back(PageControl("fhGen", 1, DesignKind::kHeader, {5, 175, 520, 18}, "Caption=Details:"));
+  c.push_back(PageControl("picScrDet", -1, DesignKind::kPictureBox, {0, 198, 531, 75}));
+  const char* const fields[] = {"Author:", "Version:", "Description:"};
+  for (int i = 0; i < static_cast<int>(std::size(fields)); ++i) {
+    const int top = 2 + 24 * i;
+    c.push_back(
+        Inside("picScrDet", PageControl("lblGen", 8 + i, DesignKind::kLabel, {14, top + 1, 80, 16},
+                                        std::string("Caption=") + fields[i] +
+                                            "\nBorder=0\nTextAlign=0\nVerticalAlign=4")));
+    // The value follows its label by 5 pixels, as the realignment after a language change puts it.
+    c.push_back(
+        Inside("picScrDet", PageControl("flScrDet", i, DesignKind::kLabel, {99, top, 427, 18},
+                                        "Caption=\nTextAlign=0\nVerticalAlign=4")));
+  }
+  // The value labels' context menu.
+  c.push_back(ui::ControlDesign{"mnuPopup1", -1, DesignKind::kMenu, "", 0, 0, 0, 0,
+                                ui::DesignUnit::kPixels, "Caption=Popup\nVisible=0"});
+  c.push_back(ui::ControlDesign{"mnuPopupCopy", -1, DesignKind::kMenu, "mnuPopup1", 0, 0, 0, 0,
+                                ui::DesignUnit::kPixels, "Caption=Copy text"});
+  return design;
+}
+
+}  // namespace
+
+const ui::WindowDesign& ScriptsPageDesign() {
+  static const ui::WindowDesign design = MakeDesign();
+  return design;
+}
+
+void ArrangeScriptsPage(ui::PageArrangement& arrangement) {
+  const ui::PageMetrics& metrics = arrangement.metrics();
+  arrangement.RightAlign("picScrBut");
+  const int buttons = arrangement.At("picScrBut").left;
+  ui::Box& list = arrangement.At("lbScripts");
+  list.width = buttons - list.left - kListGap;
+  ui::Box& status = arrangement.At("flScrStat");
+  status.left = buttons - status.width - kListGap;
+  arrangement.Stretch("fhGen", 1);
+  arrangement.Stretch("fhHdr", 6);
+  arrangement.StretchArray("flScrDet");
+  ui::Box& details = arrangement.At("picScrDet");
+  details.width = metrics.width;
+  if (metrics.height < kScriptsPageMinHeight) return;
+  details.top = metrics.height - details.height;
+  ui::Box& header = arrangement.At("fhGen", 1);
+  header.top = details.top - 5 - header.height;
+  ui::Box& selectAll = arrangement.At("fbScrSelAll");
+  selectAll.top = header.top - selectAll.height - kListGap;
+  arrangement.At("fbScrSel0").top = selectAll.top;
+  status.top = selectAll.top;
+  list.height = status.top - list.top - 5;
+}
 
 ScriptListKey ScriptListKeyAction(int virtualKey, bool shift) {
   constexpr int kReturn = 0x0D;

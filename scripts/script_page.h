@@ -8,10 +8,19 @@
 
 #include "scripts/script_file.h"
 #include "scripts/script_runner.h"
+#include "ui/page_layout.h"
+#include "ui/window_design.h"
 
 namespace nimbra {
 
 class Program;
+
+// The page as designed, and its layout: the buttons keep to the right edge and the list fills the
+// width beside them. From `kScriptsPageMinHeight` pixels on, the details keep to the bottom and
+// the list takes the height left; below it the page keeps its design places and scrolls.
+const ui::WindowDesign& ScriptsPageDesign();
+inline constexpr int kScriptsPageMinHeight = 273;
+void ArrangeScriptsPage(ui::PageArrangement& arrangement);
 
 struct ScriptListItem {
   std::string name;

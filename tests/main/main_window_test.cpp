@@ -15,6 +15,7 @@
 #include "lang/tips.h"
 #include "lang/window_entries.h"
 #include "main/main_pages.h"
+#include "scripts/script_editor.h"
 #include "wash/cookie_dialog.h"
 #include "wash/profile_dialog.h"
 
@@ -323,6 +324,7 @@ const std::map<std::string, const ui::WindowDesign*>& DialogDesigns() {
       {"[frmTip]", &TipDialogDesign()},
       {"[frmNSProfiles]", &ProfileDialogDesign(ProfileBrowser::kMozilla)},
       {"[frmOperaProfiles]", &ProfileDialogDesign(ProfileBrowser::kOpera)},
+      {"[frmScript]", &ScriptEditorDesign()},
   };
   return designs;
 }
