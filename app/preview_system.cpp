@@ -175,27 +175,39 @@ bool PreviewSystem::Exists(const std::string& path, uint32_t* attributes) {
   return GetAttributes(path, attributes) == kOk;
 }
 
+const DirEntry* PreviewSystem::ListedFile(const std::string& key) const {
+  const auto listing = listings_.find(ParentFolder(key));
+  if (listing == listings_.end()) return nullptr;
+  const auto entry = listing->second.find(FileNameOf(key));
+  return entry == listing->second.end() ? nullptr : &entry->second;
+}
+
 PreviewSystem::Found PreviewSystem::Find(const std::string& path) {
   Found found;
+  const std::string key = PathKey(path);
+  const auto written = contents_.find(key);
+  const DirEntry* listed = nullptr;
+  if (!added_.count(key)) {
+    found.error = GoneCode(key);
+    if (found.error != kOk) return found;
+    listed = ListedFile(key);
+  }
+  if (listed != nullptr) {
+    // A file of a listing just taken: its entry says all, without asking the system again.
+    const auto changed = attributes_.find(key);
+    found.attributes = changed != attributes_.end() ? changed->second : listed->attributes;
+    found.size = written != contents_.end() ? written->second.size : listed->size;
+    found.writeTime = listed->writeTime;
+    return found;
+  }
   found.error = GetAttributes(path, &found.attributes);
   if (found.error != kOk) return found;
-  const std::string key = PathKey(path);
   found.added = added_.count(key) > 0;
-  const auto written = contents_.find(key);
   if (written != contents_.end()) {
     found.size = written->second.size;
     return found;
   }
   if (found.added || (found.attributes & kAttrDirectory)) return found;
-  const auto listing = listings_.find(LowerCase(ParentFolder(key)));
-  if (listing != listings_.end()) {
-    const auto entry = listing->second.find(FileNameOf(key));
-    if (entry != listing->second.end()) {
-      found.size = entry->second.size;
-      found.writeTime = entry->second.writeTime;
-      return found;
-    }
-  }
   uint64_t created = 0;
   uint64_t accessed = 0;
   real_.GetFileTimes(path, &created, &accessed, &found.writeTime);

@@ -172,6 +172,8 @@ class PreviewSystem : public System {
   bool HasBelow(const std::set<std::string>& keys, const std::string& folderKey) const;
   bool Exists(const std::string& path, uint32_t* attributes);
   Found Find(const std::string& path);
+  // The entry of a file in a listing kept from its folder; null when none is kept.
+  const DirEntry* ListedFile(const std::string& key) const;
   // 32 when the file underneath is held open without sharing; 0 otherwise.
   int LockCode(const std::string& path);
   void Remove(const std::string& key);
