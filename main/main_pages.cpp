@@ -1,6 +1,7 @@
 // Which design each page of the main window has.
 #include "main/main_pages.h"
 
+#include "autorun/autorun_page.h"
 #include "protect/encryption_page.h"
 #include "protect/wipe_page.h"
 #include "scripts/script_page.h"
@@ -20,6 +21,8 @@ const ui::WindowDesign* PageDesign(int page) {
       return OtherPageDesign().controls.empty() ? nullptr : &OtherPageDesign();
     case 3:
       return &EncryptionPageDesign();
+    case 4:
+      return &AutorunPageDesign();
     case 5:
       return &ScriptsPageDesign();
     case 7:

@@ -1,6 +1,7 @@
 // The main window's pages.
 #include "main/main_pages_win32.h"
 
+#include "autorun/autorun_page_win32.h"
 #include "protect/encryption_page_win32.h"
 #include "protect/wipe_page_win32.h"
 #include "wash/cookie_dialog_win32.h"
@@ -33,6 +34,8 @@ std::unique_ptr<ui::PageWindow> MakePage(int page, Program& program) {
     }
     case 3:
       return std::make_unique<EncryptionPageWindow>(program);
+    case 4:
+      return std::make_unique<AutorunPageWindow>(program);
     case 7:
       return std::make_unique<WipePage>(program);
     default:

@@ -746,6 +746,15 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         }
       }
       break;
+    case WM_NOTIFY: {
+      LRESULT result = 0;
+      for (const auto& page : pageWindows_) {
+        if (page != nullptr && page->Notify(*reinterpret_cast<const NMHDR*>(lParam), &result)) {
+          return result;
+        }
+      }
+      break;
+    }
     case WM_CLOSE:
       Unload();
       ::DestroyWindow(hwnd());

@@ -22,6 +22,11 @@ class PageWindow {
   void Layout(bool horizontal, bool vertical, bool scrolling);
   // A notification of one of the page's standard controls; true when the page handled it.
   virtual bool Command(HWND control, int code) { return control == nullptr && code < 0; }
+  // A notification of one of the page's common controls (a list view's, say); true when the
+  // page handled it, with the answer in *result.
+  virtual bool Notify(const NMHDR& header, LRESULT* result) {
+    return header.hwndFrom == nullptr && result == nullptr;
+  }
 
   const WindowDesign& design() const { return design_; }
   BuiltWindow& built() { return built_; }

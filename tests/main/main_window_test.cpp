@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/text.h"
+#include "autorun/autorun_add_dialog.h"
 #include "lang/about_box.h"
 #include "lang/tips.h"
 #include "lang/window_entries.h"
@@ -320,6 +321,7 @@ TEST(WindowDesignFaults, EachFaultIsNamed) {
 const std::map<std::string, const ui::WindowDesign*>& DialogDesigns() {
   static const std::map<std::string, const ui::WindowDesign*> designs = {
       {"[frmCookies]", &CookieDialogDesign()},
+      {"[frmAutorunAdd]", &AutorunAddDialogDesign()},
       {"[frmAbout]", &AboutBoxDesign()},
       {"[frmTip]", &TipDialogDesign()},
       {"[frmNSProfiles]", &ProfileDialogDesign(ProfileBrowser::kMozilla)},
