@@ -1,6 +1,7 @@
 // The Autorun Manager page's design, layout and the work behind its controls.
 #include "autorun/autorun_page.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "app/program.h"
@@ -80,8 +81,12 @@ void ArrangeAutorunPage(ui::PageArrangement& arrangement) {
   arrangement.RightAlign("fbAutReset");
   ui::Box& apply = arrangement.At("fbAutApply");
   apply.left = arrangement.At("fbAutReset").left - apply.width - 5;
+  // The counter ends with the list, and gives way to Deselect all on a narrow page.
   ui::Box& counter = arrangement.At("flAutStat");
-  counter.left = list.left + list.width - counter.width;
+  const ui::Box& deselect = arrangement.At("fbAutDeselect");
+  const int listRight = list.left + list.width;
+  counter.left = std::max(listRight - counter.width, deselect.left + deselect.width + 5);
+  counter.width = std::max(listRight - counter.left, 0);
 
   // A page too low for its design scrolls, with every control at its design place.
   if (metrics.height < kAutorunPageHeight) return;

@@ -55,6 +55,17 @@ TEST(AutorunPageLayout, TallPagesGrowTheListAndKeepTheDetailsAtTheBottom) {
   }
 }
 
+TEST(AutorunPageLayout, TheCounterGivesWayToDeselectAllOnANarrowPage) {
+  ui::PageArrangement arrangement(AutorunPageDesign(), ui::kDesignTwipsPerPixel,
+                                  ui::PageMetrics{420, 250, 17, true});
+  ArrangeAutorunPage(arrangement);
+  const ui::Box deselect = arrangement.At("fbAutDeselect");
+  const ui::Box counter = arrangement.At("flAutStat");
+  const ui::Box list = arrangement.At("lbAutorun");
+  EXPECT_LT(deselect.left + deselect.width, counter.left);
+  EXPECT_EQ(list.left + list.width, counter.left + counter.width);
+}
+
 TEST(AutorunPageKeys, ListAndFieldKeys) {
   EXPECT_EQ(AutorunKey::kRemove, AutorunListKeyAction(0x2E));
   EXPECT_EQ(AutorunKey::kAdd, AutorunListKeyAction(0x6B));

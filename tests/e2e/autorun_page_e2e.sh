@@ -76,7 +76,8 @@ lacks_value() { ! has_value "$@"; }
 value_is() { # value_is KEY NAME DATA
   [ "$(wine_text reg query "$1" /v "$2" | sed -n "s/^ *$2 *REG_SZ *//p")" = "$3" ]
 }
-message_box() { xdotool search --onlyvisible --name '^Nimbra 2004$' | head -1; }
+message_box() { xdotool search --onlyvisible --name '^Nimbra 2004$' 2>/dev/null | head -1; }
+has_message_box() { [ -n "$(message_box)" ]; }
 answer_message_box() { # presses the box's default button (Yes, or OK)
   local box
   box=$(message_box)
@@ -143,7 +144,7 @@ screenshot_window "$shots/page-autorun.png" "$wid"
 
 pick_item Edited
 xdotool key Delete
-check "Delete asks before it removes" within 10 test -n "$(message_box)"
+check "Delete asks before it removes" within 10 has_message_box
 answer_message_box
 check "the removed value is gone" within 10 lacks_value "$run" Edited
 check "the other entries stay" has_value "$run" Seeded
