@@ -75,6 +75,9 @@ class Program {
 
   bool SettingsLoading = false;
   bool ModalDialogOpen = false;
+  // From the lock command's start until the lock screen or the screensaver has ended: the
+  // hot-key polling does nothing meanwhile.
+  bool LockActive = false;
 
   // Called after the program's own autorun entry changed, unless settings are loading.
   std::function<void()> refreshAutorunList;

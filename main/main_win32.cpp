@@ -5,6 +5,7 @@
 #include "app/win32_system_win32.h"
 #include "app/windows_support_win32.h"
 #include "lang/help.h"
+#include "lock/lock_screen_win32.h"
 #include "main/component_probe_win32.h"
 #include "main/main_window_win32.h"
 #include "main/program_load.h"
@@ -36,6 +37,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   actions.wash = [&program] {
     nimbra::StartWash(program, reinterpret_cast<HWND>(program.reporter.MainWindow()));
   };
+  actions.lock = [&program] { nimbra::LockComputer(program); };
   actions.help = [&program](const std::string& topic) { nimbra::ShowHelp(program, topic); };
   nimbra::MainWindow window(program, std::move(actions));
   if (!window.Load()) return 1;

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ googletest libgtest-dev libbenchmark-dev libssl-dev
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-tools
-  wine64 libwine-dev xvfb imagemagick xauth openbox xdotool x11-utils
+  wine64 libwine-dev xvfb imagemagick xauth openbox xdotool x11-utils xcompmgr
   nsis zip unzip
 )
 
