@@ -3,8 +3,9 @@
 # with a window manager: the real nimbra.exe driven with xdotool. A value seeded in the user's Run
 # key is disabled with its check box (moved to "Run-") and enabled again; the add dialog adds an
 # entry to the Run key and a link to the Startup folder; the registry entry is renamed and
-# re-targeted in the details with Apply, then removed with the Delete key. Every effect is read
-# from the prefix's registry and Startup folder. Screenshots of the page and the add dialog.
+# re-targeted in the details with Apply (and once more with Enter), then removed with the Delete
+# key. Every effect is read from the prefix's registry and Startup folder. Screenshots of the
+# page and the add dialog.
 # Usage: autorun_page_e2e.sh NIMBRA_CLI_EXE [HOLDER_EXE] WINE_LOADER
 #   nimbra.exe and ravlin.dll are taken from beside nimbra-cli.exe; the screenshots go to
 #   screenshots/ there (or to $NIMBRA_SCREENSHOTS).
@@ -138,6 +139,9 @@ type_into_lower 300 208 'C:\t\tool.exe /z'
 click_lower $((page_w - 5 - 75 - 5 - 37)) 273
 check "Apply renames the value" within 10 value_is "$run" Edited 'C:\t\tool.exe /z'
 check "the old name is gone" lacks_value "$run" Added
+type_into_lower 300 208 'C:\t\tool.exe /w'
+xdotool key Return
+check "Enter in a detail field applies" within 10 value_is "$run" Edited 'C:\t\tool.exe /w'
 xdotool mousemove 1020 760
 sleep 0.5
 screenshot_window "$shots/page-autorun.png" "$wid"
