@@ -2,6 +2,7 @@
 #include "main/main_pages.h"
 
 #include "autorun/autorun_page.h"
+#include "main/settings_page.h"
 #include "protect/encryption_page.h"
 #include "protect/wipe_page.h"
 #include "scripts/script_page.h"
@@ -25,6 +26,8 @@ const ui::WindowDesign* PageDesign(int page) {
       return &AutorunPageDesign();
     case 5:
       return &ScriptsPageDesign();
+    case kSettingsPage:
+      return &SettingsPageDesign();
     case 7:
       return &WipePageDesign();
     default:

@@ -2,6 +2,8 @@
 #include "main/main_pages_win32.h"
 
 #include "autorun/autorun_page_win32.h"
+#include "lock/password_dialog_win32.h"
+#include "main/settings_page_win32.h"
 #include "protect/encryption_page_win32.h"
 #include "protect/wipe_page_win32.h"
 #include "wash/cookie_dialog_win32.h"
@@ -36,6 +38,14 @@ std::unique_ptr<ui::PageWindow> MakePage(int page, Program& program) {
       return std::make_unique<EncryptionPageWindow>(program);
     case 4:
       return std::make_unique<AutorunPageWindow>(program);
+    case kSettingsPage: {
+      auto page = std::make_unique<SettingsPageWindow>(program);
+      SettingsPageWindow* shown = page.get();
+      page->changePassword = [&program, shown] {
+        RunPasswordDialog(program, ::GetAncestor(shown->container(), GA_ROOT));
+      };
+      return page;
+    }
     case 7:
       return std::make_unique<WipePage>(program);
     default:

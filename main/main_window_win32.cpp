@@ -11,6 +11,7 @@
 #include "lang/tip_window_win32.h"
 #include "lang/web_links.h"
 #include "main/main_pages_win32.h"
+#include "main/settings_page_win32.h"
 #include "ui/com_client_win32.h"
 #include "ui/container_win32.h"
 #include "ui/flat_button_win32.h"
@@ -58,6 +59,18 @@ class MainWindow::PositionListener : public SubclassClient {
   MainWindow& window_;
 };
 
+// The hot-key polling timer: a timer of the component library.
+class MainWindow::KeysTimer : public PollingTimer {
+ public:
+  explicit KeysTimer(std::function<void()> tick) : holder_(std::move(tick)) {}
+  bool Create() { return SUCCEEDED(holder_.Create()); }
+  void SetInterval(int milliseconds) override { holder_.SetInterval(milliseconds); }
+  int Interval() const override { return static_cast<int>(holder_.Interval()); }
+
+ private:
+  TimerHolder holder_;
+};
+
 MainWindow::MainWindow(Program& program, MainWindowActions actions)
     : program_(program), actions_(std::move(actions)) {}
 
@@ -96,6 +109,12 @@ bool MainWindow::Load() {
   program_.reporter.GetStatus().SetView(this);
   program_.reporter.SetMainWindow(reinterpret_cast<intptr_t>(hwnd()));
   program_.reporter.GetStatus().SetStatus(StatusReady);
+  CreatePolling();
+  if (auto* settings = dynamic_cast<SettingsPageWindow*>(pageWindows_[kSettingsPage].get())) {
+    settings->model().changeLanguage = [this](int index, const InterfaceHooks& hooks) {
+      ChangeLanguage(index, hooks);
+    };
+  }
 
   if (!program_.switches.NoSubclassing) {
     listener_ = std::make_unique<PositionListener>(*this);
@@ -697,6 +716,7 @@ void MainWindow::Unload() {
   if (listener_ != nullptr) listener_->DetachAll();
   if (localisation_ != nullptr) localisation_->ClearTooltips();
   tray_.RemoveTrayIcon();
+  ReleaseKeysTimer(program_);
   program_.reporter.Log().SetView(nullptr);
   program_.reporter.GetStatus().SetView(nullptr);
   Settings& settings = program_.settings;
@@ -710,6 +730,34 @@ void MainWindow::Unload() {
   settings.WindowW = saved.width;
   settings.WindowH = saved.height;
   SaveSettings(program_);
+}
+
+void MainWindow::CreatePolling() {
+  hotKeyActions_.washBusy = [this] { return program_.wash.WashBusy; };
+  hotKeyActions_.startWash = actions_.wash;
+  hotKeyActions_.lockActive = [this] { return program_.LockActive; };
+  hotKeyActions_.lockComputer = actions_.lock;
+  keysTimer_ = std::make_unique<KeysTimer>([this] { OnKeysTimer(program_, hotKeyActions_); });
+  if (!keysTimer_->Create()) {
+    keysTimer_.reset();
+    return;
+  }
+  CreateKeysTimer(program_, *keysTimer_);
+  // The key lists were filled before the timer existed: their verdict now.
+  UpdatePolling(program_, false);
+}
+
+void MainWindow::ChangeLanguage(int index, InterfaceHooks pageHooks) {
+  if (localisation_ == nullptr) return;
+  pageHooks.currentPage = pages_.current();
+  nimbra::ChangeLanguage(program_, *localisation_, index, pageHooks);
+  const int page = pages_.current();
+  if (page >= 0 && page < kPageCount) {
+    ShowHeader(page);
+    LayoutPage();
+  }
+  SetTrayShowCaption(::IsIconic(hwnd()) != FALSE);
+  ::DrawMenuBar(hwnd());
 }
 
 LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -7,9 +7,11 @@
 #include <memory>
 #include <string>
 
+#include "app/hot_key_polling.h"
 #include "app/program.h"
 #include "app/reporting.h"
 #include "lang/built_localisation_win32.h"
+#include "lang/language_list.h"
 #include "main/main_window.h"
 #include "ui/page_win32.h"
 #include "ui/tray_icon_win32.h"
@@ -41,6 +43,9 @@ class MainWindow : public ui::Window, private PageView, private LogView, private
   void ShowPage(int page);
   // Applies the language file in use to the window again.
   void ReloadInterface();
+  // Switches to the language at `index` of the language list and re-labels the whole window;
+  // `pageHooks` are what the page that offers the list redoes once the language is in.
+  void ChangeLanguage(int index, InterfaceHooks pageHooks);
   const ui::BuiltWindow& built() const { return built_; }
 
  protected:
@@ -48,6 +53,7 @@ class MainWindow : public ui::Window, private PageView, private LogView, private
 
  private:
   class PositionListener;
+  class KeysTimer;
 
   void SetUp();
   void ApplyColours();
@@ -70,6 +76,8 @@ class MainWindow : public ui::Window, private PageView, private LogView, private
   void AddTrayIcon();
   void OnPositionChanging(WINDOWPOS& position);
   void Unload();
+  // The timer that polls the wash and lock combinations, from the load to the unload.
+  void CreatePolling();
   int StatusHeight() const;
   int PaneBottomOnScreen() const;
 
@@ -113,6 +121,8 @@ class MainWindow : public ui::Window, private PageView, private LogView, private
   bool trayToggle_ = false;
   UINT restoreState_ = SW_SHOWNORMAL;
   bool unloaded_ = false;
+  HotKeyActions hotKeyActions_;
+  std::unique_ptr<KeysTimer> keysTimer_;
 };
 
 // The window of the program already running from the same program file, brought to the front;

@@ -1,0 +1,310 @@
+// The "Settings" page as designed (positions in twips at 15 twips per pixel) and its model.
+#include "main/settings_page.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/settings.h"
+#include "app/startup.h"
+
+namespace nimbra {
+namespace {
+
+using ui::DesignKind;
+
+// The check boxes that stand for one settings flag each.
+struct OptionBox {
+  const char* name;
+  bool Settings::*flag;
+};
+constexpr OptionBox kOptionBoxes[] = {
+    {"chbOptAutorun", &Settings::Autorun},
+    {"chbOptTips", &Settings::Tips},
+    {"chbOptHide", &Settings::Hide},
+    {"chbOptAutoclose", &Settings::WashAutoClose},
+    {"chbLockAlpha", &Settings::LockTransparency},
+    {"chbLockScrnsaver", &Settings::LockScreensaver},
+};
+
+// A hot-key row: its key list and its three modifier boxes.
+struct HotKeyRow {
+  HotKeyKind kind;
+  const char* label;
+  const char* list;
+  const char* modifiers[3];  // Shift, Ctrl, Alt
+};
+constexpr HotKeyRow kHotKeyRows[] = {
+    {HotKeyKind::kWash,
+     "- Wash computer:",
+     "cmbKeysWash",
+     {"chbWashShift", "chbWashCtrl", "chbWashAlt"}},
+    {HotKeyKind::kLock,
+     "- Lock computer:",
+     "cmbKeysLock",
+     {"chbLockShift", "chbLockCtrl", "chbLockAlt"}},
+    {HotKeyKind::kAbort,
+     "- Abort operation:",
+     "cmbKeysAbort",
+     {"chbAbortShift", "chbAbortCtrl", "chbAbortAlt"}},
+};
+constexpr Modifier kModifiers[] = {Modifier::kShift, Modifier::kCtrl, Modifier::kAlt};
+constexpr const char* kModifierCaptions[] = {"Shift", "Ctrl", "Alt"};
+
+// The deletion-mode lists cmbOptDel(0) to (2).
+constexpr const char* kDeleteModeList = "cmbOptDel";
+constexpr int Settings::*kDeleteModes[] = {
+    &Settings::WashDeleteMode,
+    &Settings::EncryptedDeleteMode,
+    &Settings::ScriptDeleteMode,
+};
+
+// The fields that keep their text as typed.
+struct NumberField {
+  const char* name;
+  std::string Settings::*text;
+};
+constexpr NumberField kNumberFields[] = {
+    {"txtAutClDelay", &Settings::WashAutoCloseDelay},
+    {"txtLockAlpha", &Settings::LockAlpha},
+};
+
+constexpr const char* kLanguageList = "cmbLang";
+// Windows 2000 is the first version that draws translucent windows.
+constexpr int kFirstTranslucentVersion = 5;
+
+template <typename Table>
+auto FindByName(const Table& table, const std::string& name) -> decltype(&table[0]) {
+  for (const auto& row : table) {
+    if (name == row.name) return &row;
+  }
+  return nullptr;
+}
+
+ui::WindowDesign MakeDesign() {
+  ui::WindowDesign design;
+  design.name = "frmMain";
+  auto& c = design.controls;
+  const auto header = [&c](int index, int top, const char* caption) {
+    c.push_back(ui::PageControl("fhOpt", index, DesignKind::kHeader, {5, top, 520, 18},
+                                std::string("Caption=") + caption));
+  };
+  const auto label = [&c](int index, const ui::Box& box, const std::string& caption) {
+    c.push_back(ui::PageControl("lblOpt", index, DesignKind::kLabel, box,
+                                "Caption=" + caption + "\nBorder=0\nTextAlign=0"));
+  };
+  const auto box = [&c](const char* name, const ui::Box& place, const std::string& caption) {
+    c.push_back(ui::PageControl(name, -1, DesignKind::kCheckBox, place, "Caption=" + caption));
+  };
+  // Each control beside a label starts where the language re-alignment puts it: the label's
+  // right edge and the rule's gap, so that the two never disagree.
+  header(0, 6, "General:");
+  box("chbOptAutorun", {14, 28, 500, 18}, "Run Nimbra on Windows startup");
+  box("chbOptTips", {14, 48, 500, 18}, "Show tips on startup");
+  box("chbOptHide", {14, 68, 500, 18}, "Hide window when minimized");
+  box("chbOptAutoclose", {14, 88, 500, 18},
+      "Automatically close Wash window when washing is completed");
+  label(9, {32, 111, 76, 16}, "Delay (ms):");
+  c.push_back(ui::PageControl("txtAutClDelay", -1, DesignKind::kTextBox, {113, 108, 50, 20}));
+  label(0, {14, 137, 70, 16}, "- Language:");
+  c.push_back(ui::PageControl(kLanguageList, -1, DesignKind::kComboBox, {91, 134, 160, 200}));
+  label(1, {14, 163, 270, 16}, "- Password for unlocking of the computer:");
+  c.push_back(ui::PageControl("fbRefreshLang", -1, DesignKind::kFlatButton, {291, 134, 80, 21},
+                              "Caption=Refresh"));
+  c.push_back(ui::PageControl("fbPassw", -1, DesignKind::kFlatButton, {291, 160, 80, 21},
+                              "Caption=Change..."));
+
+  header(1, 190, "Hot keys:");
+  c.push_back(ui::PageControl(kHotKeyPanel, -1, DesignKind::kPictureBox, {131, 212, 330, 72}));
+  for (int row = 0; row < 3; ++row) {
+    const HotKeyRow& keys = kHotKeyRows[row];
+    const int top = row * 24;
+    label(3 + row, {14, 215 + top, 110, 16}, keys.label);
+    ui::ControlDesign list =
+        ui::PageControl(keys.list, -1, DesignKind::kComboBox, {0, top, 130, 200});
+    list.parent = kHotKeyPanel;
+    c.push_back(list);
+    for (int m = 0; m < 3; ++m) {
+      ui::ControlDesign modifier = ui::PageControl(keys.modifiers[m], -1, DesignKind::kCheckBox,
+                                                   {140 + 58 * m, top + 2, 54, 18},
+                                                   std::string("Caption=") + kModifierCaptions[m]);
+      modifier.parent = kHotKeyPanel;
+      c.push_back(modifier);
+    }
+  }
+
+  header(2, 292, "Files deleting mode:");
+  const char* const modeLabels[] = {
+      "- When washing:", "- When deleting source file, that was encrypted:", "- From the scripts:"};
+  for (int i = 0; i < 3; ++i) {
+    label(6 + i, {14, 317 + 24 * i, 300, 16}, modeLabels[i]);
+    c.push_back(
+        ui::PageControl(kDeleteModeList, i, DesignKind::kComboBox, {321, 314 + 24 * i, 170, 200}));
+  }
+
+  header(3, 392, "Locking:");
+  box("chbLockAlpha", {14, 414, 500, 18},
+      "Enable lock screen transparency (Windows 2000/XP and above):");
+  label(2, {32, 437, 76, 16}, "Degree (%):");
+  c.push_back(ui::PageControl("txtLockAlpha", -1, DesignKind::kTextBox, {113, 434, 30, 20}));
+  box("chbLockScrnsaver", {14, 460, 500, 18}, "Start screensaver instead of locking the computer");
+  return design;
+}
+
+}  // namespace
+
+const ui::WindowDesign& SettingsPageDesign() {
+  static const ui::WindowDesign design = MakeDesign();
+  return design;
+}
+
+void ArrangeSettingsPage(ui::PageArrangement& arrangement) { arrangement.StretchArray("fhOpt"); }
+
+const std::vector<std::string>& DeleteModeDesignEntries() {
+  static const std::vector<std::string> entries = {"Simple", "Wipe", "To the Recycle Bin"};
+  return entries;
+}
+
+std::string NumberText(const std::string& text) {
+  // The number is what the text starts with: blanks, a sign, digits and one decimal point.
+  size_t end = 0;
+  while (end < text.size() && text[end] == ' ') ++end;
+  if (end < text.size() && (text[end] == '+' || text[end] == '-')) ++end;
+  bool digits = false;
+  bool point = false;
+  for (; end < text.size(); ++end) {
+    const char ch = text[end];
+    if (std::isdigit(static_cast<unsigned char>(ch))) {
+      digits = true;
+    } else if (ch == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (!digits) return "0";
+  const double value = std::strtod(text.substr(0, end).c_str(), nullptr);
+  char written[40];
+  std::snprintf(written, sizeof written, "%.15g", value == 0 ? 0.0 : value);
+  return written;
+}
+
+SettingsPage::SettingsPage(Program& program, SettingsPageView& view)
+    : program_(program), view_(view) {}
+
+void SettingsPage::Show() {
+  const Settings& settings = program_.settings;
+  for (const OptionBox& box : kOptionBoxes) view_.SetChecked(box.name, settings.*box.flag);
+  for (const NumberField& field : kNumberFields) view_.SetText(field.name, settings.*field.text);
+  ShowEnableRules();
+
+  std::array<KeyListState, 3> lists;
+  const HotKeySetting* saved[] = {&settings.WashKey, &settings.LockKey, &settings.AbortKey};
+  for (size_t row = 0; row < lists.size(); ++row) {
+    lists[row].entries = KeyListEntries(kHotKeyRows[row].kind, program_.strings);
+    lists[row].position = saved[row]->position;
+    lists[row].shift = saved[row]->shift;
+    lists[row].ctrl = saved[row]->ctrl;
+    lists[row].alt = saved[row]->alt;
+  }
+  ShowKeyLists(lists);
+
+  for (int i = 0; i < 3; ++i) {
+    view_.SelectEntry(kDeleteModeList, i, settings.*kDeleteModes[i]);
+  }
+  ListLanguages();
+}
+
+void SettingsPage::ShowEnableRules() {
+  const Settings& settings = program_.settings;
+  const bool translucent = program_.values.OsMajorVersion >= kFirstTranslucentVersion;
+  view_.SetEnabled("chbLockAlpha", translucent);
+  view_.SetEnabled("txtLockAlpha", translucent && settings.LockTransparency);
+  view_.SetEnabled("txtAutClDelay", settings.WashAutoClose);
+}
+
+bool SettingsPage::BoxClicked(const std::string& name, bool checked) {
+  if (const OptionBox* box = FindByName(kOptionBoxes, name)) {
+    if (box->flag == &Settings::Autorun) {
+      SetStartWithWindows(program_, checked);
+    } else {
+      program_.settings.*box->flag = checked;
+    }
+    ShowEnableRules();
+    return true;
+  }
+  for (const HotKeyRow& row : kHotKeyRows) {
+    for (size_t m = 0; m < 3; ++m) {
+      if (name != row.modifiers[m]) continue;
+      SetHotKeyModifier(program_, row.kind, kModifiers[m], checked);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool SettingsPage::EntryPicked(const std::string& name, int index, int position) {
+  if (position < 0) return false;
+  for (const HotKeyRow& row : kHotKeyRows) {
+    if (name != row.list) continue;
+    SelectHotKey(program_, row.kind, position);
+    return true;
+  }
+  if (name == kDeleteModeList && index >= 0 && index < 3) {
+    program_.settings.*kDeleteModes[index] = position;
+    return true;
+  }
+  if (name == kLanguageList) {
+    InterfaceHooks hooks;
+    hooks.showKeyLists = [this](const std::array<KeyListState, 3>& lists) { ShowKeyLists(lists); };
+    hooks.reselectDeleteModes = [this] { ReselectDeleteModes(); };
+    if (changeLanguage) changeLanguage(position, hooks);
+    return true;
+  }
+  return false;
+}
+
+bool SettingsPage::TextChanged(const std::string& name, const std::string& text) {
+  const NumberField* field = FindByName(kNumberFields, name);
+  if (field == nullptr) return false;
+  program_.settings.*field->text = text;
+  return true;
+}
+
+bool SettingsPage::TextLeft(const std::string& name) {
+  const NumberField* field = FindByName(kNumberFields, name);
+  if (field == nullptr) return false;
+  const std::string number = NumberText(view_.Text(name));
+  program_.settings.*field->text = number;
+  if (view_.Text(name) != number) view_.SetText(name, number);
+  return true;
+}
+
+void SettingsPage::ListLanguages() {
+  const LanguageList list = nimbra::ListLanguages(program_);
+  view_.FillList(kLanguageList, -1, list.names, list.selected);
+}
+
+void SettingsPage::ShowKeyLists(const std::array<KeyListState, 3>& lists) {
+  for (size_t row = 0; row < lists.size(); ++row) {
+    const KeyListState& state = lists[row];
+    std::vector<std::string> texts;
+    for (const KeyListEntry& entry : state.entries) texts.push_back(entry.text);
+    view_.FillList(kHotKeyRows[row].list, -1, texts, state.position);
+    const bool checked[] = {state.shift, state.ctrl, state.alt};
+    for (size_t m = 0; m < 3; ++m) view_.SetChecked(kHotKeyRows[row].modifiers[m], checked[m]);
+  }
+}
+
+// The session's modes, like the session's hot keys, survive the change: the settings file holds
+// only what the previous run saved.
+void SettingsPage::ReselectDeleteModes() {
+  for (int i = 0; i < 3; ++i) {
+    int& mode = program_.settings.*kDeleteModes[i];
+    const int last = view_.EntryCount(kDeleteModeList, i) - 1;
+    if (mode > last) mode = last < 0 ? 0 : last;
+    view_.SelectEntry(kDeleteModeList, i, mode);
+  }
+}
+
+}  // namespace nimbra
