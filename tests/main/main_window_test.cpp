@@ -15,6 +15,8 @@
 #include "lang/about_box.h"
 #include "lang/tips.h"
 #include "lang/window_entries.h"
+#include "lock/lock_screen.h"
+#include "lock/password_dialog.h"
 #include "main/main_pages.h"
 #include "scripts/script_editor.h"
 #include "wash/cookie_dialog.h"
@@ -324,6 +326,8 @@ const std::map<std::string, const ui::WindowDesign*>& DialogDesigns() {
       {"[frmAutorunAdd]", &AutorunAddDialogDesign()},
       {"[frmAbout]", &AboutBoxDesign()},
       {"[frmTip]", &TipDialogDesign()},
+      {"[frmLock]", &LockScreenDesign()},
+      {"[frmPassword]", &PasswordDialogDesign()},
       {"[frmNSProfiles]", &ProfileDialogDesign(ProfileBrowser::kMozilla)},
       {"[frmOperaProfiles]", &ProfileDialogDesign(ProfileBrowser::kOpera)},
       {"[frmScript]", &ScriptEditorDesign()},

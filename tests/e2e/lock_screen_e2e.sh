@@ -1,0 +1,209 @@
+#!/usr/bin/env bash
+# Whole-program scenario of the lock screen under Wine, on a virtual screen of its own with a
+# window manager: the real nimbra.exe driven with xdotool. The password is set in the "Change
+# password" dialog of the Settings page; the lock screen comes from the navigation button, covers
+# the screen, keeps a wrong password out with its error and stays up through Alt+Tab and Alt+F4;
+# the right password closes it, after which the lock combination (held while Notepad has the
+# focus) locks again. Degree 25 gives a translucent screen of alpha 191, and a screensaver that
+# cannot start leaves error -12 in the log and locks. Saves screenshots of the dialog and of the
+# opaque and translucent lock screens.
+# Usage: lock_screen_e2e.sh NIMBRA_CLI_EXE WINE_LOADER
+#   nimbra.exe and ravlin.dll are taken from beside nimbra-cli.exe; the screenshots go to
+#   screenshots/ there (or to $NIMBRA_SCREENSHOTS).
+set -uo pipefail
+build=$(cd "$(dirname "$1")" && pwd)
+wine=$2
+here=$(cd "$(dirname "$0")" && pwd)
+shots=${NIMBRA_SCREENSHOTS:-$build/screenshots}
+
+source "$here/desktop.sh"
+
+c="$WINEPREFIX/drive_c"
+dir="$c/Nimbra"
+ini="$dir/nimbra.ini"
+title='Nimbra 2004 / 1.00.425'
+locked='Nimbra 2004 - Computer locked'
+dialog_title='Change password'
+menu_bar=19
+password='Open Sesame 7'
+
+mkdir -p "$dir" "$shots"
+cp "$build/nimbra.exe" "$build/ravlin.dll" "$dir/"
+[ -d "$here/../../data" ] && cp -r "$here/../../data" "$dir/Data"
+
+# A section of the settings file, one "key=value" a line.
+section() {
+  tr -d '\r' <"$ini" | awk -v name="[$1]" '/^\[/ { inside = ($0 == name) } inside && !/^\[/'
+}
+stored_password() { section General | sed -n 's/^LockPassw=//p'; }
+
+# The settings of a run: the Settings page shown, the lock combination Ctrl+F10, the lock options
+# given, and the password stored so far.
+write_settings() { # write_settings TRANSPARENCY ALPHA SCREENSAVER
+  local stored=""
+  [ -f "$ini" ] && stored=$(stored_password)
+  {
+    printf '[General]\r\nLockPassw=%s\r\n' "$stored"
+    printf '[Interface]\r\nPage_Index=6\r\nTips=0\r\nWindow_X=0\r\nWindow_Y=0\r\n'
+    printf 'Window_W=705\r\nWindow_H=543\r\nResolution=1024x768\r\n'
+    printf '[Options:Keys]\r\nLock_Key=9\r\nLock_Ctrl=1\r\nLock_Shift=0\r\nLock_Alt=0\r\n'
+    printf '[Options:Locking]\r\nTransparency=%s\r\nAlpha=%s\r\nScreensaver=%s\r\n' "$1" "$2" "$3"
+  } >"$ini.new" && mv "$ini.new" "$ini"
+}
+
+pid=""
+wid=""
+start() {
+  "$wine" 'C:\Nimbra\nimbra.exe' >/dev/null 2>&1 &
+  pid=$!
+  wid=$(timeout 60 xdotool search --sync --onlyvisible --name "^$title\$" | head -1)
+  [ -n "$wid" ] && within 10 framed "$wid" || echo "FAILED to see the main window"
+  timeout 10 xdotool windowactivate --sync "$wid" >/dev/null 2>&1
+  # The page is drawn whole before anything on it is clicked.
+  local previous current
+  previous=$(window_pixels "$wid")
+  for _ in $(seq 1 40); do
+    sleep 0.25
+    current=$(window_pixels "$wid")
+    [ "$current" = "$previous" ] && break
+    previous=$current
+  done
+}
+close() {
+  timeout 20 xdotool windowactivate --sync "$wid" key alt+F4 >/dev/null 2>&1
+  within 30 ended "$pid" || echo "FAILED: the program did not end"
+  wait "$pid" 2>/dev/null
+}
+click_main() { # click_main CLIENT_X CLIENT_Y
+  xdotool mousemove --window "$wid" "$1" $(($2 + menu_bar)) click 1
+}
+lock_window() { xdotool search --onlyvisible --name "^$locked\$" | head -1; }
+lock_shown() { [ -n "$(lock_window)" ]; }
+lock_gone() { ! lock_shown; }
+# Still up a while after something tried to end it.
+stays_locked() { ! within 3 lock_gone; }
+error_shown() { xdotool search --onlyvisible --name '^Nimbra 2004$' >/dev/null; }
+error_gone() { ! error_shown; }
+# The lock window's place and size on the X screen.
+covers_screen() {
+  local info
+  info=$(xwininfo -id "$(lock_window)")
+  grep -q 'Absolute upper-left X: *0$' <<<"$info" && grep -q 'Absolute upper-left Y: *0$' <<<"$info" &&
+    grep -q 'Width: 1024$' <<<"$info" && grep -q 'Height: 768$' <<<"$info"
+}
+type_password() { # type_password TEXT: replaces the field's text and presses Enter
+  # Into the field, as its user clicks it: the lock may have come while another program had the
+  # keyboard.
+  xdotool mousemove 200 85 click 1
+  xdotool key --repeat 40 --delay 5 BackSpace
+  xdotool type --delay 20 "$1"
+  xdotool key Return
+}
+screenshot_screen() {
+  xdotool mousemove 1020 760
+  wait_redrawn root "$(window_pixels root)" || true
+  import -window root +repage -strip "$1"
+}
+lock_by_button() { click_main 80 $((5 + 1 + 49 + 12)); }
+
+# --- The password, set in the dialog of the Settings page's Change... button. Without a password
+# the current-password field is disabled and the caret starts in the new one.
+write_settings 0 25 0
+start
+click_main $((158 + 298)) $((78 + 170))
+dialog=""
+dialog_shown() { dialog=$(xdotool search --onlyvisible --name "^$dialog_title\$" | head -1) && [ -n "$dialog" ]; }
+if check "Change... opens the password dialog" within 20 dialog_shown; then
+  within 10 framed "$dialog"
+  timeout 10 xdotool windowactivate --sync "$dialog" >/dev/null 2>&1
+  xdotool type --delay 20 "$password"
+  xdotool key Tab
+  xdotool type --delay 20 "$password"
+  xdotool mousemove 1020 760
+  wait_redrawn "$dialog" "" >/dev/null
+  screenshot_window "$shots/dialog-password.png" "$dialog"
+  xdotool key Return
+  check "OK closes the dialog" within 10 title_gone "^$dialog_title\$"
+fi
+check "the password is stored enciphered (32 digits)" within 5 test "$(stored_password | wc -c)" -eq 33
+
+# --- The lock from the navigation button: the whole screen, above the main window.
+lock_by_button
+check "the navigation button locks" within 20 lock_shown
+check "the lock screen covers the whole screen" covers_screen
+screenshot_screen "$shots/lock-screen.png"
+check "the lock screen shows opaque" test -z "$(xprop -id "$(lock_window)" _NET_WM_WINDOW_OPACITY | grep -o '= .*')"
+
+# A wrong password: the error box, the screen kept.
+type_password 'open sesame 7'
+check "a wrong password shows the error" within 10 error_shown
+screenshot_screen "$shots/lock-screen-wrong.png"
+xdotool key Return
+check "the error box closes" within 10 error_gone
+check "a wrong password keeps the screen locked" stays_locked
+
+# Switching and closing keys leave it up.
+xdotool key alt+Tab
+check "Alt+Tab leaves the screen locked" stays_locked
+xdotool key alt+F4
+check "Alt+F4 leaves the screen locked" stays_locked
+check "the lock screen still covers the whole screen" covers_screen
+
+# The right password closes it.
+type_password "$password"
+check "the right password unlocks" within 10 lock_gone
+check "no error box for the right password" error_gone
+
+# --- The polling is back: the lock combination held while Notepad has the focus locks again.
+"$wine" notepad >/dev/null 2>&1 &
+notepad=$(timeout 30 xdotool search --sync --onlyvisible --name 'Notepad' | head -1)
+timeout 10 xdotool windowactivate --sync "$notepad" >/dev/null 2>&1
+xdotool keydown ctrl F10
+sleep 0.6
+xdotool keyup F10 ctrl
+check "the lock combination locks while Notepad has the focus" within 20 lock_shown
+type_password "$password"
+check "the right password unlocks again" within 10 lock_gone
+close
+"$wine" taskkill /im notepad.exe >/dev/null 2>&1
+
+# --- Degree 25: alpha 191, blended by a compositor.
+write_settings 1 25 0
+compositor=""
+if command -v xcompmgr >/dev/null; then
+  xcompmgr >/dev/null 2>&1 &
+  compositor=$!
+fi
+start
+lock_by_button
+check "the translucent lock screen shows" within 20 lock_shown
+opacity() { xprop -id "$(lock_window)" _NET_WM_WINDOW_OPACITY | grep -q '= 3217014719$'; }
+check "degree 25 gives alpha 191" within 5 opacity
+screenshot_screen "$shots/lock-screen-translucent.png"
+type_password "$password"
+check "the translucent screen unlocks" within 10 lock_gone
+close
+[ -n "$compositor" ] && kill "$compositor" 2>/dev/null
+
+# --- A screensaver that cannot start: -12 in the log, and the lock screen instead.
+write_settings 0 25 1
+"$wine" reg add 'HKCU\Control Panel\Desktop' /v SCRNSAVE.EXE /d 'C:\windows\system32\missing.scr' /f \
+  >/dev/null 2>&1
+start
+lock_by_button
+check "a missing screensaver locks instead" within 20 lock_shown
+type_password "$password"
+check "and unlocks" within 10 lock_gone
+# The log, saved through its Save... button into a file.
+rm -f "$c/lock.log"
+# (the window's outer size is the design's, so the log pane's buttons sit higher than designed)
+click_main 649 466
+if timeout 20 xdotool search --sync --onlyvisible --name 'choose file to save the log' >/dev/null; then
+  xdotool type --delay 20 'C:\lock.log'
+  xdotool key Return
+fi
+check "the log holds error -12" within 10 grep -q '#A12' "$c/lock.log"
+close
+
+echo "lock screen e2e: $passed passed, $failed failed (screenshots in $shots)"
+[ "$failed" -eq 0 ]
