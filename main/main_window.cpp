@@ -186,26 +186,34 @@ std::string ResolutionText(int screenWidth, int screenHeight) {
   return std::to_string(screenWidth) + "x" + std::to_string(screenHeight);
 }
 
-WindowRect CentredDefaultRect(int screenWidth, int screenHeight) {
-  return WindowRect{(screenWidth - kDefaultWindowWidth) / 2,
-                    (screenHeight - kDefaultWindowHeight) / 2, kDefaultWindowWidth,
-                    kDefaultWindowHeight};
+WindowRect CentredDefaultRect(int screenWidth, int screenHeight, int dpi) {
+  const int width = ui::ToScreenPixels(kDefaultWindowWidth, dpi);
+  const int height = ui::ToScreenPixels(kDefaultWindowHeight, dpi);
+  return WindowRect{(screenWidth - width) / 2, (screenHeight - height) / 2, width, height};
 }
 
 WindowRect StartRect(const std::string& savedResolution, const WindowRect& saved, int screenWidth,
-                     int screenHeight) {
-  if (savedResolution == ResolutionText(screenWidth, screenHeight)) return saved;
-  return CentredDefaultRect(screenWidth, screenHeight);
+                     int screenHeight, int dpi) {
+  if (savedResolution != ResolutionText(screenWidth, screenHeight)) {
+    return CentredDefaultRect(screenWidth, screenHeight, dpi);
+  }
+  // A size saved at a smaller text size (or the defaults) still holds the frame at this one.
+  WindowRect start = saved;
+  start.width = std::max(start.width, ui::ToScreenPixels(kMinWindowWidth, dpi));
+  start.height = std::max(start.height, ui::ToScreenPixels(kMinWindowHeight, dpi));
+  return start;
 }
 
 void MinimumSize::Apply(bool normal, WindowRect& proposed) {
   if (normal && proposed.width > 0 && proposed.height > 0) {
-    if (proposed.height < kMinWindowHeight) {
-      proposed.height = kMinWindowHeight;
+    const int leastHeight = ui::ToScreenPixels(kMinWindowHeight, dpi_);
+    const int leastWidth = ui::ToScreenPixels(kMinWindowWidth, dpi_);
+    if (proposed.height < leastHeight) {
+      proposed.height = leastHeight;
       proposed.y = previousY_;
     }
-    if (proposed.width < kMinWindowWidth) {
-      proposed.width = kMinWindowWidth;
+    if (proposed.width < leastWidth) {
+      proposed.width = leastWidth;
       proposed.x = previousX_;
     }
     saved_ = proposed;

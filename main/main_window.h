@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "ui/dpi.h"
 #include "ui/window_design.h"
 
 namespace nimbra {
@@ -161,17 +162,20 @@ struct WindowRect {
 
 // "1024x768": the screen size the saved geometry belongs to.
 std::string ResolutionText(int screenWidth, int screenHeight);
-// The saved rectangle when it was saved for this screen size, else the default size centred on
-// the screen.
+// The saved rectangle (at least the least size) when it was saved for this screen size, else the
+// default size centred on the screen. Sizes are the screen's pixels; the default and least sizes
+// grow with its `dpi`.
 WindowRect StartRect(const std::string& savedResolution, const WindowRect& saved, int screenWidth,
-                     int screenHeight);
+                     int screenHeight, int dpi = ui::kDesignDpi);
 // The default size centred on the screen (/resetwindow).
-WindowRect CentredDefaultRect(int screenWidth, int screenHeight);
+WindowRect CentredDefaultRect(int screenWidth, int screenHeight, int dpi = ui::kDesignDpi);
 
-// Keeps a window in its normal state at least 640 × 400: an edge dragged past the limit leaves
-// the opposite edge where it was. Remembers the last position and the rectangle to save.
+// Keeps a window in its normal state at least 640 × 400 (at 96 dpi): an edge dragged past the
+// limit leaves the opposite edge where it was. Remembers the last position and the rectangle to
+// save.
 class MinimumSize {
  public:
+  void set_dpi(int dpi) { dpi_ = dpi; }
   // Changes the proposed rectangle in place; `normal` is false while minimised or maximised.
   void Apply(bool normal, WindowRect& proposed);
   const WindowRect& saved() const { return saved_; }
@@ -179,6 +183,7 @@ class MinimumSize {
 
  private:
   WindowRect saved_;
+  int dpi_ = ui::kDesignDpi;
   int previousX_ = 0;
   int previousY_ = 0;
 };

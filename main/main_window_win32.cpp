@@ -14,6 +14,8 @@
 #include "main/settings_page_win32.h"
 #include "ui/com_client_win32.h"
 #include "ui/container_win32.h"
+#include "ui/dpi.h"
+#include "ui/dpi_win32.h"
 #include "ui/flat_button_win32.h"
 #include "ui/gdi_objects_win32.h"
 #include "ui/label_win32.h"
@@ -32,6 +34,10 @@ constexpr const wchar_t* kTitlePrefix = L"Nimbra 2004 / ";
 const ui::FontInfo kWindowFont{"Tahoma", 8.25};
 
 HINSTANCE Resources() { return ::GetModuleHandleW(nullptr); }
+
+// The frame is laid out in design pixels; the screen's may be more of them (a larger text size).
+int ToScreen(int design) { return ui::ToScreenPixels(design, ui::ScreenDpi()); }
+int ToDesign(int screen) { return ui::ToDesignPixels(screen, ui::ScreenDpi()); }
 
 // A control of the frame, or null: the set-up and layout skip a step whose control is missing
 // rather than stop.
@@ -121,8 +127,8 @@ bool MainWindow::Load() {
     subscribed_ = SUCCEEDED(listener_->AttachMessage(hwnd(), WM_WINDOWPOSCHANGING));
   }
   if (program_.switches.ResetWindow) {
-    const WindowRect rect =
-        CentredDefaultRect(::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
+    const WindowRect rect = CentredDefaultRect(::GetSystemMetrics(SM_CXSCREEN),
+                                               ::GetSystemMetrics(SM_CYSCREEN), ui::ScreenDpi());
     ::MoveWindow(hwnd(), rect.x, rect.y, rect.width, rect.height, FALSE);
   }
   LayoutWindow(false);
@@ -150,8 +156,9 @@ int MainWindow::Run() {
 void MainWindow::SetUp() {
   // The status bar: the state icon, drawn by the window, then the text.
   if (auto* status = Use<ui::QStatusBar>(built_, "uStatus")) {
-    status->AddPanel(ui::kPanelOwnerDraw | ui::kPanelNoBorders, 18, StatusView::kStatePanel);
-    status->AddPanel(0, 64, StatusView::kTextPanel);
+    status->AddPanel(ui::kPanelOwnerDraw | ui::kPanelNoBorders, ToScreen(18),
+                      StatusView::kStatePanel);
+    status->AddPanel(0, ToScreen(64), StatusView::kTextPanel);
     status->OwnerDraw = [this](HDC dc, int panel, const RECT& rect) {
       auto* bar = Use<ui::QStatusBar>(built_, "uStatus");
       if (bar != nullptr && bar->PanelKey(panel) == StatusView::kStatePanel) DrawState(dc, rect);
@@ -178,7 +185,8 @@ void MainWindow::SetUp() {
                          program_.settings.WindowW, program_.settings.WindowH};
   const WindowRect start =
       StartRect(ReadSavedResolution(program_), saved, ::GetSystemMetrics(SM_CXSCREEN),
-                ::GetSystemMetrics(SM_CYSCREEN));
+                ::GetSystemMetrics(SM_CYSCREEN), ui::ScreenDpi());
+  minimum_.set_dpi(ui::ScreenDpi());
   // Geometry saved for another screen size is not kept: what is saved is where the window is.
   minimum_.set_saved(start);
   ::MoveWindow(hwnd(), start.x, start.y, start.width, start.height, FALSE);
@@ -273,9 +281,10 @@ void MainWindow::LayoutWindow(bool force) {
   RECT client;
   ::GetWindowRect(hwnd(), &outer);
   ::GetClientRect(hwnd(), &client);
-  const LayoutPasses passes =
-      layout_.Layout(outer.right - outer.left, outer.bottom - outer.top, client.right,
-                     client.bottom, StatusHeight(), ::GetSystemMetrics(SM_CXVSCROLL), force, log_);
+  const LayoutPasses passes = layout_.Layout(
+      ToDesign(outer.right - outer.left), ToDesign(outer.bottom - outer.top),
+      ToDesign(client.right), ToDesign(client.bottom), ToDesign(StatusHeight()),
+      ToDesign(::GetSystemMetrics(SM_CXVSCROLL)), force, log_);
   if (!passes.horizontal && !passes.vertical) return;
   ApplyPlacement();
   if (passes.horizontal) ::InvalidateRect(hwnd(), nullptr, FALSE);
@@ -340,13 +349,13 @@ void MainWindow::LayoutPage() {
 void MainWindow::DrawWorkFrame(HDC dc, const RECT& client) {
   RECT all = client;
   ::DrawEdge(dc, &all, EDGE_ETCHED, BF_RECT);
-  RECT band{2, 2, client.right - 2, kHeaderBandHeight};
+  RECT band{2, 2, client.right - 2, ToScreen(kHeaderBandHeight)};
   win32::ScopedGdiObject info(::CreateSolidBrush(program_.values.palette.InfoColour));
   ::FillRect(dc, &band, static_cast<HBRUSH>(info.get()));
   ::DrawEdge(dc, &band, EDGE_ETCHED, BF_BOTTOM);
   const int page = pages_.current();
   if (page >= 0 && page < kPageCount && Pages()[static_cast<size_t>(page)].bottomBar) {
-    RECT above{2, 2, client.right - 2, client.bottom - kBottomBarHeight};
+    RECT above{2, 2, client.right - 2, client.bottom - ToScreen(kBottomBarHeight)};
     ::DrawEdge(dc, &above, EDGE_ETCHED, BF_BOTTOM);
   }
 }
@@ -357,18 +366,20 @@ void MainWindow::PaintLogoBand(HDC dc) {
   RECT client;
   ::GetClientRect(hwnd(), &client);
   const Box& end = layout_.placement().logoEnd;
-  const int from = logo->left + logo->width;
+  const int from = ToScreen(logo->left + logo->width);
   const int top = logo->top;
+  const int left = ToScreen(end.left);
   win32::ScopedGdiObject dark(::CreateSolidBrush(RGB(64, 64, 64)));
   win32::ScopedGdiObject band(::CreateSolidBrush(RGB(235, 248, 161)));
   win32::ScopedGdiObject face(::CreateSolidBrush(::GetSysColor(COLOR_BTNFACE)));
-  const RECT upper{from, top + 6, end.left, top + 7};
-  const RECT lower{from, top + 30, end.left, top + 31};
-  const RECT middle{from, top + 7, end.left, top + 30};
+  const RECT upper{from, ToScreen(top + 6), left, ToScreen(top + 7)};
+  const RECT lower{from, ToScreen(top + 30), left, ToScreen(top + 31)};
+  const RECT middle{from, ToScreen(top + 7), left, ToScreen(top + 30)};
   ::FillRect(dc, &upper, static_cast<HBRUSH>(dark.get()));
   ::FillRect(dc, &lower, static_cast<HBRUSH>(dark.get()));
   ::FillRect(dc, &middle, static_cast<HBRUSH>(band.get()));
-  const RECT rightEnd{client.right - 5, top + 6, client.right, top + 31};
+  const RECT rightEnd{client.right - ToScreen(5), ToScreen(top + 6), client.right,
+                      ToScreen(top + 31)};
   ::FillRect(dc, &rightEnd, static_cast<HBRUSH>(face.get()));
 }
 
@@ -408,24 +419,24 @@ bool MainWindow::SplitterMouse(UINT message, LPARAM) {
     case WM_LBUTTONDOWN: {
       RECT screen;
       ::GetWindowRect(bar, &screen);
-      const LogSplitter::Range range =
-          splitter_.Press(cursor.y, screen.top, PaneBottomOnScreen(), log_);
+      const LogSplitter::Range range = splitter_.Press(
+          ToDesign(cursor.y), ToDesign(screen.top), ToDesign(PaneBottomOnScreen()), log_);
       ::SetCapture(bar);
-      const RECT column{cursor.x, range.top, cursor.x + 1, range.bottom};
+      const RECT column{cursor.x, ToScreen(range.top), cursor.x + 1, ToScreen(range.bottom)};
       ::ClipCursor(&column);
       ghostDc_ = ::GetDC(nullptr);
       ghost_ = screen;
-      const int top = splitter_.Move(cursor.y, log_);
-      ghost_ = RECT{screen.left, top, screen.right, top + kSplitterHeight};
+      const int top = ToScreen(splitter_.Move(ToDesign(cursor.y), log_));
+      ghost_ = RECT{screen.left, top, screen.right, top + ToScreen(kSplitterHeight)};
       InvertGhost();
       return true;
     }
     case WM_MOUSEMOVE: {
       if (!splitter_.dragging() || (::GetKeyState(VK_LBUTTON) & 0x8000) == 0) return true;
       InvertGhost();
-      const int top = splitter_.Move(cursor.y, log_);
+      const int top = ToScreen(splitter_.Move(ToDesign(cursor.y), log_));
       ghost_.top = top;
-      ghost_.bottom = top + kSplitterHeight;
+      ghost_.bottom = top + ToScreen(kSplitterHeight);
       InvertGhost();
       return true;
     }
@@ -436,7 +447,9 @@ bool MainWindow::SplitterMouse(UINT message, LPARAM) {
       ghostDc_ = nullptr;
       ::ClipCursor(nullptr);
       ui::ReleaseCaptureOf(bar);
-      if (splitter_.Release(cursor.y, PaneBottomOnScreen(), log_)) LayoutWindow(true);
+      if (splitter_.Release(ToDesign(cursor.y), ToDesign(PaneBottomOnScreen()), log_)) {
+        LayoutWindow(true);
+      }
       // The click that follows every release: it toggles the pane unless the bar was dragged.
       if (splitter_.Click(log_)) LayoutWindow(true);
       return true;

@@ -1,6 +1,8 @@
 // The base of the program's dialogs: modal run, centring, keys and the header band.
 #include "ui/dialog_win32.h"
 
+#include "ui/dpi.h"
+#include "ui/dpi_win32.h"
 #include "ui/flat_button_win32.h"
 #include "ui/gdi_objects_win32.h"
 
@@ -34,7 +36,9 @@ RECT CentredOn(HWND owner, int clientWidth, int clientHeight) {
 }  // namespace
 
 void DialogWindow::RunModal(HWND owner, HINSTANCE resources, const FontInfo& font) {
-  const RECT place = CentredOn(owner, design_.width, design_.height);
+  const int dpi = ScreenDpi();
+  const RECT place =
+      CentredOn(owner, ToScreenPixels(design_.width, dpi), ToScreenPixels(design_.height, dpi));
   if (!CreateOwned(owner, win32::Wide(design_.caption).c_str(), kDialogStyle, kDialogExStyle,
                    place.left, place.top, place.right - place.left, place.bottom - place.top)) {
     return;
@@ -91,10 +95,10 @@ bool DialogWindow::PreviewKey(const MSG& message) {
 }
 
 void DialogWindow::SetHeaderBand(const Box& band, COLORREF colour) {
-  band_ = band;
+  band_ = ToScreenPixels(band, ScreenDpi());
   bandColour_ = colour;
   if (hwnd() != nullptr) {
-    RECT rect{band.left, band.top, band.left + band.width, band.top + band.height};
+    RECT rect{band_.left, band_.top, band_.left + band_.width, band_.top + band_.height};
     ::InvalidateRect(hwnd(), &rect, TRUE);
   }
 }
@@ -104,9 +108,9 @@ void DialogWindow::PaintHeader(HDC dc) {
   const RECT rect{band_.left, band_.top, band_.left + band_.width, band_.top + band_.height};
   FillSolid(dc, rect, bandColour_);
   if (icon_ != nullptr) {
-    const int size = 32;
-    ::DrawIconEx(dc, band_.left + 8, band_.top + (band_.height - size) / 2, icon_, size, size, 0,
-                 nullptr, DI_NORMAL);
+    const int size = ToScreenPixels(32, ScreenDpi());
+    ::DrawIconEx(dc, band_.left + ToScreenPixels(8, ScreenDpi()),
+                 band_.top + (band_.height - size) / 2, icon_, size, size, 0, nullptr, DI_NORMAL);
   }
   // The band's lower edge.
   const RECT edge{rect.left, rect.bottom - 1, rect.right, rect.bottom};

@@ -1,6 +1,8 @@
 // The flat button's window: rendering of the four looks, showing a look, mouse and keys.
 #include "ui/flat_button_win32.h"
 
+#include "ui/dpi.h"
+#include "ui/dpi_win32.h"
 #include "ui/gdi_objects_win32.h"
 #include "ui/window_drawing_win32.h"
 
@@ -35,10 +37,11 @@ int16_t HeldButtons(WPARAM keys) {
 }
 
 HFONT CreateCaptionFont(const FontInfo& font, int charset) {
-  return ::CreateFontW(ButtonFontCellHeight(font), 0, 0, 0, FontWeight(font), font.italic,
-                       font.underline, font.strikethrough, static_cast<DWORD>(charset),
-                       OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS, PROOF_QUALITY, VARIABLE_PITCH,
-                       win32::Wide(font.name).c_str());
+  // The cell height is the design screen's; a screen with larger text gets it scaled.
+  return ::CreateFontW(ToScreenPixels(ButtonFontCellHeight(font), ScreenDpi()), 0, 0, 0,
+                       FontWeight(font), font.italic, font.underline, font.strikethrough,
+                       static_cast<DWORD>(charset), OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS,
+                       PROOF_QUALITY, VARIABLE_PITCH, win32::Wide(font.name).c_str());
 }
 
 void DrawCaption(HDC dc, const std::wstring& text, RECT rect, UINT flags, COLORREF colour) {

@@ -5,6 +5,8 @@
 
 #include "app/text.h"
 #include "ui/container_win32.h"
+#include "ui/dpi.h"
+#include "ui/dpi_win32.h"
 #include "ui/flat_button_win32.h"
 #include "ui/gdi_objects_win32.h"
 #include "ui/header_win32.h"
@@ -109,14 +111,35 @@ LRESULT PictureControl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       ::GetObjectW(bitmap_, sizeof size, &size);
       HDC picture = ::CreateCompatibleDC(paint.get());
       HGDIOBJ previous = ::SelectObject(picture, bitmap_);
+      // On a screen with larger text the picture grows with the control that holds it, pixel
+      // by pixel, so that its mask colour stays exact.
+      const int dpi = ScreenDpi();
+      const int width = ToScreenPixels(size.bmWidth, dpi);
+      const int height = ToScreenPixels(size.bmHeight, dpi);
+      HDC shown = picture;
+      win32::ScopedGdiObject grown;
+      HDC grownDc = nullptr;
+      HGDIOBJ grownPrevious = nullptr;
+      if (width != size.bmWidth || height != size.bmHeight) {
+        grown.Reset(::CreateCompatibleBitmap(paint.get(), width, height));
+        grownDc = ::CreateCompatibleDC(paint.get());
+        grownPrevious = ::SelectObject(grownDc, grown.get());
+        ::SetStretchBltMode(grownDc, COLORONCOLOR);
+        ::StretchBlt(grownDc, 0, 0, width, height, picture, 0, 0, size.bmWidth, size.bmHeight,
+                     SRCCOPY);
+        shown = grownDc;
+      }
       if (masked_) {
         // What the mask colour covers shows the parent's own background.
         ::SendMessageW(::GetParent(hwnd()), WM_ERASEBKGND, reinterpret_cast<WPARAM>(paint.get()),
                        0);
-        win32::DrawTransparent(paint.get(), 0, 0, size.bmWidth, size.bmHeight, picture, 0, 0,
-                               mask_);
+        win32::DrawTransparent(paint.get(), 0, 0, width, height, shown, 0, 0, mask_);
       } else {
-        ::BitBlt(paint.get(), 0, 0, size.bmWidth, size.bmHeight, picture, 0, 0, SRCCOPY);
+        ::BitBlt(paint.get(), 0, 0, width, height, shown, 0, 0, SRCCOPY);
+      }
+      if (grownDc != nullptr) {
+        ::SelectObject(grownDc, grownPrevious);
+        ::DeleteDC(grownDc);
       }
       ::SelectObject(picture, previous);
       ::DeleteDC(picture);
@@ -200,10 +223,8 @@ void BuiltWindow::Build(const WindowDesign& design, HWND window, HINSTANCE resou
   window_ = window;
   resources_ = resources;
   fontInfo_ = font;
-  HDC screen = ::GetDC(nullptr);
-  const int height =
-      -static_cast<int>(std::lround(font.size * ::GetDeviceCaps(screen, LOGPIXELSY) / 72.0));
-  ::ReleaseDC(nullptr, screen);
+  dpi_ = ScreenDpi();
+  const int height = -static_cast<int>(std::lround(font.size * dpi_ / 72.0));
   font_ =
       ::CreateFontW(height, 0, 0, 0, FontWeight(font), font.italic, font.underline,
                     font.strikethrough, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
@@ -220,7 +241,10 @@ void BuiltWindow::Build(const WindowDesign& design, HWND window, HINSTANCE resou
 void BuiltWindow::Make(const ControlDesign& control, HWND parent) {
   const PropertyBag properties = control.Properties();
   Made made;
-  const Box box = control.PixelBox(twipsPerPixel_);
+  const Box designed = control.PixelBox(twipsPerPixel_);
+  // Twips already follow the screen's dots per inch.
+  made.scaled = control.unit == DesignUnit::kPixels;
+  const Box box = made.scaled ? ToScreenPixels(designed, dpi_) : designed;
   const int x = box.left;
   const int y = box.top;
   const int w = box.width;
@@ -298,7 +322,7 @@ void BuiltWindow::Make(const ControlDesign& control, HWND parent) {
   if (made.window != nullptr && !properties.ReadBool("Visible", true)) {
     ::ShowWindow(made.window, SW_HIDE);
   }
-  made.placed = RECT{x, y, x + w, y + h};
+  made.placed = designed;
   made_[LowerCase(control.Key())] = std::move(made);
 }
 
@@ -411,22 +435,21 @@ void BuiltWindow::Place(std::string_view name, int index, int left, int top, int
                         int height) {
   const auto found = made_.find(LowerCase(ControlKey(name, index)));
   if (found == made_.end() || found->second.window == nullptr) return;
-  const RECT rect{left, top, left + width, top + height};
-  RECT& placed = found->second.placed;
-  if (::EqualRect(&rect, &placed)) return;
-  const bool resized = rect.right - rect.left != placed.right - placed.left ||
-                       rect.bottom - rect.top != placed.bottom - placed.top;
-  placed = rect;
-  ::MoveWindow(found->second.window, left, top, std::max(width, 0), std::max(height, 0), TRUE);
+  const Box wanted{left, top, width, height};
+  Box& placed = found->second.placed;
+  if (wanted == placed) return;
+  const bool resized = width != placed.width || height != placed.height;
+  placed = wanted;
+  const Box box = found->second.scaled ? ToScreenPixels(wanted, dpi_) : wanted;
+  ::MoveWindow(found->second.window, box.left, box.top, std::max(box.width, 0),
+               std::max(box.height, 0), TRUE);
   // Controls that draw to their size are drawn whole again, not only where they grew.
   if (resized) ::InvalidateRect(found->second.window, nullptr, TRUE);
 }
 
 Box BuiltWindow::Placed(std::string_view name, int index) const {
   const Made* made = Find(name, index);
-  if (made == nullptr) return Box{};
-  const RECT& r = made->placed;
-  return Box{r.left, r.top, r.right - r.left, r.bottom - r.top};
+  return made == nullptr ? Box{} : made->placed;
 }
 
 void BuiltWindow::Show(std::string_view name, int index, bool shown) {

@@ -94,17 +94,22 @@ class BuiltWindow {
   HCURSOR Cursor(const std::string& name);
   HFONT font() const { return font_; }
 
-  // Moves a control within its parent, in pixels; unchanged rectangles are left alone.
+  // Moves a control within its parent, in pixels: design pixels (scaled to the screen's) for a
+  // control designed in pixels, the screen's for one designed in twips. Unchanged rectangles are
+  // left alone.
   void Place(std::string_view name, int index, int left, int top, int width, int height);
   void Show(std::string_view name, int index, bool shown);
-  // Where the control was last placed, in pixels within its parent.
+  // Where the control was last placed within its parent, in the units Place takes.
   Box Placed(std::string_view name, int index = -1) const;
+  // The screen's dots per inch the controls are scaled to.
+  int dpi() const { return dpi_; }
 
  private:
   struct Made {
     HWND window = nullptr;
     std::unique_ptr<Window> object;
-    RECT placed{};
+    Box placed;           // in the units Place takes
+    bool scaled = false;  // designed in pixels: placed in design pixels, scaled to the screen's
   };
   void Make(const ControlDesign& control, HWND parent);
   void MakeMenus();
@@ -115,6 +120,7 @@ class BuiltWindow {
   HINSTANCE resources_ = nullptr;
   FontInfo fontInfo_;
   int twipsPerPixel_ = 15;
+  int dpi_ = 96;
   HFONT font_ = nullptr;
   std::map<std::string, Made> made_;  // by lower-cased key
   std::map<std::string, HMENU> menus_;

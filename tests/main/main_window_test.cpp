@@ -225,6 +225,23 @@ TEST(MainWindowGeometry, SavedPlaceOnlyForTheScreenItWasSavedFor) {
   EXPECT_EQ("1024x768", ResolutionText(1024, 768));
 }
 
+TEST(MainWindowGeometry, DefaultAndLeastSizesGrowWithTheTextSize) {
+  // At 150 % the default window is 960 × 720, centred; a saved one keeps its place and grows to
+  // the least size of 960 × 600.
+  EXPECT_EQ((WindowRect{160, 120, 960, 720}), CentredDefaultRect(1280, 960, 144));
+  EXPECT_EQ((WindowRect{30, 40, 960, 700}),
+            StartRect("1280x960", {30, 40, 900, 700}, 1280, 960, 144));
+  EXPECT_EQ((WindowRect{30, 40, 960, 600}),
+            StartRect("1280x960", {30, 40, 640, 480}, 1280, 960, 144));
+  MinimumSize minimum;
+  minimum.set_dpi(144);
+  WindowRect rect{100, 100, 1000, 700};
+  minimum.Apply(true, rect);
+  rect = WindowRect{100, 100, 700, 500};
+  minimum.Apply(true, rect);
+  EXPECT_EQ((WindowRect{100, 100, 960, 600}), rect);
+}
+
 TEST(MainWindowGeometry, MinimumSizeKeepsTheOppositeEdge) {
   MinimumSize minimum;
   WindowRect rect{100, 100, 700, 500};

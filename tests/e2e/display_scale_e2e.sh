@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Whole-program scenario of a screen set to larger text (144 dpi, 150 %) under Wine, on a virtual
+# screen of its own with a window manager: the main window opens one and a half times its design
+# size, a navigation button is hit where the scaled frame draws it, and the about box grows with
+# the text. Saves screenshots of both, which show whether any text is cut.
+# Usage: display_scale_e2e.sh NIMBRA_CLI_EXE HOLDER_EXE WINE_LOADER
+#   nimbra.exe and ravlin.dll are taken from beside nimbra-cli.exe; the screenshots go to
+#   screenshots/ there (or to $NIMBRA_SCREENSHOTS).
+set -uo pipefail
+build=$(cd "$(dirname "$1")" && pwd)
+wine=$3
+here=$(cd "$(dirname "$0")" && pwd)
+shots=${NIMBRA_SCREENSHOTS:-$build/screenshots}
+
+source "$here/desktop.sh"
+
+dir="$WINEPREFIX/drive_c/Nimbra"
+title='Nimbra 2004 / 1.00.425'
+dpi=144
+menu_bar=28 # the menu bar's height at this text size
+
+mkdir -p "$dir" "$shots"
+cp "$build/nimbra.exe" "$build/ravlin.dll" "$dir/"
+[ -d "$here/../../data" ] && cp -r "$here/../../data" "$dir/Data"
+for key in 'HKCU\Control Panel\Desktop' \
+  'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts'; do
+  "$wine" reg add "$key" /v LogPixels /t REG_DWORD /d $dpi /f >/dev/null 2>&1
+done
+printf '[Interface]\r\nTips=0\r\nPage_Index=0\r\n' >"$dir/nimbra.ini"
+
+setting() { # setting KEY: a value of section [Interface] of the settings file
+  tr -d '\r' <"$dir/nimbra.ini" | awk -F= -v key="$1" '/^\[/ { inside = ($0 == "[Interface]") } inside && $1 == key { print $2 }'
+}
+size_of() { xwininfo -id "$1" | awk '/Width:/ { w = $NF } /Height:/ { print w "x" $NF }'; }
+at_least() { # at_least WINDOW WIDTH HEIGHT
+  local w h
+  IFS=x read -r w h <<<"$(size_of "$1")"
+  [ "$w" -ge "$2" ] && [ "$h" -ge "$3" ]
+}
+
+"$wine" 'C:\Nimbra\nimbra.exe' >/dev/null 2>&1 &
+pid=$!
+wid=$(timeout 60 xdotool search --sync --onlyvisible --name "^$title\$" | head -1)
+check "the main window shows" test -n "$wid"
+within 10 framed "$wid"
+# The least 640 × 400 window at 150 %: 960 × 600 outside, the client a little less.
+check "the window opens at 150 % of its design size ($(size_of "$wid"))" at_least "$wid" 940 540
+xdotool mousemove 1020 760
+sleep 1
+screenshot_window "$shots/main-window-150-percent.png" "$wid"
+
+# The Internet Explorer button, at (80, 142) of the design's client area, is hit at 150 % of that.
+xdotool mousemove --window "$wid" 120 $((213 + menu_bar)) click 1
+sleep 1
+
+xdotool windowactivate --sync "$wid" >/dev/null 2>&1
+xdotool key alt+h
+sleep 0.3
+xdotool key a
+about=$(timeout 10 xdotool search --sync --onlyvisible --name '^About...$' | head -1)
+check "the about box shows" test -n "$about"
+if [ -n "$about" ]; then
+  within 10 framed "$about"
+  sleep 1
+  check "the about box grows with the text ($(size_of "$about"))" at_least "$about" 540 260
+  screenshot_window "$shots/dialog-about-150-percent.png" "$about"
+  xdotool key Return
+  within 10 title_gone '^About...$'
+fi
+
+timeout 20 xdotool windowactivate --sync "$wid" key alt+F4 >/dev/null 2>&1
+check "the program ends" within 30 ended "$pid"
+wait "$pid" 2>/dev/null
+check "the scaled button showed its page (Page_Index is $(setting Page_Index))" \
+  test "$(setting Page_Index)" = 1
+
+echo "display scale e2e: $passed passed, $failed failed (screenshots in $shots)"
+[ "$failed" -eq 0 ]
