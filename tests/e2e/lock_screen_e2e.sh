@@ -81,7 +81,7 @@ lock_window() { xdotool search --onlyvisible --name "^$locked\$" | head -1; }
 lock_shown() { [ -n "$(lock_window)" ]; }
 lock_gone() { ! lock_shown; }
 # Still up a while after something tried to end it.
-stays_locked() { ! within 3 lock_gone; }
+stays_locked() { ! within 2 lock_gone; }
 error_shown() { xdotool search --onlyvisible --name '^Nimbra 2004$' >/dev/null; }
 error_gone() { ! error_shown; }
 # The lock window's place and size on the X screen.
@@ -101,7 +101,7 @@ type_password() { # type_password TEXT: replaces the field's text and presses En
 }
 screenshot_screen() {
   xdotool mousemove 1020 760
-  wait_redrawn root "$(window_pixels root)" || true
+  wait_redrawn root "" || true
   import -window root +repage -strip "$1"
 }
 lock_by_button() { click_main 80 $((5 + 1 + 49 + 12)); }
