@@ -6,6 +6,7 @@
 #include "main/settings_page_win32.h"
 #include "protect/encryption_page_win32.h"
 #include "protect/wipe_page_win32.h"
+#include "scripts/script_page_win32.h"
 #include "wash/cookie_dialog_win32.h"
 #include "wash/ie_page_win32.h"
 #include "wash/other_page_win32.h"
@@ -46,6 +47,8 @@ std::unique_ptr<ui::PageWindow> MakePage(int page, Program& program) {
       };
       return page;
     }
+    case 5:
+      return std::make_unique<ScriptsPage>(program);
     case 7:
       return std::make_unique<WipePage>(program);
     default:
