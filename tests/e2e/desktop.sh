@@ -42,7 +42,8 @@ screenshot_window() { # screenshot_window FILE WINDOW
     +repage -strip "$1"
 }
 
-window_pixels() { import -window "$1" -depth 8 rgb:- 2>/dev/null | md5sum; }
+# (Without a window, import would wait for one to be clicked.)
+window_pixels() { [ -n "$1" ] && import -window "$1" -depth 8 rgb:- 2>/dev/null | md5sum; }
 # Waits until the window's picture differs from BEFORE and then holds still.
 wait_redrawn() { # wait_redrawn WINDOW BEFORE
   local previous current deadline=$(($(date +%s) + 10))

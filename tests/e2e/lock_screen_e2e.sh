@@ -12,7 +12,7 @@
 #   screenshots/ there (or to $NIMBRA_SCREENSHOTS).
 set -uo pipefail
 build=$(cd "$(dirname "$1")" && pwd)
-wine=$2
+wine=${!#} # the last argument: ctest passes the holder program before it
 here=$(cd "$(dirname "$0")" && pwd)
 shots=${NIMBRA_SCREENSHOTS:-$build/screenshots}
 
@@ -203,6 +203,16 @@ if timeout 20 xdotool search --sync --onlyvisible --name 'choose file to save th
   xdotool key Return
 fi
 check "the log holds error -12" within 10 grep -q '#A12' "$c/lock.log"
+
+# --- The shell ending (its desktop and tray process killed) leaves the lock up. Last, as the
+# shell does not come back by itself.
+lock_by_button
+check "the lock is up again" within 20 lock_shown
+"$wine" taskkill /f /im explorer.exe >/dev/null 2>&1
+check "the shell ending leaves the screen locked" stays_locked
+check "and covering the whole screen" covers_screen
+type_password "$password"
+check "the right password unlocks after the shell ended" within 10 lock_gone
 close
 
 echo "lock screen e2e: $passed passed, $failed failed (screenshots in $shots)"
