@@ -12,7 +12,7 @@ namespace nimbra {
 inline constexpr const char* kHelpTopics[] = {
     "INDEX",    "WINDOWS",     "IE",           "OTHER",       "ENCRYPTION",
     "AUTORUN",  "SCRIPTS",     "SETTINGS",     "WIPE",        "IE_KEEP",
-    "OTHER_NS", "OTHER_OPERA", "SCRIPTS_EDIT", "AUTORUN_ADD", "PASSW_CHANGE",
+    "OTHER_NS", "OTHER_OPERA", "SCRIPTS_EDIT", "AUTORUN_ADD", "PASSW_CHANGE", "PREVIEW",
 };
 inline constexpr const char* kHelpIndexFile = "help.ini";
 

@@ -9,6 +9,7 @@
 #include "main/component_probe_win32.h"
 #include "main/main_window_win32.h"
 #include "main/program_load.h"
+#include "wash/preview_window_win32.h"
 #include "wash/wash_window_win32.h"
 
 namespace {
@@ -38,6 +39,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     nimbra::StartWash(program, reinterpret_cast<HWND>(program.reporter.MainWindow()));
   };
   actions.lock = [&program] { nimbra::LockComputer(program); };
+  actions.preview = [&program] {
+    nimbra::RunPreviewWindow(program, reinterpret_cast<HWND>(program.reporter.MainWindow()));
+  };
   actions.help = [&program](const std::string& topic) { nimbra::ShowHelp(program, topic); };
   nimbra::MainWindow window(program, std::move(actions));
   if (!window.Load()) return 1;

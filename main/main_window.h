@@ -32,7 +32,8 @@ const ui::WindowDesign& MainWindowDesign();
 inline constexpr int kHelpButton = 8;
 inline constexpr int kWashButton = 9;
 inline constexpr int kLockButton = 10;
-inline constexpr int kNavigationButtons = 11;
+inline constexpr int kPreviewButton = 11;
+inline constexpr int kNavigationButtons = 12;
 inline constexpr int kNavigationGroups = 4;
 
 using ui::Box;
@@ -42,7 +43,7 @@ inline constexpr int kNavigationLeft = 3;
 inline constexpr int kNavigationTop = 5;
 inline constexpr int kWorkLeft = 158;
 inline constexpr int kWorkTop = 38;
-inline constexpr int kNavigationContentHeight = 374;
+inline constexpr int kNavigationContentHeight = 399;
 inline constexpr int kMinLogHeight = 42;
 inline constexpr int kMinWorkHeight = 200;
 inline constexpr int kSplitterHeight = 4;

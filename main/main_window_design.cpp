@@ -23,19 +23,20 @@ struct NavigationRow {
 constexpr NavigationRow kNavigationRows[] = {
     {-1, true, 0, "Actions"},
     {24, false, kWashButton, "Wash Now"},
-    {49, false, kLockButton, "Lock Computer"},
-    {74, true, 1, "Wash items"},
-    {99, false, 0, "Widows"},
-    {124, false, 1, "Internet Explorer"},
-    {149, false, 2, "Other Programs"},
-    {174, false, 5, "Scripts"},
-    {199, true, 2, "Tools"},
-    {224, false, 3, "Files Encryption"},
-    {249, false, 4, "Autorun Manager"},
-    {274, false, 7, "Wipe Files"},
-    {299, true, 3, "Settings and Help"},
-    {324, false, 6, "Settings"},
-    {349, false, kHelpButton, "Show Help"},
+    {49, false, kPreviewButton, "Preview"},
+    {74, false, kLockButton, "Lock Computer"},
+    {99, true, 1, "Wash items"},
+    {124, false, 0, "Widows"},
+    {149, false, 1, "Internet Explorer"},
+    {174, false, 2, "Other Programs"},
+    {199, false, 5, "Scripts"},
+    {224, true, 2, "Tools"},
+    {249, false, 3, "Files Encryption"},
+    {274, false, 4, "Autorun Manager"},
+    {299, false, 7, "Wipe Files"},
+    {324, true, 3, "Settings and Help"},
+    {349, false, 6, "Settings"},
+    {374, false, kHelpButton, "Show Help"},
 };
 
 // The menu bar, the tray menu and the pop-up menu: (menu, entry, caption); "-" is a separator.
@@ -47,6 +48,7 @@ struct MenuRow {
 constexpr MenuRow kMenuRows[] = {
     {"", "mnuActions", "&Actions"},
     {"mnuActions", "mnuActWash", "&Wash Now"},
+    {"mnuActions", "mnuActPreview", "&Preview..."},
     {"mnuActions", "mnuActLock", "&Lock Computer"},
     {"mnuActions", "sep2", "-"},
     {"mnuActions", "mnuActExit", "E&xit"},
@@ -77,6 +79,7 @@ constexpr MenuRow kMenuRows[] = {
     {"mnuTray", "sep7", "-"},
     {"mnuTray", "mnuTrayLock", "Lock Computer"},
     {"mnuTray", "mnuTrayWash", "Wash Now"},
+    {"mnuTray", "mnuTrayPreview", "Preview..."},
     {"mnuTray", "sep8", "-"},
     {"mnuTray", "mnuTrayShow", "Show"},
     {"mnuTray", "sep9", "-"},
@@ -124,7 +127,7 @@ ui::WindowDesign MakeDesign() {
   c.push_back(Control("imgLogo", 1, DesignKind::kPicture, "", kClientWidth - 5, 4, 2, 31,
                       std::string("Picture=LOGOEND") + kFaceMask));
   c.push_back(Control("flNavigation", -1, DesignKind::kLabel, "", kNavigationLeft, kNavigationTop,
-                      150, 376, "Caption=\nBorder=0\nFrame=1"));
+                      150, kNavigationContentHeight + 2, "Caption=\nBorder=0\nFrame=1"));
   c.push_back(Control("fcButtons", -1, DesignKind::kContainer, "flNavigation", 0, 1, 150,
                       kNavigationContentHeight - 1));
   for (const NavigationRow& row : kNavigationRows) {

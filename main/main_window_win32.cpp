@@ -205,7 +205,7 @@ void MainWindow::ApplyColours() {
   for (int index = 0; index < kNavigationButtons; ++index) {
     auto* button = Use<ui::QButton>(built_, "fbBar", index);
     if (button == nullptr) continue;
-    const bool action = index == kWashButton || index == kLockButton;
+    const bool action = index == kWashButton || index == kPreviewButton || index == kLockButton;
     button->Set(&ButtonModel::SetBackColor, palette.PanelColour);
     button->Set(&ButtonModel::SetBackColor_Over,
                 action ? palette.ActionLightColour : palette.NavLightColour);
@@ -247,6 +247,8 @@ void MainWindow::HookEvents() {
         actions_.wash();
       } else if (index == kLockButton && actions_.lock) {
         actions_.lock();
+      } else if (index == kPreviewButton && actions_.preview) {
+        actions_.preview();
       }
     };
   }
@@ -546,6 +548,7 @@ bool MainWindow::TrayMouse(UINT message, LPARAM lParam) {
     if (menu == nullptr) return true;
     built_.EnableMenu("mnuTrayShow", !program_.ModalDialogOpen);
     built_.EnableMenu("mnuTrayExit", !program_.ModalDialogOpen);
+    built_.EnableMenu("mnuTrayPreview", !program_.ModalDialogOpen && !program_.wash.WashBusy);
     ::SetMenuDefaultItem(menu, built_.Command("mnuTrayShow"), FALSE);
     POINT cursor;
     ::GetCursorPos(&cursor);
@@ -681,6 +684,9 @@ void MainWindow::Command(const std::string& entry) {
   }
   if ((entry == "mnuactwash" || entry == "mnutraywash") && actions_.wash) actions_.wash();
   if ((entry == "mnuactlock" || entry == "mnutraylock") && actions_.lock) actions_.lock();
+  if ((entry == "mnuactpreview" || entry == "mnutraypreview") && actions_.preview) {
+    actions_.preview();
+  }
   if ((entry == "mnuhelpcontents" || entry == "mnutrayhelp") && actions_.help) actions_.help("");
   if (entry == "mnutrayshow") ToggleFromTray();
   if (entry == "mnuhelpabout") RunAboutBox(program_, hwnd());

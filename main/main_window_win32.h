@@ -25,6 +25,7 @@ namespace nimbra {
 struct MainWindowActions {
   std::function<void()> wash;
   std::function<void()> lock;
+  std::function<void()> preview;
   std::function<void(const std::string& topic)> help;  // empty topic: the contents
 };
 

@@ -405,9 +405,20 @@ def icon_lock(c, p):
     padlock(c, p, 3, 7, 13, 15)
 
 
+def icon_preview(c, p):
+    paper_sheet(c, p, 1, 1, 10, 14, 3)
+    for y, x1 in ((4, 6), (6, 8), (8, 5), (10, 6)):
+        c.fill(p.rect(3, y, x1, y + 1), TEAL_LIGHT)
+    c.clear(p.circle(9.5, 8.5, 4.0 + p.px) | p.line(11.5, 10.5, 15.5, 15.5, 2.2 + 2 * p.px))
+    c.fill(p.line(11.5, 10.5, 15.3, 15.3, 2.2), AMBER_DARK)
+    c.fill(p.circle(9.5, 8.5, 4.0), TEAL_DARK)
+    c.fill(p.circle(9.5, 8.5, 2.7), MINT)
+    c.fill(p.circle(8.6, 7.6, 0.9), PAPER)
+
+
 PAGE_ICONS = [icon_window, icon_globe, icon_programs, icon_encryption, icon_autorun,
               icon_scripts, icon_settings, icon_wipe]
-NAV_ICONS = PAGE_ICONS + [icon_help, icon_wash, icon_lock]
+NAV_ICONS = PAGE_ICONS + [icon_help, icon_wash, icon_lock, icon_preview]
 
 
 def page_header(draw):
@@ -577,7 +588,7 @@ def contact_sheet(folder, png):
     """Every picture 4 x as large (ImageMagick), the masked ones on what the window puts behind."""
     rows = [[("hdr%d.bmp" % k, "HDR%d" % k, []) for k in range(8)],
             [("nav%d.bmp" % k, "NAV%d" % k, ["-fill", PANEL_COLOUR, "-opaque", "#ff0000"])
-             for k in range(11)],
+             for k in range(len(NAV_ICONS))],
             [("state.bmp", "STATE", ["-fill", "#d4d0c8", "-opaque", "#0000ff"])]
             + [("tray.ico[%d]" % k, "TRAY256 %d" % s, []) for k, s in enumerate((16, 32))]
             + [("program.ico[%d]" % k, "AAAPROGRAM %d" % s, []) for k, s in enumerate((16, 32, 48))]

@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "app/hot_keys.h"
 #include "app/paths.h"
 #include "app/program.h"
 #include "app/real_place.h"
@@ -618,17 +619,30 @@ class ListWash {
   }
 
   ListWashReport Run() {
-    for (const PreviewItem& item : list_.Items()) RunItem(item);
+    ClearKeyPresses(system_, program_.hotKeys.AbortHotKey.key, true);
+    for (const PreviewItem& item : list_.Items()) {
+      if (report_.aborted) break;
+      RunItem(item);
+    }
+    program_.wash.WashGroup.clear();
+    program_.wash.WashItem.clear();
     return report_;
   }
 
  private:
   void RunItem(const PreviewItem& item) {
     itemName_ = item.group.empty() ? item.item : item.group + ": " + item.item;
+    // The abort question names the item as the wash's own does.
+    program_.wash.WashGroup = item.group;
+    program_.wash.WashItem = item.item;
     size_t total = 0;
     size_t done = 0;
     for (const PreviewAction& action : item.actions) {
       if (!action.checked) continue;
+      if (IsAbortRequested(program_)) {
+        report_.aborted = true;
+        break;
+      }
       total += 1;
       switch (CarryOut(action)) {
         case Result::kDone:
@@ -639,7 +653,7 @@ class ListWash {
           report_.skipped += 1;
           break;
         case Result::kFailed:
-          Say("Failed: " + action.path);
+          Say(FillInserts(program_.strings.Text("Preview_Failed"), {action.path}));
           report_.failed += 1;
           break;
       }
@@ -648,14 +662,15 @@ class ListWash {
     program_.reporter.AddLogLine(
         itemName_ + " ... " +
         (done == total ? program_.strings.Text("Wash_OK")
-                       : std::to_string(done) + " of " + std::to_string(total) + " done"));
+                       : FillInserts(program_.strings.Text("Preview_Done_Of"),
+                                     {std::to_string(done), std::to_string(total)})));
   }
 
   enum class Result { kDone, kSkipped, kFailed };
 
   void Say(const std::string& text) { program_.reporter.AddLogLine(itemName_ + ": " + text); }
   Result Skip(const std::string& why, const std::string& path) {
-    Say("Skipped, " + why + ": " + path);
+    Say(FillInserts(program_.strings.Text(why), {path}));
     return Result::kSkipped;
   }
   static Result DoneIf(bool done) { return done ? Result::kDone : Result::kFailed; }
@@ -680,15 +695,16 @@ class ListWash {
   // A file is carried out only when it is the one the preview saw.
   Result CheckFile(const PreviewAction& action, const DirEntry** entry, LinkState* state) {
     *entry = Listed(action.path);
-    if (*entry == nullptr) return Skip("gone since the preview", action.path);
+    if (*entry == nullptr) return Skip("Preview_Skip_Gone", action.path);
     *state = LinkStateOf(system_, action.path, (*entry)->attributes);
     const LinkState expected = action.link ? LinkState::kOwnLink : LinkState::kPlain;
     if (*state != expected) {
-      return Skip(*state == LinkState::kPlain ? "no longer a link" : "now a link", action.path);
+      return Skip(*state == LinkState::kPlain ? "Preview_Skip_NoLink" : "Preview_Skip_Link",
+                  action.path);
     }
     if (((*entry)->attributes & kAttrDirectory) != (action.attributes & kAttrDirectory) ||
         (*entry)->size != action.size || (*entry)->writeTime != action.writeTime) {
-      return Skip("changed since the preview", action.path);
+      return Skip("Preview_Skip_Changed", action.path);
     }
     return Result::kDone;
   }
@@ -709,7 +725,7 @@ class ListWash {
       case Kind::kSetAttributes: {
         uint32_t attributes = 0;
         if (system_.GetAttributes(action.path, &attributes) != kOk) {
-          return Skip("gone since the preview", action.path);
+          return Skip("Preview_Skip_Gone", action.path);
         }
         return DoneIf(system_.SetAttributes(action.path, action.attributes) == kOk);
       }
@@ -720,11 +736,11 @@ class ListWash {
       case Kind::kMoveFile:
         return DoneIf(system_.MoveFile(action.path, action.name, false) == kOk);
       case Kind::kChangeFile:
-        return Skip("not repeated from a list", action.path);
+        return Skip("Preview_Skip_Unrepeatable", action.path);
       case Kind::kDeleteValue: {
         RegValue value;
         if (system_.RegQueryValue(reg.root, reg.rest, action.name, &value) != kOk) {
-          return Skip("gone since the preview", action.path + " : " + action.name);
+          return Skip("Preview_Skip_Gone", action.path + " : " + action.name);
         }
         return DoneIf(program_.registry.DeleteRegValue(reg.root, reg.rest, action.name) == kOk);
       }
@@ -744,22 +760,22 @@ class ListWash {
   Result KeepHolder(const std::string& path, const std::vector<std::string>& children) {
     for (const std::string& child : children) {
       const std::string childPath = path + "\\" + child;
-      if (!listed_.count(LowerCase(childPath))) Skip("not in the list", childPath);
+      if (!listed_.count(LowerCase(childPath))) Skip("Preview_Skip_Unlisted", childPath);
     }
-    return Skip("kept, it holds what stays", path);
+    return Skip("Preview_Skip_Holds", path);
   }
 
   Result RemoveFolder(const PreviewAction& action) {
     const std::string path = WithoutTrailingSlash(action.path);
     uint32_t attributes = 0;
     if (system_.GetAttributes(path, &attributes) != kOk) {
-      return Skip("gone since the preview", path);
+      return Skip("Preview_Skip_Gone", path);
     }
-    if (!(attributes & kAttrDirectory)) return Skip("changed since the preview", path);
+    if (!(attributes & kAttrDirectory)) return Skip("Preview_Skip_Changed", path);
     const LinkState state = LinkStateOf(system_, path, attributes);
     const LinkState expected = action.link ? LinkState::kOwnLink : LinkState::kPlain;
     if (state != expected) {
-      return Skip(state == LinkState::kPlain ? "no longer a link" : "now a link", path);
+      return Skip(state == LinkState::kPlain ? "Preview_Skip_NoLink" : "Preview_Skip_Link", path);
     }
     if (!action.link) {
       std::vector<DirEntry> entries;
@@ -777,11 +793,11 @@ class ListWash {
   Result RecycleFolder(const PreviewAction& action) {
     uint32_t attributes = 0;
     if (system_.GetAttributes(action.path, &attributes) != kOk) {
-      return Skip("gone since the preview", action.path);
+      return Skip("Preview_Skip_Gone", action.path);
     }
     if (LinkStateOf(system_, action.path, attributes) !=
         (action.link ? LinkState::kOwnLink : LinkState::kPlain)) {
-      return Skip("now a link", action.path);
+      return Skip("Preview_Skip_Link", action.path);
     }
     return DoneIf(system_.RecycleFile(action.path) == kOk);
   }
@@ -789,7 +805,7 @@ class ListWash {
   Result DeleteKey(const PreviewAction& action, const ParsedRegPath& reg) {
     std::vector<std::string> subkeys;
     if (system_.RegListSubkeys(reg.root, reg.rest, &subkeys) != kOk) {
-      return Skip("gone since the preview", action.path);
+      return Skip("Preview_Skip_Gone", action.path);
     }
     if (!subkeys.empty()) return KeepHolder(action.path, subkeys);
     return DoneIf(program_.registry.DeleteRegKey(reg.root, reg.rest) == kOk);
@@ -811,6 +827,7 @@ ListWashReport WashFromList(Program& program, const WashPreview& list) {
   status.SetStatus(StatusWorking);
   program.reporter.AddLogLine(program.strings.Text("Wash_Started"));
   const ListWashReport report = ListWash(program, list).Run();
+  if (report.aborted) program.reporter.AddLogLine(program.strings.Text("Wash_Aborted"));
   program.reporter.AddLogLine(program.strings.Text("Wash_Finished"));
   status.SetStatus(StatusReady);
   return report;

@@ -91,12 +91,14 @@ struct ListWashReport {
   size_t done = 0;
   size_t skipped = 0;  // changed since the preview, or not carried out to keep something unlisted
   size_t failed = 0;
+  bool aborted = false;  // the user stopped it by the abort combination; the rest was not done
 };
 
 // Carries out the checked actions of the list and nothing else, in its order, through the wash's
 // own deletion (the item's deletion mode, links never followed). An entry that changed since the
 // preview (size or time, now a link, gone) is skipped, and so is a folder or key that holds
-// anything that is not removed with it; each skip is written to the activity log.
+// anything that is not removed with it; each skip is written to the activity log. The abort
+// combination, held between two entries, asks the wash's abort question; Yes ends the wash there.
 ListWashReport WashFromList(Program& program, const WashPreview& list);
 
 }  // namespace nimbra

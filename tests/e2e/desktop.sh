@@ -11,6 +11,7 @@ nimbra_make_prefix
 wineserver="$(dirname "$wine")/wineserver"
 [ -x "$wineserver" ] || wineserver=$WINESERVER
 source "$here/checks.sh"
+source "$here/navigation.sh"
 
 within() { # within SECONDS COMMAND...: waits for the command to succeed
   local deadline=$(($(date +%s) + $1))

@@ -49,8 +49,9 @@ xdotool mousemove 1020 760
 sleep 1
 screenshot_window "$shots/main-window-150-percent.png" "$wid"
 
-# The Internet Explorer button, at (80, 142) of the design's client area, is hit at 150 % of that.
-xdotool mousemove --window "$wid" 120 $((213 + menu_bar)) click 1
+# The Internet Explorer button, at (80, nav_y 1) of the design's client area, is hit at 150 % of
+# that.
+xdotool mousemove --window "$wid" 120 $(($(nav_y 1) * 3 / 2 + menu_bar)) click 1
 sleep 1
 
 xdotool windowactivate --sync "$wid" >/dev/null 2>&1

@@ -104,7 +104,7 @@ screenshot_screen() {
   wait_redrawn root "" || true
   import -window root +repage -strip "$1"
 }
-lock_by_button() { click_main 80 $((5 + 1 + 49 + 12)); }
+lock_by_button() { click_main 80 "$(nav_y lock)"; }
 
 # --- The password, set in the dialog of the Settings page's Change... button. Without a password
 # the current-password field is disabled and the caret starts in the new one.

@@ -23,6 +23,7 @@ nimbra_make_prefix
 wineserver="$(dirname "$wine")/wineserver"
 [ -x "$wineserver" ] || wineserver=$WINESERVER
 source "$here/checks.sh"
+source "$here/navigation.sh"
 
 dir="$WINEPREFIX/drive_c/Nimbra"
 win_exe='C:\Nimbra\nimbra.exe'
@@ -162,12 +163,12 @@ check_setting "the screen size is saved with it" Resolution 1024x768
 # --- Navigation: each page's button, one start each (the saved page is the one shown at the
 # next start); a screenshot of the window on every page. Most clicks hit a button's middle row;
 # two hit a button's first and last rows, which pins down the window-to-client offset.
-pages=( # page, row top in the navigation column, row of the button clicked
-  "1 124 0" "2 149 12" "5 174 24" "3 224 12" "4 249 12" "7 274 12" "6 324 12" "0 99 12")
+pages=( # page, row of the button clicked
+  "1 0" "2 12" "5 24" "3 12" "4 12" "7 12" "6 12" "0 12")
 for row in "${pages[@]}"; do
-  read -r page top inside <<<"$row"
+  read -r page inside <<<"$row"
   start
-  check "page $page's button lights up and is pressed" hover_and_click 80 $((5 + 1 + top + inside))
+  check "page $page's button lights up and is pressed" hover_and_click 80 "$(nav_y "$page" "$inside")"
   pointer_away
   screenshot "$shots/page-$page.png"
   close

@@ -101,7 +101,7 @@ first_check() { click_at 26 94; }
 
 # --- Netscape/Mozilla: the search finds the seeded folder; OK stores it.
 start
-click_main 80 $((5 + 1 + 149 + 12))
+click_main 80 "$(nav_y 2)"
 check "the page's Profiles... button opens the dialog" open_dialog "$mozilla" 158
 check "the search comes to an end" find_profiles
 first_item

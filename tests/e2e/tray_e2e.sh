@@ -2,7 +2,8 @@
 # Whole-program scenario of the tray icon under Wine, on a virtual screen of its own with a window
 # manager (Wine shows the notification area as its "Wine System Tray" window): a minimised main
 # window leaves the screen and a click on the icon brings it back; the icon's menu starts a wash,
-# offers no Exit while the wash window is up, and ends the program once it is gone.
+# offers no Exit while the wash window is up, opens the Preview window, and ends the program once
+# the windows are gone.
 # Usage: tray_e2e.sh NIMBRA_CLI_EXE HOLDER_EXE WINE_LOADER
 #   nimbra.exe and ravlin.dll are taken from beside nimbra-cli.exe.
 set -uo pipefail
@@ -39,7 +40,8 @@ tray_entry() { # tray_entry DX DY
   xdotool click 1
 }
 wash_now() { tray_entry 49 71; }
-tray_exit() { tray_entry 31 123; }
+preview() { tray_entry 40 88; }
+tray_exit() { tray_entry 31 141; }
 
 xdotool windowminimize "$wid"
 check "a minimised window leaves the screen" within 10 title_gone "$title"
@@ -54,6 +56,12 @@ check "Exit does nothing while the wash window is up" kill -0 "$pid"
 # A click beside the menu closes it; the wash goes on.
 xdotool mousemove 900 700 click 1
 check "the wash window closes by itself" within 60 title_gone "$washing"
+
+preview
+check "the icon's Preview... opens the Preview window" within 20 title_shown '^Preview$'
+timeout 10 xdotool windowactivate --sync "$(xdotool search --onlyvisible --name '^Preview$' | head -1)" \
+  key Escape >/dev/null 2>&1
+check "Esc closes the Preview window" within 20 title_gone '^Preview$'
 
 tray_exit
 check "the icon's Exit ends the program" within 30 ended "$pid"

@@ -160,7 +160,7 @@ if [ -n "$dialog" ]; then
 fi
 check "OK keeps the checked cookie" grep -qx $'user@beta.txt\r' "$dir/Data/nimbra.cookies.ini"
 check "the cookie dialog shows its count" test -s "$shots/dialog-cookies.png"
-click 80 41 # Wash Now
+click 80 "$(nav_y wash 11)" # Wash Now
 washing=$(timeout 20 xdotool search --sync --onlyvisible --name '^Washing\.\.\.$' | head -1)
 check "Wash Now opens the wash window" test -n "$washing"
 check "the wash removes the unchecked cookie" within 60 test ! -e "$cookies/user@alpha.txt"

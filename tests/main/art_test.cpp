@@ -125,6 +125,7 @@ const PictureCase kPictures[] = {
     {"NAV8", 30, 20, 20, kNavigationMask, -1},
     {"NAV9", 30, 20, 20, kNavigationMask, -1},
     {"NAV10", 30, 20, 20, kNavigationMask, -1},
+    {"NAV11", 30, 20, 20, kNavigationMask, -1},
     {"STATE", 12, 36, 12, kStateMask, -1},
     {"GRIP", 15, 4, 4, kButtonFace, -1},
     {"LOGO", 209, 31, 31, {}, 208},

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -20,6 +21,7 @@
 #include "main/main_pages.h"
 #include "scripts/script_editor.h"
 #include "wash/cookie_dialog.h"
+#include "wash/preview_window.h"
 #include "wash/profile_dialog.h"
 
 namespace nimbra {
@@ -304,8 +306,21 @@ TEST(MainWindowDesign, TreeIsSoundAndNavigationMatchesThePages) {
     EXPECT_TRUE(properties.ReadBool("Toggle", false));
     EXPECT_NE(nullptr, design.Find("fcPage", page));
   }
-  EXPECT_EQ(11u, design.Array("fbBar").size());
+  EXPECT_EQ(12u, design.Array("fbBar").size());
   EXPECT_EQ(4u, design.Array("flBar").size());
+  // Rows 25 pixels apart from the top, Preview right below Wash Now, and the column's content
+  // ending with the last row.
+  std::vector<int> tops;
+  for (const char* name : {"fbBar", "flBar"}) {
+    for (const ui::ControlDesign* row : design.Array(name)) tops.push_back(row->top);
+  }
+  std::sort(tops.begin(), tops.end());
+  for (size_t row = 0; row < tops.size(); ++row) {
+    EXPECT_EQ(-1 + 25 * static_cast<int>(row), tops[row]) << row;
+  }
+  EXPECT_EQ(tops.back() + 25, kNavigationContentHeight);
+  EXPECT_EQ(design.Find("fbBar", kWashButton)->top + 25, design.Find("fbBar", kPreviewButton)->top);
+  EXPECT_EQ(kNavigationContentHeight + 2, design.Find("flNavigation")->height);
 }
 
 TEST(WindowDesignFaults, EachFaultIsNamed) {
@@ -340,6 +355,7 @@ TEST(WindowDesignFaults, EachFaultIsNamed) {
 const std::map<std::string, const ui::WindowDesign*>& DialogDesigns() {
   static const std::map<std::string, const ui::WindowDesign*> designs = {
       {"[frmCookies]", &CookieDialogDesign()},
+      {"[frmPreview]", &PreviewWindowDesign()},
       {"[frmAutorunAdd]", &AutorunAddDialogDesign()},
       {"[frmAbout]", &AboutBoxDesign()},
       {"[frmTip]", &TipDialogDesign()},

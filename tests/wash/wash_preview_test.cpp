@@ -517,6 +517,35 @@ TEST(WashPreviewTest, AFolderToBeRemovedThatGainedAFileIsKeptAndTheFileNamed) {
   EXPECT_TRUE(named);
 }
 
+// The abort combination held through a wash from a list: the wash's question comes before each
+// entry; No goes on, Yes ends the wash there and leaves the rest.
+TEST(WashPreviewTest, TheAbortCombinationAsksBetweenEntriesAndYesStops) {
+  Machine m;
+  WriteWholeFile(m.system, m.program.values.ScriptsFolder + "s.txt",
+                 "file C:\\Junk\\1.tmp\r\nfile C:\\Junk\\2.tmp\r\nfile C:\\Junk\\3.tmp");
+  SaveScriptSelection(m.program, {"s"});
+  for (const char* name : {"1", "2", "3"}) {
+    m.system.PutFile(std::string("C:\\Junk\\") + name + ".tmp", name);
+  }
+  const WashPreview list = PreviewWash(m.program);
+  constexpr int kF12 = 123;
+  m.program.hotKeys.AbortHotKey = HotKeyCombination{kF12, 0, 0, 0};
+  m.system.HoldKey(kF12, true);
+  m.system.QueueMessageBoxAnswer(kIdNo);
+  m.system.QueueMessageBoxAnswer(kIdYes);
+  MemoryLogView log;
+  m.program.reporter.Log().SetView(&log);
+  const ListWashReport report = WashFromList(m.program, list);
+  m.program.reporter.Log().SetView(nullptr);
+  EXPECT_TRUE(report.aborted);
+  EXPECT_EQ(1u, report.done);
+  EXPECT_FALSE(m.system.Exists("C:\\Junk\\1.tmp"));
+  EXPECT_TRUE(m.system.Exists("C:\\Junk\\2.tmp"));
+  EXPECT_TRUE(m.system.Exists("C:\\Junk\\3.tmp"));
+  ASSERT_GE(log.Lines().size(), 2u);
+  EXPECT_NE(std::string::npos, log.Lines()[log.Lines().size() - 2].find("Washing aborted"));
+}
+
 TEST(WashPreviewTest, TheConsoleVerbsPreviewSaveAndWashFromTheList) {
   Machine m;
   m.program.settings.WindowsOptions[3] = true;
