@@ -248,11 +248,16 @@ void PreviewWindow::ShowTotals() {
   view_.EnableWash(preview_.Total().Actions() > 0);
 }
 
-void PreviewWindow::RefreshRows() {
-  for (PreviewRow& row : rows_) {
-    row = row.header ? HeaderRow(row.item) : ActionRow(row.item, row.action);
+void PreviewWindow::RefreshItem(size_t item) {
+  // An item's rows stand together, its header first.
+  size_t first = 0;
+  while (first < rows_.size() && !(rows_[first].header && rows_[first].item == item)) ++first;
+  size_t end = first;
+  for (; end < rows_.size() && rows_[end].item == item; ++end) {
+    PreviewRow& row = rows_[end];
+    row = row.header ? HeaderRow(item) : ActionRow(item, row.action);
   }
-  view_.UpdateRows(rows_);
+  view_.UpdateRows(rows_, first, end - first);
   ShowTotals();
 }
 
@@ -270,7 +275,7 @@ void PreviewWindow::SetChecked(size_t row, bool checked) {
   } else {
     actions[target.action].checked = checked;
   }
-  RefreshRows();
+  RefreshItem(target.item);
 }
 
 void PreviewWindow::WashThese() {

@@ -34,8 +34,8 @@ class PreviewWindowView {
   // While the preview is found: the busy cursor and the working text in place of the totals.
   virtual void ShowBusy(bool busy) = 0;
   virtual void ShowRows(const std::vector<PreviewRow>& rows) = 0;
-  // Only the check marks and the texts of rows that already show.
-  virtual void UpdateRows(const std::vector<PreviewRow>& rows) = 0;
+  // Only the check marks and the texts of `count` rows from `first`, which already show.
+  virtual void UpdateRows(const std::vector<PreviewRow>& rows, size_t first, size_t count) = 0;
   virtual void ShowTotals(const std::string& text) = 0;
   virtual void EnableWash(bool enabled) = 0;
   virtual intptr_t Window() = 0;
@@ -84,7 +84,8 @@ class PreviewWindow {
  private:
   void FindPreview();
   void BuildRows();
-  void RefreshRows();
+  // The rows of one item, after its check marks changed.
+  void RefreshItem(size_t item);
   void ShowTotals();
   PreviewRow HeaderRow(size_t item) const;
   PreviewRow ActionRow(size_t item, size_t action) const;

@@ -193,24 +193,23 @@ class PreviewDialog : public LocalisedDialog, private PreviewWindowView {
       item.pszText = &text[0];
       ::SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
     }
-    Fill(rows);
+    Fill(rows, 0, rows.size());
     ::SendMessageW(list, WM_SETREDRAW, TRUE, 0);
     ::InvalidateRect(list, nullptr, TRUE);
     filling_ = false;
   }
 
-  void UpdateRows(const std::vector<PreviewRow>& rows) override {
-    HWND list = List();
-    if (list == nullptr) return;
+  void UpdateRows(const std::vector<PreviewRow>& rows, size_t first, size_t count) override {
+    if (List() == nullptr) return;
     filling_ = true;
-    Fill(rows);
+    Fill(rows, first, count);
     filling_ = false;
   }
 
-  // The texts of the three columns and the check marks.
-  void Fill(const std::vector<PreviewRow>& rows) {
+  // The texts of the three columns and the check marks of `count` rows from `first`.
+  void Fill(const std::vector<PreviewRow>& rows, size_t first, size_t count) {
     HWND list = List();
-    for (size_t i = 0; i < rows.size(); ++i) {
+    for (size_t i = first; i < first + count && i < rows.size(); ++i) {
       const PreviewRow& row = rows[i];
       const std::wstring texts[] = {(row.header ? L"" : kActionIndent) + win32::Wide(row.what),
                                     win32::Wide(row.detail), win32::Wide(row.size)};

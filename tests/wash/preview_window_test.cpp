@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/file_io.h"
@@ -20,9 +21,18 @@ class RecordingView : public PreviewWindowView {
  public:
   void ShowBusy(bool busy) override { busyShown += busy ? 1 : 0; }
   void ShowRows(const std::vector<PreviewRow>& shown) override { rows = shown; }
-  void UpdateRows(const std::vector<PreviewRow>& shown) override {
+  void UpdateRows(const std::vector<PreviewRow>& shown, size_t first, size_t count) override {
     ASSERT_EQ(rows.size(), shown.size());
+    ASSERT_LE(first + count, shown.size());
+    // Rows outside the range are as shown before.
+    for (size_t i = 0; i < rows.size(); ++i) {
+      if (i < first || i >= first + count) {
+        EXPECT_EQ(rows[i].checked, shown[i].checked) << i;
+        EXPECT_EQ(rows[i].detail, shown[i].detail) << i;
+      }
+    }
     rows = shown;
+    updated = {first, count};
   }
   void ShowTotals(const std::string& text) override { totals = text; }
   void EnableWash(bool enabled) override { washEnabled = enabled; }
@@ -34,6 +44,7 @@ class RecordingView : public PreviewWindowView {
   bool washEnabled = false;
   bool closed = false;
   int busyShown = 0;
+  std::pair<size_t, size_t> updated{0, 0};
 };
 
 PreviewAction FileAction(const std::string& path, uint64_t size) {
@@ -112,7 +123,9 @@ TEST_F(PreviewWindowTest, RowsGroupTheActionsAndTheCountsFollowTheCheckMarks) {
     EXPECT_EQ(step.totals, view.totals);
     EXPECT_TRUE(view.washEnabled);
   }
+  EXPECT_EQ((std::pair<size_t, size_t>{0, 4}), view.updated);  // the first item's rows only
   window.SetChecked(4, false);
+  EXPECT_EQ((std::pair<size_t, size_t>{4, 3}), view.updated);
   EXPECT_EQ("0 of 5 entries checked: nothing checked", view.totals);
   EXPECT_FALSE(view.washEnabled);
 }
