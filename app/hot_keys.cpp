@@ -70,6 +70,15 @@ bool IsHotKeyDown(System& system, const HotKeyCombination& c) {
   return modifiers && system.AsyncKeyState(c.key) != 0;
 }
 
+bool IsAbortKeyDown(System& system, const HotKeys& keys) {
+  KeepAnswering(keys);
+  return IsHotKeyDown(system, keys.AbortHotKey);
+}
+
+void KeepAnswering(const HotKeys& keys) {
+  if (keys.WhileBusy) keys.WhileBusy();
+}
+
 int16_t ClearKeyPresses(System& system, int key, bool withModifiers) {
   if (withModifiers) {
     for (const int modifier : {kVkShift, kVkControl, kVkMenu}) system.AsyncKeyState(modifier);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,10 @@ struct HotKeys {
   // "Press F12 to stop"; empty while no abort combination is set.
   std::string StopHint;
   PollingTimer* KeysTimer = nullptr;
+  // Called by long runs between their steps: lets the program's windows repaint and answer
+  // while the run works, and a key pressed meanwhile reach the keyboard state. The program sets
+  // it; the console leaves it empty.
+  std::function<void()> WhileBusy;
 };
 
 // The three key lists of the Options page.
@@ -70,6 +75,10 @@ std::string StopHintText(const std::string& keyText, const HotKeyCombination& ab
 // True when exactly the combination is down (or was pressed since the last read). A combination
 // without key and without modifier never fires.
 bool IsHotKeyDown(System& system, const HotKeyCombination& combination);
+// The abort combination's test between the steps of a long run: WhileBusy, then the combination.
+bool IsAbortKeyDown(System& system, const HotKeys& keys);
+// WhileBusy, when set.
+void KeepAnswering(const HotKeys& keys);
 // Reads the modifiers (when asked) and then the key once each, which clears their pending
 // presses; returns the key's state.
 int16_t ClearKeyPresses(System& system, int key, bool withModifiers);

@@ -77,7 +77,8 @@ verdict() { # verdict WHAT RATIO LIMIT
 }
 
 # One start of each first, untimed: nimbra.exe registers ravlin.dll and writes its settings file
-# at its first start, and both programs' pages come into the cache.
+# at its first start, and both programs' pages come into the cache. No tip of the day.
+printf '[Interface]\r\nTips=0\r\n' >"$work/nimbra.ini"
 start "$nimbra_exe" "$nimbra_title"
 close "$nimbra_title"
 start "$minimal_exe" "$minimal_title"
@@ -114,14 +115,23 @@ idle_figures() { # idle_figures EXE TITLE: cpu := percent of one core, rss := kB
   close "$2"
   cpu=$(awk -v t=$((after - before)) -v hz="$ticks" -v s="$idle" 'BEGIN { printf "%.2f", 100 * t / hz / s }')
 }
+# No combination set (the default): the hot-key timer stops after its first tick.
+printf '[Interface]\r\nTips=0\r\n' >"$work/nimbra.ini"
 idle_figures "$nimbra_exe" "$nimbra_title"
 nimbra_cpu=$cpu
 nimbra_rss=$rss
+# The wash combination set: the timer polls the keyboard every 50 ms.
+printf '[Interface]\r\nTips=0\r\n[Options:Keys]\r\nWash_Key=8\r\nWash_Ctrl=1\r\n' >"$work/nimbra.ini"
+idle_figures "$nimbra_exe" "$nimbra_title"
+polling_cpu=$cpu
 idle_figures "$minimal_exe" "$minimal_title"
 minimal_cpu=$cpu
 minimal_rss=$rss
 echo "processor time over ${idle}s idle: nimbra.exe ${nimbra_cpu}% of one core, minimal window ${minimal_cpu}%"
 awk -v cpu="$nimbra_cpu" 'BEGIN {
   printf "idle processor time: %.2f%% of one core (under 1%%): %s\n", cpu, cpu < 1 ? "within" : "OVER THE LIMIT" }'
+awk -v cpu="$polling_cpu" -v stopped="$nimbra_cpu" 'BEGIN {
+  printf "idle processor time with the hot-key timer polling: %.2f%% of one core (under 1%%): %s; timer stopped %.2f%%\n",
+         cpu, cpu < 1 ? "within" : "OVER THE LIMIT", stopped }'
 echo "working set once shown: nimbra.exe ${nimbra_rss} kB, minimal window ${minimal_rss} kB"
 verdict "working set against the minimal window" "$(ratio "$nimbra_rss" "$minimal_rss")" 1.5

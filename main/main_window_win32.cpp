@@ -12,6 +12,7 @@
 #include "lang/web_links.h"
 #include "main/main_pages_win32.h"
 #include "main/settings_page_win32.h"
+#include "protect/run_display_win32.h"
 #include "ui/com_client_win32.h"
 #include "ui/container_win32.h"
 #include "ui/dpi.h"
@@ -142,9 +143,21 @@ bool MainWindow::Load() {
   return true;
 }
 
+// The help page of the page shown: the navigation's "Show Help" and F1.
+void MainWindow::ShowPageHelp() {
+  if (!actions_.help) return;
+  const int page = pages_.current();
+  actions_.help(page >= 0 && page < kPageCount ? Pages()[static_cast<size_t>(page)].helpTopic : "");
+}
+
 int MainWindow::Run() {
   MSG message;
   while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
+    const bool mine = message.hwnd == hwnd() || ::IsChild(hwnd(), message.hwnd);
+    if (mine && message.message == WM_KEYDOWN && message.wParam == VK_F1) {
+      ShowPageHelp();
+      continue;
+    }
     if (!::IsDialogMessageW(hwnd(), &message)) {
       ::TranslateMessage(&message);
       ::DispatchMessageW(&message);
@@ -240,9 +253,8 @@ void MainWindow::HookEvents() {
       if (args.Button == ui::kLeftButton && p.Toggle && !p.ToggleOn) ShowPage(index);
     };
     button->events().Click = [this, index] {
-      if (index == kHelpButton && actions_.help) {
-        const int page = pages_.current();
-        actions_.help(page < kPageCount ? Pages()[static_cast<size_t>(page)].helpTopic : "");
+      if (index == kHelpButton) {
+        ShowPageHelp();
       } else if (index == kWashButton && actions_.wash) {
         actions_.wash();
       } else if (index == kLockButton && actions_.lock) {
@@ -494,6 +506,12 @@ void MainWindow::OnActivated() {
   }
   activated_ = true;
   if (HWND container = built_.Handle("fcPage", pages_.current())) ::SetFocus(container);
+  if (!program_.settings.Tips || program_.switches.StartMinimised) return;
+  tipTimer_ = std::make_unique<KeysTimer>([this] {
+    tipTimer_->SetInterval(0);
+    RunTipWindow(program_, hwnd());
+  });
+  if (tipTimer_->Create()) tipTimer_->SetInterval(1);
 }
 
 void MainWindow::SetTrayShowCaption(bool minimised) {
@@ -736,6 +754,8 @@ void MainWindow::Unload() {
   if (localisation_ != nullptr) localisation_->ClearTooltips();
   tray_.RemoveTrayIcon();
   ReleaseKeysTimer(program_);
+  if (tipTimer_ != nullptr) tipTimer_->SetInterval(0);
+  program_.hotKeys.WhileBusy = nullptr;
   program_.reporter.Log().SetView(nullptr);
   program_.reporter.GetStatus().SetView(nullptr);
   Settings& settings = program_.settings;
@@ -756,6 +776,8 @@ void MainWindow::CreatePolling() {
   hotKeyActions_.startWash = actions_.wash;
   hotKeyActions_.lockActive = [this] { return program_.LockActive; };
   hotKeyActions_.lockComputer = actions_.lock;
+  // Long runs hold this thread: between their steps the windows still repaint and answer.
+  program_.hotKeys.WhileBusy = AnswerWhileBusy;
   keysTimer_ = std::make_unique<KeysTimer>([this] { OnKeysTimer(program_, hotKeyActions_); });
   if (!keysTimer_->Create()) {
     keysTimer_.reset();
@@ -769,6 +791,8 @@ void MainWindow::CreatePolling() {
 void MainWindow::ChangeLanguage(int index, InterfaceHooks pageHooks) {
   if (localisation_ == nullptr) return;
   pageHooks.currentPage = pages_.current();
+  // The autorun page names its places in the language: read again, they take the new one.
+  if (!pageHooks.refreshAutorunNames) pageHooks.refreshAutorunNames = program_.refreshAutorunList;
   nimbra::ChangeLanguage(program_, *localisation_, index, pageHooks);
   const int page = pages_.current();
   if (page >= 0 && page < kPageCount) {

@@ -42,6 +42,7 @@ class MainWindow : public ui::Window, private PageView, private LogView, private
   int Run();
 
   void ShowPage(int page);
+  void ShowPageHelp();
   // Applies the language file in use to the window again.
   void ReloadInterface();
   // Switches to the language at `index` of the language list and re-labels the whole window;
@@ -124,6 +125,9 @@ class MainWindow : public ui::Window, private PageView, private LogView, private
   bool unloaded_ = false;
   HotKeyActions hotKeyActions_;
   std::unique_ptr<KeysTimer> keysTimer_;
+  // A component-library timer like the hot keys' one, run for one tick after the first
+  // activation: the tip of the day.
+  std::unique_ptr<KeysTimer> tipTimer_;
 };
 
 // The window of the program already running from the same program file, brought to the front;

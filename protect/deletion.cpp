@@ -15,7 +15,7 @@ namespace {
 constexpr uint32_t kPlainAttributes = kAttrNormal;
 
 bool AbortKeyDown(Program& program) {
-  return IsHotKeyDown(program.system, program.hotKeys.AbortHotKey);
+  return IsAbortKeyDown(program.system, program.hotKeys);
 }
 
 void ClearAbortPresses(Program& program) {
@@ -125,6 +125,7 @@ void DeleteBelow(Program& program, const std::string& folder, const std::string&
   FileSearch search;
   for (std::string name = search.First(system, folder + "*"); !name.empty(); name = search.Next()) {
     if (name == "." || name == "..") continue;
+    KeepAnswering(program.hotKeys);
     const std::string path = folder + name;
     const std::string expected = folderFinal + name;
     const uint32_t attributes = search.Current().attributes;

@@ -233,7 +233,7 @@ class BlockRun {
   bool ShowProgressAndPoll(long long block, long long plainLength) {
     view_.SetProgressValue(block);
     view_.SetProgressText(std::to_string(800 * block / plainLength) + "%");
-    if (!IsHotKeyDown(program_.system, program_.hotKeys.AbortHotKey)) return true;
+    if (!IsAbortKeyDown(program_.system, program_.hotKeys)) return true;
     if (!ConfirmCryptAbort(program_, view_, inputPath_, direction_)) return true;
     state_.CryptAborted = true;
     view_.SetProgressValue(0);

@@ -32,6 +32,19 @@ void PaintPendingWindows() {
   }
 }
 
+void AnswerWhileBusy() {
+  constexpr ULONGLONG kPause = 30;
+  static ULONGLONG last = 0;
+  const ULONGLONG now = ::GetTickCount64();
+  if (now - last < kPause) return;
+  last = now;
+  // Removes nothing: sent messages are answered inside the call, and the input waiting for the
+  // thread is taken in.
+  MSG message;
+  ::PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
+  PaintPendingWindows();
+}
+
 void ProcessWaitingMessages() {
   MSG message;
   while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {

@@ -30,6 +30,10 @@ void ShowRunText(ui::QLabel* label, const std::string& text);
 // Handles the paint messages that are waiting, and nothing else: the page repaints while a run
 // holds the thread, and no click meanwhile starts a second run.
 void PaintPendingWindows();
+// For a long run between its steps, at most every few hundredths of a second: answers what other
+// threads and programs send, takes in the waiting input (a key pressed meanwhile reaches the
+// keyboard state) and repaints; like PaintPendingWindows, it handles no click.
+void AnswerWhileBusy();
 // Handles every waiting message once, as the message loop would.
 void ProcessWaitingMessages();
 

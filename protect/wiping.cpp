@@ -113,7 +113,7 @@ WipeResult WipeFile(Program& program, const std::string& path, int requestedPass
                                  (static_cast<double>(passes) * static_cast<double>(length))));
         display.Value(1, static_cast<int64_t>((length / 10) * static_cast<uint64_t>(pass - 1) +
                                               (j * kOverwriteBlock) / 10));
-        if (IsHotKeyDown(system, abortKey)) {
+        if (IsAbortKeyDown(system, program.hotKeys)) {
           const int answer = reporter.ShowMessage(FillInserts(strings.Text("Wipe_Abort"), {path}),
                                                   kMbYesNo | kMbIconQuestion);
           if (answer == kIdYes) {

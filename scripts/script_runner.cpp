@@ -70,7 +70,7 @@ class ScriptRunner {
 
   // True when the abort key is down and the user confirms ending the script.
   bool AbortConfirmed() {
-    if (!IsHotKeyDown(program_.system, program_.hotKeys.AbortHotKey)) return false;
+    if (!IsAbortKeyDown(program_.system, program_.hotKeys)) return false;
     const int answer =
         program_.reporter.ShowMessage(Insert("Script_Abort"), kMbYesNo | kMbIconQuestion);
     if (answer == kIdYes) return true;

@@ -77,6 +77,14 @@ bool DialogWindow::PreviewKey(const MSG& message) {
   const bool enterOrEsc =
       message.message == WM_KEYDOWN && (message.wParam == VK_RETURN || message.wParam == VK_ESCAPE);
   const bool accessKey = message.message == WM_SYSCHAR;
+  if (message.message == WM_KEYDOWN && message.wParam == VK_F1) {
+    // F1 is the dialog's Help button, when it has one.
+    auto* help = built_.Control<QButton>("fbHelp", -1);
+    if (help != nullptr && ::IsWindowEnabled(help->hwnd()) && help->events().Click) {
+      help->events().Click();
+    }
+    return true;
+  }
   if (!enterOrEsc && !accessKey) return false;
   for (const ControlDesign& control : design_.controls) {
     if (control.kind != DesignKind::kFlatButton) continue;

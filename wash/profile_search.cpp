@@ -79,7 +79,7 @@ class TreeSearch {
   bool AbortConfirmed() {
     System& system = program_.system;
     const HotKeyCombination& abort = program_.hotKeys.AbortHotKey;
-    if (!IsHotKeyDown(system, abort)) return false;
+    if (!IsAbortKeyDown(system, program_.hotKeys)) return false;
     const char* searching =
         browser_ == ProfileBrowser::kMozilla ? "NS_Searching" : "Opera_Searching";
     const std::string question =

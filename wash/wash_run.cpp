@@ -29,7 +29,7 @@ std::string WashAbortQuestion(Program& program) {
 
 bool IsAbortRequested(Program& program) {
   const HotKeyCombination& abort = program.hotKeys.AbortHotKey;
-  if (!IsHotKeyDown(program.system, abort)) return false;
+  if (!IsAbortKeyDown(program.system, program.hotKeys)) return false;
   const intptr_t owner = program.wash.view ? program.wash.view->Window() : 0;
   const int answer = program.reporter.ShowMessage(WashAbortQuestion(program),
                                                   kMbYesNo | kMbIconQuestion, {}, owner);

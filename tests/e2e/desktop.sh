@@ -57,3 +57,30 @@ wait_redrawn() { # wait_redrawn WINDOW BEFORE
   done
   return 1
 }
+
+# The program's main window, for scenarios that set $wine, $win_exe (the program as Windows
+# names it) and $title (the window's whole title): started until it shows and the window manager
+# has framed it ($pid, $wid), and closed as a user closes it.
+managed() { framed "$wid"; }
+start() {
+  "$wine" "$win_exe" >/dev/null 2>&1 &
+  pid=$!
+  wid=$(timeout 60 xdotool search --sync --onlyvisible --name "^$title\$" | head -1)
+  [ -n "$wid" ] && within 10 managed || echo "FAILED to see the main window"
+  timeout 10 xdotool windowactivate --sync "$wid" >/dev/null 2>&1
+}
+close() {
+  timeout 20 xdotool windowactivate --sync "$wid" key alt+F4 >/dev/null 2>&1
+  within 30 ended "$pid" || echo "FAILED: the program did not end"
+  wait "$pid" 2>/dev/null
+}
+# Points of the page shown, for scenarios that also set $page_x, $page_y (where the page starts
+# in the window's client area) and $menu_bar (its height).
+click_page() { # click_page PAGE_X PAGE_Y
+  xdotool mousemove --window "$wid" $((page_x + $1)) $((page_y + $2 + menu_bar)) click 1
+}
+type_into() { # type_into PAGE_X PAGE_Y TEXT: replaces a field's text
+  click_page "$1" "$2"
+  xdotool key ctrl+a BackSpace
+  xdotool type --delay 10 "$3"
+}

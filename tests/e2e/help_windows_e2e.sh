@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Whole-program scenario of the about box and the tip of the day under Wine, on a virtual screen
-# of its own with a window manager: the real nimbra.exe driven with the keyboard as a user does
-# (the Help menu's "About..." and "Tips...", Enter, the access keys), checked by the windows that
-# show and by what the program writes: the number of the tip seen last in the tips file, and the
-# "Show tips on startup" choice in the settings file. Saves a screenshot of each window.
+# Whole-program scenario of the tip of the day, the about box and the help pages under Wine, on a
+# virtual screen of its own with a window manager: the real nimbra.exe driven with the keyboard
+# as a user does (the tip at start-up, the Help menu's "About...", "Tips..." and "Contents", F1,
+# Enter, the access keys), checked by the windows that show and by what the program writes: the
+# number of the tip seen last in the tips file, the "Show tips on startup" choice in the settings
+# file, and the help page handed to the web browser. Saves a screenshot of each window.
 # Usage: help_windows_e2e.sh NIMBRA_CLI_EXE HOLDER_EXE WINE_LOADER
 #   nimbra.exe and ravlin.dll are taken from beside nimbra-cli.exe; the screenshots go to
 #   screenshots/ there (or to $NIMBRA_SCREENSHOTS).
@@ -21,6 +22,18 @@ mkdir -p "$dir" "$shots"
 cp "$build/nimbra.exe" "$build/ravlin.dll" "$dir/"
 cp -r "$here/../../data" "$dir/Data"
 tips="$dir/Data/Help/tips.ini"
+
+# The web browser that opens the help pages: a batch file that notes the page it is given.
+browser="$WINEPREFIX/drive_c/browser"
+mkdir -p "$browser"
+printf '@echo %%~1>C:\\browser\\opened.txt\r\n' >"$browser/open.bat"
+"$wine" reg add 'HKCR\.htm' /ve /d nimbratest.htm /f >/dev/null 2>&1
+"$wine" reg add 'HKCR\nimbratest.htm\shell\open\command' /ve /d '"C:\browser\open.bat" "%1"' /f \
+  >/dev/null 2>&1
+opened() { tr -d '\r' <"$browser/opened.txt" 2>/dev/null; }
+opened_page() { # opened_page FILE: the browser was given that help page
+  opened | grep -qiF "Help\\$1"
+}
 
 shown() { title_shown "$1"; }
 gone() { title_gone "$1"; }
@@ -48,6 +61,28 @@ wid=$(timeout 60 xdotool search --sync --onlyvisible --name "^$title\$" | head -
 check "the main window shows" test -n "$wid"
 within 10 managed "$wid"
 
+check "no tip was seen yet" test "$(info Last)" = 0
+# One tick after the first activation, with "Show tips on startup" set: the tip of the day.
+check "the tip of the day shows at start-up" within 20 shown '^Tip$'
+start_tip=$(xdotool search --onlyvisible --name '^Tip$' | head -1)
+if [ -n "$start_tip" ]; then
+  within 10 managed "$start_tip"
+  timeout 10 xdotool windowactivate --sync "$start_tip" key Return >/dev/null 2>&1
+  check "OK closes the start-up tip" within 10 gone '^Tip$'
+fi
+check "the start-up tip is the first one" test "$(info Last)" = 1
+
+# F1 opens the help page of the page shown (the Windows page of a first start); Help > Contents
+# opens the index.
+timeout 10 xdotool windowactivate --sync "$wid" key F1 >/dev/null 2>&1
+check "F1 opens the shown page's help" within 20 opened_page windows.htm
+rm -f "$browser/opened.txt"
+timeout 10 xdotool windowactivate --sync "$wid" >/dev/null 2>&1
+xdotool key alt+h
+sleep 0.3
+xdotool key c
+check "Help > Contents opens the help index" within 20 opened_page index.htm
+
 about=$(from_help_menu a '^About...$')
 check "Help > About... shows the about box" test -n "$about"
 if [ -n "$about" ]; then
@@ -58,7 +93,6 @@ if [ -n "$about" ]; then
   check "Enter closes the about box" within 10 gone '^About...$'
 fi
 
-check "no tip was seen yet" test "$(info Last)" = 0
 tip=$(from_help_menu t '^Tip$')
 check "Help > Tips... shows the tip of the day" test -n "$tip"
 if [ -n "$tip" ]; then
@@ -73,7 +107,7 @@ if [ -n "$tip" ]; then
   xdotool key Return
   check "OK closes the tip window" within 10 gone '^Tip$'
 fi
-check "the tip on screen when it closed is the last one seen" test "$(info Last)" = 2
+check "the tip on screen when it closed is the last one seen" test "$(info Last)" = 3
 
 xdotool windowactivate --sync "$wid" key alt+F4 >/dev/null 2>&1
 within 30 ended "$pid" || echo "FAILED: the program did not end"

@@ -86,8 +86,8 @@ check_setting() {
   found=$(setting "$2")
   check "$1 ($2 is ${found:-missing})" test "$found" = "$3"
 }
-write_interface() { # write_interface KEY=VALUE...: a settings file with only these values
-  { printf '[Interface]\r\n'; printf '%s\r\n' "$@"; } >"$dir/nimbra.ini"
+write_interface() { # write_interface KEY=VALUE...: a settings file with only these values, no tips
+  { printf '[Interface]\r\nTips=0\r\n'; printf '%s\r\n' "$@"; } >"$dir/nimbra.ini"
 }
 
 # --- The window's pixels
@@ -148,6 +148,7 @@ splitter_top() {
 splitter_moved_from() { local top; top=$(splitter_top) && [ "$top" != "$1" ]; }
 
 # --- Start-up: the title, the first page of a fresh install, the settings written at exit.
+write_interface
 start
 check "the window is titled \"$title\"" test "$(xdotool getwindowname "$wid")" = "$title"
 check "one main window" test "$(xdotool search --name "^$title\$" | wc -l)" -eq 1
@@ -177,7 +178,7 @@ done
 
 # --- The splitter: a drag sets the log's height; a click collapses the log, another brings it
 # back; each state survives a restart.
-rm -f "$dir/nimbra.ini"
+write_interface
 start
 top=$(splitter_top)
 check "the splitter's grip is on the screen" test -n "$top"
@@ -223,7 +224,7 @@ check "the saved height is at least 400" test "$(setting Window_H)" -ge 400
 
 # --- /min: the window starts minimised, and hidden since "Hide" is on by default; a second
 # start ends at once and brings the running window forward: still one main window.
-rm -f "$dir/nimbra.ini"
+write_interface
 launch /min
 first=$pid
 hidden_window=$(timeout 60 xdotool search --sync --name "^$title\$" | head -1)

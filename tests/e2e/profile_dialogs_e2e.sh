@@ -31,7 +31,7 @@ cp "$build/nimbra.exe" "$dir/"
 mkdir -p "$c/Seeded/x.slt" "$c/Seeded/Opera Profile"
 printf 'cookie\r\n' >"$c/Seeded/x.slt/cookies.txt"
 printf '[User Prefs]\r\n' >"$c/Seeded/Opera Profile/opera6.ini"
-printf '[Options:Keys]\r\nAbort_Key=8\r\nAbort_Ctrl=1\r\n' >"$ini"
+printf '[Interface]\r\nTips=0\r\n[Options:Keys]\r\nAbort_Key=8\r\nAbort_Ctrl=1\r\n' >"$ini"
 
 pid=""
 wid=""

@@ -31,19 +31,6 @@ cp -r "$here/../../data" "$dir/Data"
 
 pid=""
 wid=""
-managed() { framed "$wid"; }
-start() {
-  "$wine" "$win_exe" >/dev/null 2>&1 &
-  pid=$!
-  wid=$(timeout 60 xdotool search --sync --onlyvisible --name "^$title\$" | head -1)
-  [ -n "$wid" ] && within 10 managed || echo "FAILED to see the main window"
-  timeout 10 xdotool windowactivate --sync "$wid" >/dev/null 2>&1
-}
-close() {
-  timeout 20 xdotool windowactivate --sync "$wid" key alt+F4 >/dev/null 2>&1
-  within 30 ended "$pid" || echo "FAILED: the program did not end"
-  wait "$pid" 2>/dev/null
-}
 click_page() { # click_page PAGE_X PAGE_Y: a point of the page shown
   xdotool mousemove --window "$wid" $((page_x + $1)) $((page_y + $2 + menu_bar)) click 1
   sleep 0.2

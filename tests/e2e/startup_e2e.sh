@@ -56,7 +56,7 @@ done
 check "settings file lines end in CR LF" grep -q $'\r$' "$dir/nimbra.ini"
 
 # With the option off the Run value is left alone; values are clamped and written back.
-printf '[General]\r\nAutorun=0\r\n[Interface]\r\nPage_Index=12\r\nWindow_W=70000\r\n' >"$dir/nimbra.ini"
+printf '[General]\r\nAutorun=0\r\n[Interface]\r\nTips=0\r\nPage_Index=12\r\nWindow_W=70000\r\n' >"$dir/nimbra.ini"
 run_program
 check "option off leaves the existing Run value" grep -qF "nimbra.exe" <<<"$(run_value)"
 ini=$(tr -d '\r' <"$dir/nimbra.ini")

@@ -35,29 +35,8 @@ cp "$build/nimbra.exe" "$build/ravlin.dll" "$dir/"
 
 pid=""
 wid=""
-managed() { framed "$wid"; }
-start() {
-  "$wine" "$win_exe" >/dev/null 2>&1 &
-  pid=$!
-  wid=$(timeout 60 xdotool search --sync --onlyvisible --name "^$title\$" | head -1)
-  [ -n "$wid" ] && within 10 managed || echo "FAILED to see the main window"
-  timeout 10 xdotool windowactivate --sync "$wid" >/dev/null 2>&1
-}
-close() {
-  timeout 20 xdotool windowactivate --sync "$wid" key alt+F4 >/dev/null 2>&1
-  within 30 ended "$pid" || echo "FAILED: the program did not end"
-  wait "$pid" 2>/dev/null
-}
-click_page() { # click_page PAGE_X PAGE_Y: a point of the page shown
-  xdotool mousemove --window "$wid" $((page_x + $1)) $((page_y + $2 + menu_bar)) click 1
-}
 click_bar() { # click_bar BAR_X BAR_Y: a point of the bar under the page
   click_page "$1" $((bar_y + $2))
-}
-type_into() { # type_into PAGE_X PAGE_Y TEXT: replaces a field's text
-  click_page "$1" "$2"
-  xdotool key ctrl+a BackSpace
-  xdotool type --delay 10 "$3"
 }
 # The message box the program shows over its window: the only other visible window of its title.
 message_box() { xdotool search --onlyvisible --name '^Nimbra 2004$' | head -1; }
@@ -93,7 +72,7 @@ settings() { # settings PAGE LINES...: a start on PAGE in a 1000 x 740 window
   shift
   {
     printf '[Interface]\r\nPage_Index=%s\r\nWindow_X=0\r\nWindow_Y=0\r\n' "$page"
-    printf 'Window_W=1000\r\nWindow_H=740\r\nResolution=1024x768\r\n'
+    printf 'Window_W=1000\r\nWindow_H=740\r\nResolution=1024x768\r\nTips=0\r\n'
     printf '%s\r\n' "$@"
   } >"$dir/nimbra.ini"
 }

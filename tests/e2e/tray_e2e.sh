@@ -5,11 +5,14 @@
 # offers no Exit while the wash window is up, opens the Preview window, and ends the program once
 # the windows are gone.
 # Usage: tray_e2e.sh NIMBRA_CLI_EXE HOLDER_EXE WINE_LOADER
-#   nimbra.exe and ravlin.dll are taken from beside nimbra-cli.exe.
+#   nimbra.exe and ravlin.dll are taken from beside nimbra-cli.exe; the screenshot of the icon's
+#   menu goes to screenshots/ there (or to $NIMBRA_SCREENSHOTS).
 set -uo pipefail
 build=$(cd "$(dirname "$1")" && pwd)
 wine=$3
 here=$(cd "$(dirname "$0")" && pwd)
+shots=${NIMBRA_SCREENSHOTS:-$build/screenshots}
+mkdir -p "$shots"
 source "$here/desktop.sh"
 
 dir="$WINEPREFIX/drive_c/Nimbra"
@@ -19,7 +22,7 @@ mkdir -p "$dir"
 cp "$build/nimbra.exe" "$build/ravlin.dll" "$dir/"
 cp -r "$here/../../data" "$dir/Data"
 # The wash window stays a few seconds after its run, then closes by itself.
-printf '[Interface]\r\nWash_AutoClose=1\r\nWash_AutoClose_Delay=6000\r\n' >"$dir/nimbra.ini"
+printf '[Interface]\r\nTips=0\r\nWash_AutoClose=1\r\nWash_AutoClose_Delay=6000\r\n' >"$dir/nimbra.ini"
 
 "$wine" 'C:\Nimbra\nimbra.exe' >/dev/null 2>&1 &
 pid=$!
@@ -47,6 +50,15 @@ xdotool windowminimize "$wid"
 check "a minimised window leaves the screen" within 10 title_gone "$title"
 icon 1
 check "a click on the icon brings the window back" within 10 title_shown "$title"
+
+# The icon's menu, as a picture of the screen around the pointer it opened at.
+icon 3
+sleep 0.7
+read -r mx my < <(xdotool getmouselocation --shell | awk -F= '/^X=/ { x = $2 } /^Y=/ { print x, $2 }')
+import -window root -crop "240x230+$((mx > 20 ? mx - 20 : 0))+$((my > 20 ? my - 20 : 0))" +repage -strip \
+  "$shots/tray-menu.png"
+xdotool key Escape
+sleep 0.3
 
 wash_now
 check "the icon's Wash Now opens the wash window" within 20 title_shown "$washing"

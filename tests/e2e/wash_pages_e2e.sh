@@ -38,19 +38,6 @@ cp "$build/nimbra.exe" "$build/ravlin.dll" "$dir/"
 pid=""
 wid=""
 window_gone() { ! xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
-managed() { framed "$wid"; }
-start() {
-  "$wine" "$win_exe" >/dev/null 2>&1 &
-  pid=$!
-  wid=$(timeout 60 xdotool search --sync --onlyvisible --name "^$title\$" | head -1)
-  [ -n "$wid" ] && within 10 managed || echo "FAILED to see the main window"
-  timeout 10 xdotool windowactivate --sync "$wid" >/dev/null 2>&1
-}
-close() {
-  timeout 20 xdotool windowactivate --sync "$wid" key alt+F4 >/dev/null 2>&1
-  within 30 ended "$pid" || echo "FAILED: the program did not end"
-  wait "$pid" 2>/dev/null
-}
 click() { # click CLIENT_X CLIENT_Y
   xdotool mousemove --window "$wid" "$1" $(($2 + menu_bar)) click 1
 }
@@ -73,7 +60,7 @@ option() { # option SECTION INDEX: a check box's flag in the settings file
 settings() { # settings PAGE VALUE
   {
     printf '[Interface]\r\nPage_Index=%s\r\nWindow_X=0\r\nWindow_Y=0\r\n' "$1"
-    printf 'Window_W=1000\r\nWindow_H=740\r\nResolution=1024x768\r\n'
+    printf 'Window_W=1000\r\nWindow_H=740\r\nResolution=1024x768\r\nTips=0\r\n'
     printf 'Wash_AutoClose=1\r\nWash_AutoClose_Delay=1500\r\n'
     if [ "$2" = 1 ]; then
       option_section Windows 12 $(seq 0 11)

@@ -1,12 +1,13 @@
 // Closes a program's main window as its user would, for scenarios that start the windowed
 // program: waits until a top-level window whose title starts with the given text exists (shown
-// or hidden), then asks it to close. With "shown" it waits instead until the window is shown and
+// or hidden), then asks it to close, after closing the dialogs it has open (a tip of the day). With "shown" it waits instead until the window is shown and
 // drawn, and leaves it open. With "size W H" it asks the shown window to take that outer size,
 // as the system's own sizing does (the window may refuse), and prints the size it then has.
 // Exit code 0 when the window came, 1 when it did not in time.
 // Usage: nimbra_e2e_closer TITLE_PREFIX [WAIT_MILLISECONDS [shown | size W H]]
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/windows_support_win32.h"
 
@@ -26,6 +27,26 @@ BOOL CALLBACK Visit(HWND window, LPARAM data) {
   if (search.shown && !::IsWindowVisible(window)) return TRUE;
   search.found = window;
   return FALSE;
+}
+
+// The shown windows the window owns: its open dialogs.
+BOOL CALLBACK VisitOwned(HWND window, LPARAM data) {
+  auto& owned = *reinterpret_cast<std::vector<HWND>*>(data);
+  if (::IsWindowVisible(window) && ::GetWindow(window, GW_OWNER) == owned.front()) {
+    owned.push_back(window);
+  }
+  return TRUE;
+}
+
+// Closes the window's open dialogs as their Close button would, and waits until they are gone.
+void CloseOwnedWindows(HWND owner) {
+  for (int tries = 0; tries < 100; ++tries) {
+    std::vector<HWND> owned{owner};
+    ::EnumWindows(VisitOwned, reinterpret_cast<LPARAM>(&owned));
+    if (owned.size() == 1) return;
+    for (size_t i = 1; i < owned.size(); ++i) ::PostMessageW(owned[i], WM_CLOSE, 0, 0);
+    ::Sleep(50);
+  }
 }
 
 }  // namespace
@@ -55,6 +76,7 @@ int main() {
     ::RedrawWindow(search.found, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     return 0;
   }
+  CloseOwnedWindows(search.found);
   ::PostMessageW(search.found, WM_CLOSE, 0, 0);
   return 0;
 }
