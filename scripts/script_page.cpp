@@ -1,6 +1,7 @@
 // The Scripts page without its window.
 #include "scripts/script_page.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "app/file_search.h"
@@ -142,6 +143,10 @@ void ScriptPage::LoadScriptList() {
     for (const std::string& selected : selection) checked = checked || selected == lowered;
     items_.push_back({name, checked});
   }
+  // By name, whatever order the file system lists them in.
+  std::sort(items_.begin(), items_.end(), [](const ScriptListItem& a, const ScriptListItem& b) {
+    return LowerCase(a.name) < LowerCase(b.name);
+  });
   current_ = items_.empty() ? -1 : 0;
   loading_ = false;
   ShowList();
@@ -182,7 +187,8 @@ void ScriptPage::SelectAll(bool checked) {
   ShowList();
 }
 
-bool ScriptPage::RemoveScript(const std::string& name, int index) {
+// `name` is a copy: the item it may come from goes before the file does.
+bool ScriptPage::RemoveScript(std::string name, int index) {
   const std::string question = ReplaceAll(program_.strings.Text("Script_Remove"), "%1", name);
   if (program_.reporter.ShowMessage(question, kMbYesNo | kMbIconQuestion) != kIdYes) return false;
   RemoveItem(index);

@@ -63,7 +63,7 @@ class ScriptPage {
   // Checks (or unchecks) every item and writes the selection file once.
   void SelectAll(bool checked);
   // Asks, removes the item and deletes its file; false when nothing was removed.
-  bool RemoveScript(const std::string& name, int index);
+  bool RemoveScript(std::string name, int index);
   // Remove, Run and Reload of the current item.
   bool RemoveCurrent();
   ScriptOutcome RunCurrent();

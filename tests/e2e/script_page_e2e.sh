@@ -21,6 +21,7 @@ c="$WINEPREFIX/drive_c"
 
 dir="$c/Nimbra"
 win_dir='C:\Nimbra'
+win_exe="$win_dir\\nimbra.exe"
 title='Nimbra 2004 / 1.00.425'
 menu_bar=19
 # Where the page's container starts in the window's client area; in the 1000 x 740 window the page
@@ -42,22 +43,6 @@ selection="$dir/Data/nimbra.scripts.ini"
 
 pid=""
 wid=""
-managed() { framed "$wid"; }
-start() {
-  "$wine" "$win_dir\\nimbra.exe" >/dev/null 2>&1 &
-  pid=$!
-  wid=$(timeout 60 xdotool search --sync --onlyvisible --name "^$title\$" | head -1)
-  [ -n "$wid" ] && within 10 managed || echo "FAILED to see the main window"
-  timeout 10 xdotool windowactivate --sync "$wid" >/dev/null 2>&1
-}
-close() {
-  timeout 20 xdotool windowactivate --sync "$wid" key alt+F4 >/dev/null 2>&1
-  within 30 ended "$pid" || echo "FAILED: the program did not end"
-  wait "$pid" 2>/dev/null
-}
-click_page() { # click_page PAGE_X PAGE_Y: a point of the page shown
-  xdotool mousemove --window "$wid" $((page_x + $1)) $((page_y + $2 + menu_bar)) click 1
-}
 # The page's buttons beside the list, right-aligned, 27 pixels apart.
 button_x=$((page_w - 5 - 42))
 click_button() { click_page "$button_x" $((41 + 27 * $1)); } # 0 New, 1 Remove, 2 Edit, 3 Run
@@ -123,12 +108,35 @@ screenshot_window "$shots/page-scripts.png" "$wid"
 check "the files are there before the run" test -e "$c/t/victim1.txt"
 click_button 3
 check "Run runs the current script: its files are gone" within 20 victims_gone
+
+# Two scripts put into the folder meanwhile: F5 reads it again, in name order; Home makes the
+# first current, and Delete removes it after the question.
+echo 'log first' >"$scripts/Alpha.txt"
+echo 'log last' >"$scripts/Zeta.txt"
+click_page $first_item
+xdotool key F5
+sleep 0.5
+xdotool key Home Delete
+check "Delete asks before it removes the current script" within 10 has_message_box
+answer_message_box
+check "Yes removes the current script's file" within 10 test ! -e "$scripts/Alpha.txt"
+check "the other scripts stay" test -e "$scripts/Cleanup.txt" -a -e "$scripts/Zeta.txt"
 close
 
 seed
 "$wine" "$win_dir\\nimbra-cli.exe" wash --yes >"$c/t/wash.txt" 2>&1
 check "a wash runs the selected script at its end" victims_gone
 check "the wash names the script" grep -q Cleanup "$c/t/wash.txt"
+
+# After a restart the list is in name order whatever order the folder lists them in: Zeta is last.
+start
+click_page $first_item
+xdotool key End Delete
+check "after a restart Delete asks again" within 10 has_message_box
+answer_message_box
+check "after a restart Delete removes the script made current" within 10 test ! -e "$scripts/Zeta.txt"
+check "the scripts above it stay" test -e "$scripts/Cleanup.txt" -a -e "$scripts/Jump lists.txt"
+close
 
 echo "script page e2e: $passed passed, $failed failed (screenshots in $shots)"
 [ "$failed" -eq 0 ]

@@ -92,15 +92,23 @@ TEST_F(ScriptPageTest, ListComesFromTheFolderAndTheSelectionFile) {
 }
 
 TEST_F(ScriptPageTest, RemoveAsksThenDeletesTheFileButKeepsTheSelection) {
+  PutScript("Aardvark");
   PutScript("Alpha");
   PutScript("Beta");
+  page_.LoadScriptList();
+  // The current item above others: its own file goes, not the one that moves into its place.
+  sys().QueueMessageBoxAnswer(kIdYes);
+  EXPECT_TRUE(page_.RemoveCurrent());
+  EXPECT_FALSE(ScriptExists("Aardvark"));
+  EXPECT_TRUE(ScriptExists("Alpha"));
+
   SaveScriptSelection(program_, {"Beta"});
   page_.LoadScriptList();
 
   sys().QueueMessageBoxAnswer(kIdNo);
   EXPECT_FALSE(page_.RemoveScript("Beta", 1));
   EXPECT_TRUE(ScriptExists("Beta"));
-  EXPECT_EQ("Do you want to remove script \"Beta\"?", sys().ShownMessages()[0].text);
+  EXPECT_EQ("Do you want to remove script \"Beta\"?", sys().ShownMessages().back().text);
 
   sys().QueueMessageBoxAnswer(kIdYes);
   sys().SetAttributes("C:\\N\\Data\\Scripts\\Beta.txt", kAttrReadOnly);
