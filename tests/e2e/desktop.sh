@@ -84,3 +84,16 @@ type_into() { # type_into PAGE_X PAGE_Y TEXT: replaces a field's text
   xdotool key ctrl+a BackSpace
   xdotool type --delay 10 "$3"
 }
+
+# A web browser for the help pages: a batch file, registered for ".htm", that notes the page it is
+# given; opened_page FILE tells whether that help page was the last one it got.
+use_noting_browser() {
+  browser="$WINEPREFIX/drive_c/browser"
+  mkdir -p "$browser"
+  printf '@echo %%~1>C:\\browser\\opened.txt\r\n' >"$browser/open.bat"
+  "$wine" reg add 'HKCR\.htm' /ve /d nimbratest.htm /f >/dev/null 2>&1
+  "$wine" reg add 'HKCR\nimbratest.htm\shell\open\command' /ve /d '"C:\browser\open.bat" "%1"' \
+    /f >/dev/null 2>&1
+}
+opened_page() { tr -d '\r' <"$browser/opened.txt" 2>/dev/null | grep -qiF "Help\\$1"; }
+forget_opened_page() { rm -f "$browser/opened.txt"; }

@@ -23,17 +23,7 @@ cp "$build/nimbra.exe" "$build/ravlin.dll" "$dir/"
 cp -r "$here/../../data" "$dir/Data"
 tips="$dir/Data/Help/tips.ini"
 
-# The web browser that opens the help pages: a batch file that notes the page it is given.
-browser="$WINEPREFIX/drive_c/browser"
-mkdir -p "$browser"
-printf '@echo %%~1>C:\\browser\\opened.txt\r\n' >"$browser/open.bat"
-"$wine" reg add 'HKCR\.htm' /ve /d nimbratest.htm /f >/dev/null 2>&1
-"$wine" reg add 'HKCR\nimbratest.htm\shell\open\command' /ve /d '"C:\browser\open.bat" "%1"' /f \
-  >/dev/null 2>&1
-opened() { tr -d '\r' <"$browser/opened.txt" 2>/dev/null; }
-opened_page() { # opened_page FILE: the browser was given that help page
-  opened | grep -qiF "Help\\$1"
-}
+use_noting_browser
 
 shown() { title_shown "$1"; }
 gone() { title_gone "$1"; }
@@ -76,7 +66,7 @@ check "the start-up tip is the first one" test "$(info Last)" = 1
 # opens the index.
 timeout 10 xdotool windowactivate --sync "$wid" key F1 >/dev/null 2>&1
 check "F1 opens the shown page's help" within 20 opened_page windows.htm
-rm -f "$browser/opened.txt"
+forget_opened_page
 timeout 10 xdotool windowactivate --sync "$wid" >/dev/null 2>&1
 xdotool key alt+h
 sleep 0.3

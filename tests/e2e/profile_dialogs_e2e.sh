@@ -100,6 +100,7 @@ first_item() { click_at 90 94; }
 first_check() { click_at 26 94; }
 
 # --- Netscape/Mozilla: the search finds the seeded folder; OK stores it.
+use_noting_browser
 start
 click_main 80 "$(nav_y 2)"
 check "the page's Profiles... button opens the dialog" open_dialog "$mozilla" 158
@@ -118,7 +119,12 @@ cancel
 check "Cancel closes the dialog" within 10 gone "$mozilla"
 check "Cancel stores nothing" test "$(md5sum <"$ini")" = "$stored"
 open_dialog "$mozilla" 158
-xdotool key Escape
+# F1 in a dialog is its Help button: the dialog's own help page.
+timeout 10 xdotool windowactivate --sync "$(xdotool search --onlyvisible --name "^$mozilla\$" | head -1)" \
+  key F1 >/dev/null 2>&1
+check "F1 in the dialog opens its help page" within 20 opened_page ns_profiles.htm
+timeout 10 xdotool windowactivate --sync "$(xdotool search --onlyvisible --name "^$mozilla\$" | head -1)" \
+  key Escape >/dev/null 2>&1
 check "Esc closes the dialog" within 10 gone "$mozilla"
 check "Esc stores nothing" test "$(md5sum <"$ini")" = "$stored"
 
