@@ -98,6 +98,14 @@ screenshot_window "$shots/page-settings.png" "$wid"
 before=$(window_pixels "$wid")
 pick 170 143 d
 check "a language picked from the list re-labels the window" wait_redrawn "$wid" "$before"
+# A dialog opened afterwards speaks it too: the Help menu's about box is "Über...".
+timeout 10 xdotool windowactivate --sync "$wid" key alt+h >/dev/null 2>&1
+sleep 0.3
+xdotool key b
+check "a dialog opened after the change is in the picked language" within 10 title_shown 'ber\.\.\.$'
+timeout 10 xdotool windowactivate --sync "$(xdotool search --onlyvisible --name 'ber\.\.\.$' | head -1)" \
+  key Return >/dev/null 2>&1
+within 10 title_gone 'ber\.\.\.$'
 printf '[Info]\r\nLanguage=Zulu\r\n' >"$dir/Data/Lang/zulu.lng"
 click_page 330 144 # Refresh
 pick 170 143 z
