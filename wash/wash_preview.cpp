@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "app/hot_keys.h"
@@ -675,28 +676,63 @@ class ListWash {
   }
   static Result DoneIf(bool done) { return done ? Result::kDone : Result::kFailed; }
 
-  // The entry of a file in a listing of its folder, which is kept for its neighbours.
-  const DirEntry* Listed(const std::string& path) {
-    const std::string folder = ParentFolder(path);
+  // The entries of a folder by case-folded name, from one listing kept for every entry of the
+  // list that stands in it.
+  using Listing = std::map<std::string, DirEntry>;
+
+  const Listing& ListingOf(const std::string& folder) {
     const std::string key = LowerCase(folder);
     auto found = listings_.find(key);
-    if (found == listings_.end()) {
-      if (listings_.size() >= 64) listings_.clear();
-      std::map<std::string, DirEntry>& entries = listings_[key];
-      std::vector<DirEntry> listed;
-      system_.ListFolder(folder, &listed);
-      for (DirEntry& entry : listed) entries.emplace(LowerCase(entry.name), std::move(entry));
-      found = listings_.find(key);
-    }
-    const auto entry = found->second.find(LowerCase(FileNameOf(path)));
-    return entry == found->second.end() ? nullptr : &entry->second;
+    if (found != listings_.end()) return found->second;
+    // A folder's listing goes when the folder is removed, so a list in the order of a walk keeps
+    // about one per level; this bounds any other order.
+    if (listings_.size() >= 64) listings_.clear();
+    Listing& listing = listings_[key];
+    std::vector<DirEntry> listed;
+    system_.ListFolder(folder, &listed);
+    for (DirEntry& entry : listed) listing.emplace(LowerCase(entry.name), std::move(entry));
+    return listing;
+  }
+
+  // The entry of a file or folder in the listing of its folder (a copy: finding another folder's
+  // entry may drop the kept listings).
+  std::optional<DirEntry> Listed(const std::string& path) {
+    const Listing& listing = ListingOf(ParentFolder(path));
+    const auto entry = listing.find(LowerCase(FileNameOf(path)));
+    if (entry == listing.end()) return std::nullopt;
+    return entry->second;
+  }
+
+  // Where a folder leads when no link is on the way, as the system's long form of the path
+  // says: the parent's long form and the long name its listing shows, so that the system is
+  // asked only below a drive or for a folder that no listing shows.
+  std::string LongFolderPath(const std::string& folder) {
+    const std::string key = LowerCase(folder);
+    const auto known = longPaths_.find(key);
+    if (known != longPaths_.end()) return known->second;
+    const std::string parent = ParentFolder(folder);
+    const bool belowDrive = parent.size() == 2 && parent[1] == ':';
+    const std::optional<DirEntry> entry =
+        belowDrive || parent.empty() ? std::nullopt : Listed(folder);
+    std::string found = entry ? LongFolderPath(parent) + "\\" + entry->name
+                              : WithoutTrailingSlash(system_.LongPath(folder));
+    if (longPaths_.size() >= 4096) longPaths_.clear();
+    return longPaths_[key] = std::move(found);
+  }
+
+  // The link state of a listed entry, with the place its path leads to when no link is on the
+  // way taken from its folder's long form (the long form of each entry's path costs the
+  // system a search per component).
+  LinkState LinkStateOfListed(const std::string& path, const DirEntry& entry) {
+    return LinkStateOf(system_, path, entry.attributes,
+                       LongFolderPath(ParentFolder(path)) + "\\" + entry.name);
   }
 
   // A file is carried out only when it is the one the preview saw.
-  Result CheckFile(const PreviewAction& action, const DirEntry** entry, LinkState* state) {
+  Result CheckFile(const PreviewAction& action, std::optional<DirEntry>* entry, LinkState* state) {
     *entry = Listed(action.path);
-    if (*entry == nullptr) return Skip("Preview_Skip_Gone", action.path);
-    *state = LinkStateOf(system_, action.path, (*entry)->attributes);
+    if (!*entry) return Skip("Preview_Skip_Gone", action.path);
+    *state = LinkStateOfListed(action.path, **entry);
     const LinkState expected = action.link ? LinkState::kOwnLink : LinkState::kPlain;
     if (*state != expected) {
       return Skip(*state == LinkState::kPlain ? "Preview_Skip_NoLink" : "Preview_Skip_Link",
@@ -710,7 +746,7 @@ class ListWash {
   }
 
   Result CarryOut(const PreviewAction& action) {
-    const DirEntry* entry = nullptr;
+    std::optional<DirEntry> entry;
     LinkState state = LinkState::kPlain;
     const ParsedRegPath reg = IsRegistry(action.kind) ? ParseRootKey(action.path) : ParsedRegPath{};
     switch (action.kind) {
@@ -732,8 +768,11 @@ class ListWash {
       case Kind::kRemoveFolder:
         return RemoveFolder(action);
       case Kind::kCreateFolder:
+        ForgetListingOf(ParentFolder(WithoutTrailingSlash(action.path)));
         return DoneIf(system_.CreateFolder(action.path) == kOk);
       case Kind::kMoveFile:
+        ForgetListingOf(ParentFolder(action.path));
+        ForgetListingOf(ParentFolder(action.name));
         return DoneIf(system_.MoveFile(action.path, action.name, false) == kOk);
       case Kind::kChangeFile:
         return Skip("Preview_Skip_Unrepeatable", action.path);
@@ -765,18 +804,40 @@ class ListWash {
     return Skip("Preview_Skip_Holds", path);
   }
 
-  Result RemoveFolder(const PreviewAction& action) {
-    const std::string path = WithoutTrailingSlash(action.path);
-    uint32_t attributes = 0;
-    if (system_.GetAttributes(path, &attributes) != kOk) {
-      return Skip("Preview_Skip_Gone", path);
-    }
-    if (!(attributes & kAttrDirectory)) return Skip("Preview_Skip_Changed", path);
-    const LinkState state = LinkStateOf(system_, path, attributes);
-    const LinkState expected = action.link ? LinkState::kOwnLink : LinkState::kPlain;
+  // A folder (or folder link) is removed only when it is the one the preview saw: a folder, a
+  // link or none as it was.
+  Result CheckFolder(const std::string& path, bool link) {
+    const std::optional<DirEntry> entry = Listed(path);
+    if (!entry) return Skip("Preview_Skip_Gone", path);
+    if (!(entry->attributes & kAttrDirectory)) return Skip("Preview_Skip_Changed", path);
+    const LinkState state = LinkStateOfListed(path, *entry);
+    const LinkState expected = link ? LinkState::kOwnLink : LinkState::kPlain;
     if (state != expected) {
       return Skip(state == LinkState::kPlain ? "Preview_Skip_NoLink" : "Preview_Skip_Link", path);
     }
+    return Result::kDone;
+  }
+
+  // A listing that no longer shows what is there, after an entry of the list added to it.
+  void ForgetListingOf(const std::string& folder) { listings_.erase(LowerCase(folder)); }
+
+  // A removed folder goes with its listing and long form.
+  void Forget(const std::string& path) {
+    ForgetListingOf(path);
+    longPaths_.erase(LowerCase(path));
+  }
+
+  Result RemoveFolder(const PreviewAction& action) {
+    const std::string path = WithoutTrailingSlash(action.path);
+    if (CheckFolder(path, action.link) != Result::kDone) {
+      return Result::kSkipped;
+    }
+    Forget(path);
+    // An empty folder simply goes; only a refusal needs a look at what is in it now.
+    if (system_.RemoveFolder(path) == kOk) return Result::kDone;
+    uint32_t attributes = 0;
+    if (system_.GetAttributes(path, &attributes) != kOk) return Skip("Preview_Skip_Gone", path);
+    if (!(attributes & kAttrDirectory)) return Skip("Preview_Skip_Changed", path);
     if (!action.link) {
       std::vector<DirEntry> entries;
       system_.ListFolder(path, &entries);
@@ -786,19 +847,18 @@ class ListWash {
       }
       if (!children.empty()) return KeepHolder(path, children);
     }
-    listings_.erase(LowerCase(path));
-    return DoneIf(system_.RemoveFolder(path) == kOk);
+    return Result::kFailed;
   }
 
   Result RecycleFolder(const PreviewAction& action) {
-    uint32_t attributes = 0;
-    if (system_.GetAttributes(action.path, &attributes) != kOk) {
-      return Skip("Preview_Skip_Gone", action.path);
-    }
-    if (LinkStateOf(system_, action.path, attributes) !=
+    const std::string path = WithoutTrailingSlash(action.path);
+    const std::optional<DirEntry> entry = Listed(path);
+    if (!entry) return Skip("Preview_Skip_Gone", action.path);
+    if (LinkStateOfListed(path, *entry) !=
         (action.link ? LinkState::kOwnLink : LinkState::kPlain)) {
       return Skip("Preview_Skip_Link", action.path);
     }
+    Forget(path);
     return DoneIf(system_.RecycleFile(action.path) == kOk);
   }
 
@@ -815,7 +875,8 @@ class ListWash {
   System& system_;
   const WashPreview& list_;
   std::set<std::string> listed_;
-  std::map<std::string, std::map<std::string, DirEntry>> listings_;
+  std::map<std::string, Listing> listings_;
+  std::map<std::string, std::string> longPaths_;  // case-folded folder -> its long form
   std::string itemName_;
   ListWashReport report_;
 };

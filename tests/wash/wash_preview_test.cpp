@@ -496,6 +496,31 @@ TEST(WashPreviewTest, AWashFromAListCarriesOutTheListAndSkipsWhatChanged) {
   m.program.reporter.Log().SetView(nullptr);
 }
 
+// The wash from a list tells where a listed file leads from its folder's listing: a folder that
+// became a link since, to a place holding a file of the same name, size and time, leaves both.
+TEST(WashPreviewTest, AFileReachedThroughAFolderThatBecameALinkIsSkipped) {
+  Machine m;
+  m.program.settings.WindowsOptions[3] = true;  // temporary files
+  const WashPreview list = PreviewWash(m.program);
+  ASSERT_EQ(kOk, m.system.DeleteFile("C:\\Temp\\sub\\deep.txt"));
+  ASSERT_EQ(kOk, m.system.RemoveFolder("C:\\Temp\\sub"));
+  m.system.PutFile("C:\\Elsewhere\\deep.txt", "deep");
+  m.system.MakeFolderLink("C:\\Temp\\sub", "C:\\Elsewhere");
+  MemoryLogView log;
+  m.program.reporter.Log().SetView(&log);
+  const ListWashReport report = WashFromList(m.program, list);
+  m.program.reporter.Log().SetView(nullptr);
+  EXPECT_TRUE(m.system.Exists("C:\\Elsewhere\\deep.txt"));
+  EXPECT_TRUE(m.system.Exists("C:\\Temp\\sub"));
+  EXPECT_FALSE(m.system.Exists("C:\\Temp\\a.txt"));
+  EXPECT_EQ(2u, report.skipped);  // the file, and the folder that is a link now
+  EXPECT_EQ(0u, report.failed);
+  const std::vector<std::string>& lines = log.Lines();
+  EXPECT_NE(lines.end(), std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+              return line.find("Skipped, now a link: C:\\Temp\\sub\\deep.txt") != std::string::npos;
+            }));
+}
+
 TEST(WashPreviewTest, AFolderToBeRemovedThatGainedAFileIsKeptAndTheFileNamed) {
   Machine m;
   WriteWholeFile(m.system, m.program.values.ScriptsFolder + "s.txt", "folder C:\\Temp\\sub");
