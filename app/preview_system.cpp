@@ -15,17 +15,31 @@ namespace {
 constexpr int kNotADirectory = 267;  // ERROR_DIRECTORY
 constexpr uint32_t kSettableAttributes =
     kAttrReadOnly | kAttrHidden | kAttrSystem | kAttrArchive | kAttrTemporary | 0x1000 | 0x2000;
-// Listings kept for the size and time of the files removed from them: a folder deletion keeps
-// about one per level of the tree it walks.
+// Listings kept for what is removed from them: a folder deletion keeps about one per level of
+// the tree it walks, since a removed folder's listing goes with it.
 constexpr size_t kKeptListings = 64;
 
 std::string PathKey(const std::string& path) { return LowerCase(WithoutTrailingSlash(path)); }
 
 std::string Below(const std::string& key) { return key + "\\"; }
 
+const std::string& KeyText(const std::string& key) { return key; }
+template <typename Value>
+const std::string& KeyText(const std::pair<const std::string, Value>& entry) {
+  return entry.first;
+}
+
 bool IsDots(const std::string& name) { return name == "." || name == ".."; }
 
 uint32_t Reported(uint32_t attributes) { return attributes != 0 ? attributes : kAttrNormal; }
+
+// True when a key of the set or map lies below the folder's key.
+template <typename Keys>
+bool HasBelow(const Keys& keys, const std::string& key) {
+  const std::string prefix = Below(key);
+  const auto it = keys.lower_bound(prefix);
+  return it != keys.end() && KeyText(*it).compare(0, prefix.size(), prefix) == 0;
+}
 
 template <typename Keys>
 void EraseTree(Keys* keys, const std::string& key) {
@@ -150,12 +164,6 @@ int PreviewSystem::GoneCode(const std::string& key) const {
   return kOk;
 }
 
-bool PreviewSystem::HasBelow(const std::set<std::string>& keys, const std::string& key) const {
-  const std::string prefix = Below(key);
-  const auto it = keys.lower_bound(prefix);
-  return it != keys.end() && it->compare(0, prefix.size(), prefix) == 0;
-}
-
 int PreviewSystem::GetAttributes(const std::string& path, uint32_t* attributes) {
   const std::string key = PathKey(path);
   const auto added = added_.find(key);
@@ -175,7 +183,7 @@ bool PreviewSystem::Exists(const std::string& path, uint32_t* attributes) {
   return GetAttributes(path, attributes) == kOk;
 }
 
-const DirEntry* PreviewSystem::ListedFile(const std::string& key) const {
+const DirEntry* PreviewSystem::ListedEntry(const std::string& key) const {
   const auto listing = listings_.find(ParentFolder(key));
   if (listing == listings_.end()) return nullptr;
   const auto entry = listing->second.find(FileNameOf(key));
@@ -190,12 +198,13 @@ PreviewSystem::Found PreviewSystem::Find(const std::string& path) {
   if (!added_.count(key)) {
     found.error = GoneCode(key);
     if (found.error != kOk) return found;
-    listed = ListedFile(key);
+    listed = ListedEntry(key);
   }
   if (listed != nullptr) {
-    // A file of a listing just taken: its entry says all, without asking the system again.
+    // An entry of a listing just taken: it says all, without asking the system again.
     const auto changed = attributes_.find(key);
     found.attributes = changed != attributes_.end() ? changed->second : listed->attributes;
+    if (found.attributes & kAttrDirectory) return found;
     found.size = written != contents_.end() ? written->second.size : listed->size;
     found.writeTime = listed->writeTime;
     return found;
@@ -226,6 +235,7 @@ void PreviewSystem::Remove(const std::string& key) {
   EraseTree(&added_, key);
   EraseTree(&attributes_, key);
   EraseTree(&contents_, key);
+  EraseTree(&listings_, key);
   gone_.insert(key);
 }
 
@@ -235,8 +245,23 @@ void PreviewSystem::RememberListing(const std::string& folderKey,
   std::map<std::string, DirEntry>& kept = listings_[folderKey];
   kept.clear();
   for (const DirEntry& entry : entries) {
-    if (!(entry.attributes & kAttrDirectory)) kept.emplace(LowerCase(entry.name), entry);
+    if (!IsDots(entry.name)) kept.emplace(LowerCase(entry.name), entry);
   }
+}
+
+bool PreviewSystem::HoldsNothing(const std::string& path) {
+  const std::string key = PathKey(path);
+  const auto kept = listings_.find(key);
+  if (kept != listings_.end() && !added_.count(key) && !HasBelow(added_, key)) {
+    // A folder walked by a deletion: everything its latest listing showed is removed.
+    const std::string prefix = Below(key);
+    return std::all_of(kept->second.begin(), kept->second.end(),
+                       [&](const auto& entry) { return gone_.count(prefix + entry.first) > 0; });
+  }
+  std::vector<DirEntry> entries;
+  ListFolder(path, &entries);
+  return std::all_of(entries.begin(), entries.end(),
+                     [](const DirEntry& entry) { return IsDots(entry.name); });
 }
 
 int PreviewSystem::SetAttributes(const std::string& path, uint32_t attributes) {
@@ -261,12 +286,8 @@ int PreviewSystem::ListFolder(const std::string& folder, std::vector<DirEntry>* 
     if (GoneCode(key) != kOk) return kPathNotFound;
     if (const int result = real_.ListFolder(folder, entries)) return result;
     RememberListing(key, *entries);
-    const auto touched = [&](const auto& keys) {
-      const std::string prefix = Below(key);
-      const auto it = keys.lower_bound(prefix);
-      return it != keys.end() && it->first.compare(0, prefix.size(), prefix) == 0;
-    };
-    if (!HasBelow(gone_, key) && !touched(attributes_) && !touched(contents_) && !touched(added_)) {
+    if (!HasBelow(gone_, key) && !HasBelow(attributes_, key) && !HasBelow(contents_, key) &&
+        !HasBelow(added_, key)) {
       return kOk;
     }
     std::vector<DirEntry> shown;
@@ -318,11 +339,7 @@ int PreviewSystem::RemoveFolder(const std::string& path) {
   const bool link = (found.attributes & kAttrReparsePoint) != 0;
   if (!link) {
     if (found.attributes & kAttrReadOnly) return kAccessDenied;
-    std::vector<DirEntry> entries;
-    ListFolder(path, &entries);
-    for (const DirEntry& entry : entries) {
-      if (!IsDots(entry.name)) return kDirNotEmpty;
-    }
+    if (!HoldsNothing(path)) return kDirNotEmpty;
   }
   RecordedChange& change = Record(ChangeKind::kRemoveFolder, WithoutTrailingSlash(path));
   change.attributes = found.attributes;

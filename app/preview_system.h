@@ -169,11 +169,12 @@ class PreviewSystem : public System {
   RecordedChange& Record(ChangeKind kind, const std::string& path);
   // Whether the path or a folder above it was removed in the overlay (kOk when neither).
   int GoneCode(const std::string& key) const;
-  bool HasBelow(const std::set<std::string>& keys, const std::string& folderKey) const;
   bool Exists(const std::string& path, uint32_t* attributes);
   Found Find(const std::string& path);
-  // The entry of a file in a listing kept from its folder; null when none is kept.
-  const DirEntry* ListedFile(const std::string& key) const;
+  // The entry of a file or folder in a listing kept from its folder; null when none is kept.
+  const DirEntry* ListedEntry(const std::string& key) const;
+  // True when nothing is left in the folder as the overlay sees it.
+  bool HoldsNothing(const std::string& path);
   // 32 when the file underneath is held open without sharing; 0 otherwise.
   int LockCode(const std::string& path);
   void Remove(const std::string& key);
@@ -198,7 +199,9 @@ class PreviewSystem : public System {
   std::map<std::string, Added> added_;  // case-folded path -> entry
   std::map<std::string, uint32_t> attributes_;
   std::map<std::string, Contents> contents_;
-  // The latest listings underneath, for the size and time of files removed from them.
+  // The latest listings underneath (case-folded folder key -> case-folded name -> entry): the
+  // attributes, size and time of what is removed from them, and whether a folder whose entries
+  // are all removed is empty, without asking the system again. A folder's listing goes with it.
   std::map<std::string, std::map<std::string, DirEntry>> listings_;
 
   std::set<std::string> goneKeys_;                    // "root\key", case-folded

@@ -73,6 +73,29 @@ TEST_F(PreviewSystemTest, RemovedFilesAndFoldersAreGoneOnlyThroughTheLayer) {
   EXPECT_EQ(written, first.writeTime);
 }
 
+// A folder deletion lists a folder, removes its entries and then the folder: the listing it took
+// tells the layer whether the folder is empty, and whatever the layer added counts as well.
+TEST_F(PreviewSystemTest, AWalkedFolderIsEmptyOnlyWhenAllItsListedAndAddedEntriesAreGone) {
+  PutFile("w\\sub\\a.txt", "a");
+  PutFile("w\\sub\\b.txt", "b");
+  const std::string sub = root() + "w\\sub";
+  PreviewSystem preview(sys());
+  std::vector<DirEntry> entries;
+  ASSERT_EQ(kOk, preview.ListFolder(sub, &entries));
+
+  EXPECT_EQ(kOk, preview.DeleteFile(sub + "\\a.txt"));
+  EXPECT_EQ(kDirNotEmpty, preview.RemoveFolder(sub));
+  EXPECT_EQ(kOk, preview.DeleteFile(sub + "\\b.txt"));
+  std::unique_ptr<FileHandle> file;
+  ASSERT_EQ(kOk, preview.OpenFile(sub + "\\made.txt", FileMode::kCreateAlways, &file));
+  file.reset();
+  EXPECT_EQ(kDirNotEmpty, preview.RemoveFolder(sub));
+  EXPECT_EQ(kOk, preview.DeleteFile(sub + "\\made.txt"));
+  EXPECT_EQ(kOk, preview.RemoveFolder(sub));
+  EXPECT_FALSE(Exists(preview, sub));
+  EXPECT_EQ((std::vector<std::string>{"a.txt", "b.txt"}), Names(sys(), sub));
+}
+
 TEST_F(PreviewSystemTest, AZeroPassAndAttributesAreSeenThroughTheLayerOnly) {
   PutFile("z\\f.bin", "secret");
   const std::string path = root() + "z\\f.bin";
