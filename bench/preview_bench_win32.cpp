@@ -1,12 +1,15 @@
 // Times the wash preview and the wash from a list through the real backend, for
 // bench/preview_bench.sh to compare against floors measured on the same tree in the same run:
-// "list FOLDER" (a bare listing of the tree), "preview FOLDER LIST" (the temporary-files item
+// "list FOLDER" (a bare listing of the tree), "probe FOLDER" (the listing with the calls an exact
+// preview makes for each entry, its floor), "preview FOLDER LIST" (the temporary-files item
 // over FOLDER, previewed; the list is saved to LIST afterwards, untimed), "fromlist LIST" (that
 // list carried out) and "tree FOLDER" (the wash's own folder-tree deletion, the floor the deletion
 // benchmark measures).
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "app/file_io.h"
 #include "app/program.h"
@@ -34,6 +37,29 @@ long ListTree(const std::wstring& folder) {
   return entries;
 }
 
+// The calls no exact preview of a folder deletion can leave out, through the seam: each folder
+// listed once, and for every entry the final path (a link to a file looks plain in a listing
+// under Wine) and, for a file, an open to tell whether another program holds it.
+long ProbeTree(nimbra::System& system, const std::string& folder) {
+  std::vector<nimbra::DirEntry> entries;
+  if (system.ListFolder(folder, &entries) != nimbra::kOk) return 0;
+  long probed = 0;
+  for (const nimbra::DirEntry& entry : entries) {
+    if (entry.name == "." || entry.name == "..") continue;
+    const std::string path = folder + "\\" + entry.name;
+    std::string reached;
+    system.FinalPath(path, &reached);
+    ++probed;
+    if (entry.attributes & nimbra::kAttrDirectory) {
+      probed += ProbeTree(system, path);
+      continue;
+    }
+    std::unique_ptr<nimbra::FileHandle> file;
+    system.OpenFile(path, nimbra::FileMode::kRead, &file);
+  }
+  return probed;
+}
+
 // A program whose only checked item is the temporary files, found in `folder`.
 void WashOnlyTemporaryFiles(nimbra::Program& program, const std::string& folder) {
   nimbra::Settings& s = program.settings;
@@ -51,8 +77,8 @@ void WashOnlyTemporaryFiles(nimbra::Program& program, const std::string& folder)
 int main(int argc, char** argv) {
   if (argc < 3) {
     std::fprintf(stderr,
-                 "usage: preview_bench list FOLDER | preview FOLDER LIST | fromlist LIST | "
-                 "tree FOLDER\n");
+                 "usage: preview_bench list FOLDER | probe FOLDER | preview FOLDER LIST | "
+                 "fromlist LIST | tree FOLDER\n");
     return 1;
   }
   std::unique_ptr<nimbra::System> system = nimbra::MakeWin32System();
@@ -76,6 +102,8 @@ int main(int argc, char** argv) {
   long count = 0;
   if (mode == "list") {
     count = ListTree(nimbra::win32::Wide(path));
+  } else if (mode == "probe") {
+    count = ProbeTree(*system, path);
   } else if (mode == "preview" && argc > 3) {
     list = nimbra::PreviewWash(program);
     count = static_cast<long>(list.Total().Actions());
