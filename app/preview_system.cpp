@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <string_view>
 
 #include "app/paths.h"
 #include "app/text.h"
@@ -43,6 +44,7 @@ bool HasBelow(const Keys& keys, const std::string& key) {
 
 template <typename Keys>
 void EraseTree(Keys* keys, const std::string& key) {
+  if (keys->empty()) return;
   keys->erase(key);
   const std::string prefix = Below(key);
   auto it = keys->lower_bound(prefix);
@@ -159,7 +161,7 @@ int PreviewSystem::GoneCode(const std::string& key) const {
   if (gone_.empty()) return kOk;
   if (gone_.count(key)) return kFileNotFound;
   for (size_t at = key.find('\\'); at != std::string::npos; at = key.find('\\', at + 1)) {
-    if (gone_.count(key.substr(0, at))) return kPathNotFound;
+    if (gone_.count(std::string_view(key).substr(0, at))) return kPathNotFound;
   }
   return kOk;
 }

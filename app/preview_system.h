@@ -195,7 +195,8 @@ class PreviewSystem : public System {
   std::function<ChangeOwner()> ownerSource_;
   std::vector<RecordedChange> changes_;
 
-  std::set<std::string> gone_;          // case-folded paths removed with their trees
+  // Case-folded paths removed with their trees (looked up by any part of a path, uncopied).
+  std::set<std::string, std::less<>> gone_;
   std::map<std::string, Added> added_;  // case-folded path -> entry
   std::map<std::string, uint32_t> attributes_;
   std::map<std::string, Contents> contents_;
