@@ -123,6 +123,9 @@ click_page 22 40
 check "unchecking moves the value to Run-" within 10 has_value "$run-" Seeded
 check "the disabled value keeps its data" value_is "$run-" Seeded 'C:\t\seeded.exe /s'
 check "the value is gone from Run" lacks_value "$run" Seeded
+# Two clicks on one spot within the double-click time are a double-click: a user's second click
+# comes later.
+sleep 0.6
 click_page 22 40
 check "checking moves it back to Run" within 10 has_value "$run" Seeded
 check "the enabled value keeps its data" value_is "$run" Seeded 'C:\t\seeded.exe /s'
