@@ -21,7 +21,7 @@ inline constexpr int kErrWrongLockPassword = -13;
 
 // The band across the top of the lock screen.
 inline constexpr int kLockBandHeight = 111;
-inline constexpr uint32_t kLockBandColour = 0x856959;   // RGB(93, 105, 133)
+inline constexpr uint32_t kLockBandColour = 0x85695D;   // RGB(93, 105, 133)
 inline constexpr uint32_t kLockFrameColour = 0xC0C0C0;  // RGB(192, 192, 192)
 
 // The lock screen as designed, its band as wide as a 1024-pixel screen; the window widens the

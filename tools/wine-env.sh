@@ -26,13 +26,14 @@ nimbra_wine_cleanup() {
   fi
 }
 
-# Starts Xvfb on a free display number when no display is set.
+# Starts Xvfb on a free display number when no display is set; NIMBRA_XVFB_SCREENS replaces its
+# one 1024x768 screen (for instance by two screens joined with +xinerama).
 nimbra_start_display() {
   if [ -n "${DISPLAY:-}" ]; then return 0; fi
   local n
   for n in $(seq 91 120); do
     [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    Xvfb ":$n" ${NIMBRA_XVFB_SCREENS:--screen 0 1024x768x24} -nolisten tcp >/dev/null 2>&1 &
     nimbra_started_xvfb=$!
     export DISPLAY=":$n"
     local i

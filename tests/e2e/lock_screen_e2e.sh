@@ -5,8 +5,9 @@
 # the screen, keeps a wrong password out with its error and stays up through Alt+Tab and Alt+F4;
 # the right password closes it, after which the lock combination (held while Notepad has the
 # focus) locks again. Degree 25 gives a translucent screen of alpha 191, and a screensaver that
-# cannot start leaves error -12 in the log and locks. Saves screenshots of the dialog and of the
-# opaque and translucent lock screens.
+# cannot start leaves error -12 in the log and locks. The shell ending, and a new one starting,
+# leave the screen locked. Saves screenshots of the dialog and of the opaque and translucent lock
+# screens.
 # Usage: lock_screen_e2e.sh NIMBRA_CLI_EXE WINE_LOADER
 #   nimbra.exe and ravlin.dll are taken from beside nimbra-cli.exe; the screenshots go to
 #   screenshots/ there (or to $NIMBRA_SCREENSHOTS).
@@ -17,12 +18,12 @@ here=$(cd "$(dirname "$0")" && pwd)
 shots=${NIMBRA_SCREENSHOTS:-$build/screenshots}
 
 source "$here/desktop.sh"
+source "$here/lock_window.sh"
 
 c="$WINEPREFIX/drive_c"
 dir="$c/Nimbra"
 ini="$dir/nimbra.ini"
 title='Nimbra 2004 / 1.00.425'
-locked='Nimbra 2004 - Computer locked'
 dialog_title='Change password'
 menu_bar=19
 password='Open Sesame 7'
@@ -71,34 +72,17 @@ start() {
 }
 close() {
   timeout 20 xdotool windowactivate --sync "$wid" key alt+F4 >/dev/null 2>&1
-  within 30 ended "$pid" || echo "FAILED: the program did not end"
+  # (A program that does not end is ended, so that the scenario goes on.)
+  check "the program ends" within 30 ended "$pid" || kill "$pid"
   wait "$pid" 2>/dev/null
 }
 click_main() { # click_main CLIENT_X CLIENT_Y
   xdotool mousemove --window "$wid" "$1" $(($2 + menu_bar)) click 1
 }
-lock_window() { xdotool search --onlyvisible --name "^$locked\$" | head -1; }
-lock_shown() { [ -n "$(lock_window)" ]; }
-lock_gone() { ! lock_shown; }
 # Still up a while after something tried to end it.
 stays_locked() { ! within 2 lock_gone; }
 error_shown() { xdotool search --onlyvisible --name '^Nimbra 2004$' >/dev/null; }
 error_gone() { ! error_shown; }
-# The lock window's place and size on the X screen.
-covers_screen() {
-  local info
-  info=$(xwininfo -id "$(lock_window)")
-  grep -q 'Absolute upper-left X: *0$' <<<"$info" && grep -q 'Absolute upper-left Y: *0$' <<<"$info" &&
-    grep -q 'Width: 1024$' <<<"$info" && grep -q 'Height: 768$' <<<"$info"
-}
-type_password() { # type_password TEXT: replaces the field's text and presses Enter
-  # Into the field, as its user clicks it: the lock may have come while another program had the
-  # keyboard.
-  xdotool mousemove 200 85 click 1
-  xdotool key --repeat 40 --delay 5 BackSpace
-  xdotool type --delay 20 "$1"
-  xdotool key Return
-}
 screenshot_screen() {
   xdotool mousemove 1020 760
   wait_redrawn root "" || true
@@ -204,16 +188,25 @@ if timeout 20 xdotool search --sync --onlyvisible --name 'choose file to save th
 fi
 check "the log holds error -12" within 10 grep -q '#A12' "$c/lock.log"
 
-# --- The shell ending (its desktop and tray process killed) leaves the lock up. Last, as the
-# shell does not come back by itself.
+# --- The shell ending (its desktop and tray process killed) and a new one starting (a shell window
+# that takes the focus) leave the lock up over the whole screen and above the new window; the right
+# password still unlocks it and the program goes on. Last, as the shell's desktop does not come
+# back by itself.
 lock_by_button
 check "the lock is up again" within 20 lock_shown
 "$wine" taskkill /f /im explorer.exe >/dev/null 2>&1
 check "the shell ending leaves the screen locked" stays_locked
 check "and covering the whole screen" covers_screen
+"$wine" explorer.exe >/dev/null 2>&1 &
+check "a new shell opens its window" within 20 title_shown '^Desktop$'
+check "the new shell leaves the screen locked" stays_locked
+check "and covering the whole screen" covers_screen
+check "above the new shell's window" lock_on_top
 type_password "$password"
 check "the right password unlocks after the shell ended" within 10 lock_gone
+check "and the program goes on" within 10 title_shown "^$title\$"
 close
+"$wine" taskkill /f /im explorer.exe >/dev/null 2>&1
 
 echo "lock screen e2e: $passed passed, $failed failed (screenshots in $shots)"
 [ "$failed" -eq 0 ]
