@@ -299,6 +299,46 @@ void ExpectSameChanges(const std::vector<std::string>& washed,
   }
 }
 
+// The in-memory system, counting the calls that cost a walk under Wine.
+class CountingSystem : public MemorySystem {
+ public:
+  std::map<std::string, int> calls;
+
+  int GetAttributes(const std::string& path, uint32_t* attributes) override {
+    ++calls["GetAttributes"];
+    return MemorySystem::GetAttributes(path, attributes);
+  }
+  int ListFolder(const std::string& folder, std::vector<DirEntry>* entries) override {
+    ++calls["ListFolder"];
+    return MemorySystem::ListFolder(folder, entries);
+  }
+  int OpenFile(const std::string& path, FileMode mode, std::unique_ptr<FileHandle>* file) override {
+    ++calls["OpenFile"];
+    return MemorySystem::OpenFile(path, mode, file);
+  }
+  int GetFileTimes(const std::string& path, uint64_t* created, uint64_t* accessed,
+                   uint64_t* written) override {
+    ++calls["GetFileTimes"];
+    return MemorySystem::GetFileTimes(path, created, accessed, written);
+  }
+  int FinalPath(const std::string& path, std::string* finalPath) override {
+    ++calls["FinalPath"];
+    return MemorySystem::FinalPath(path, finalPath);
+  }
+  std::string LongPath(const std::string& path) override {
+    ++calls["LongPath"];
+    return MemorySystem::LongPath(path);
+  }
+  int DeleteFile(const std::string& path) override {
+    ++calls["DeleteFile"];
+    return MemorySystem::DeleteFile(path);
+  }
+  int RemoveFolder(const std::string& path) override {
+    ++calls["RemoveFolder"];
+    return MemorySystem::RemoveFolder(path);
+  }
+};
+
 // Checks one wash configuration: the preview changes nothing, and its actions made on the
 // machine give exactly what the real wash leaves on a twin.
 void ExpectPreviewMatchesWash(const std::function<void(Machine&)>& configure) {
@@ -540,6 +580,69 @@ TEST(WashPreviewTest, AFolderToBeRemovedThatGainedAFileIsKeptAndTheFileNamed) {
             line.find("Skipped, not in the list: C:\\Temp\\sub\\late.txt") != std::string::npos;
   }
   EXPECT_TRUE(named);
+}
+
+// The calls the preview and the wash from a list make for each file and folder of a purged tree
+// beyond those of an empty one: the folder listings give attributes, sizes and times, so only
+// what a listing cannot tell is asked: where each entry leads (a link to a file looks plain in a
+// listing under Wine) and, in the preview, whether another program holds a file. The wash from
+// a list asks exactly what the wash's own folder deletion does.
+TEST(WashPreviewTest, PreviewAndWashFromAListAskTheSystemOnlyWhatAListingCannotTell) {
+  constexpr int kFolders = 4;
+  constexpr int kFiles = 5;  // in each folder
+  using Calls = std::map<std::string, int>;
+  struct Counted {
+    Calls preview;
+    Calls fromList;
+  };
+  const auto count = [](bool tree, Counted* counted) {
+    CountingSystem system;
+    Program program(system);
+    InitProgram(program);
+    program.settings.WindowsOptions.fill(false);
+    program.settings.IEOptions.fill(false);
+    program.settings.OtherOptions.fill(false);
+    program.settings.WindowsOptions[3] = true;  // temporary files
+    program.settings.WashDeleteMode = Simple;
+    system.SetEnvironment("TEMP", "C:\\Temp");
+    system.SetEnvironment("TMP", "C:\\Temp");
+    system.CreateFolder("C:\\Temp");  // when the machine has none yet
+    for (int folder = 0; tree && folder < kFolders; ++folder) {
+      for (int file = 0; file < kFiles; ++file) {
+        system.PutFile("C:\\Temp\\d" + std::to_string(folder) + "\\f" + std::to_string(file), "x");
+      }
+    }
+    system.calls.clear();
+    const WashPreview list = PreviewWash(program);
+    counted->preview.swap(system.calls);
+    WashFromList(program, list);
+    counted->fromList.swap(system.calls);
+  };
+  Counted empty;
+  Counted full;
+  count(false, &empty);
+  count(true, &full);
+  const int files = kFolders * kFiles;
+  struct Expected {
+    const char* call;
+    int preview;
+    int fromList;
+  };
+  const Expected expected[] = {
+      {"ListFolder", kFolders, kFolders + 1},  // the list lists the top folder too
+      {"FinalPath", files + kFolders, files + kFolders},
+      {"OpenFile", files, 0},  // a file in use is told only by opening it
+      {"GetAttributes", 0, 0},
+      {"GetFileTimes", 0, 0},
+      {"LongPath", 0, 1},  // once for the top folder, not once a file
+      {"DeleteFile", 0, files},
+      {"RemoveFolder", 0, kFolders},
+  };
+  for (const Expected& e : expected) {
+    SCOPED_TRACE(e.call);
+    EXPECT_EQ(e.preview, full.preview[e.call] - empty.preview[e.call]);
+    EXPECT_EQ(e.fromList, full.fromList[e.call] - empty.fromList[e.call]);
+  }
 }
 
 // The abort combination held through a wash from a list: the wash's question comes before each
