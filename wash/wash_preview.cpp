@@ -611,13 +611,7 @@ namespace {
 class ListWash {
  public:
   ListWash(Program& program, const WashPreview& list)
-      : program_(program), system_(program.system), list_(list) {
-    for (const PreviewItem& item : list.Items()) {
-      for (const PreviewAction& action : item.actions) {
-        if (action.checked) listed_.insert(LowerCase(action.path));
-      }
-    }
-  }
+      : program_(program), system_(program.system), list_(list) {}
 
   ListWashReport Run() {
     ClearKeyPresses(system_, program_.hotKeys.AbortHotKey.key, true);
@@ -795,11 +789,24 @@ class ListWash {
     return Result::kFailed;
   }
 
+  // The checked paths of the list, gathered the first time a holder is named.
+  const std::set<std::string>& ListedPaths() {
+    if (!listedGathered_) {
+      for (const PreviewItem& item : list_.Items()) {
+        for (const PreviewAction& action : item.actions) {
+          if (action.checked) listed_.insert(LowerCase(action.path));
+        }
+      }
+      listedGathered_ = true;
+    }
+    return listed_;
+  }
+
   // Names what keeps a folder or key from going: whatever was never listed is reported once.
   Result KeepHolder(const std::string& path, const std::vector<std::string>& children) {
     for (const std::string& child : children) {
       const std::string childPath = path + "\\" + child;
-      if (!listed_.count(LowerCase(childPath))) Skip("Preview_Skip_Unlisted", childPath);
+      if (!ListedPaths().count(LowerCase(childPath))) Skip("Preview_Skip_Unlisted", childPath);
     }
     return Skip("Preview_Skip_Holds", path);
   }
@@ -875,6 +882,7 @@ class ListWash {
   System& system_;
   const WashPreview& list_;
   std::set<std::string> listed_;
+  bool listedGathered_ = false;
   std::map<std::string, Listing> listings_;
   std::map<std::string, std::string> longPaths_;  // case-folded folder -> its long form
   std::string itemName_;
