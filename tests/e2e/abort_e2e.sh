@@ -14,21 +14,14 @@ here=$(cd "$(dirname "$0")" && pwd)
 shots=${NIMBRA_SCREENSHOTS:-$build/screenshots}
 
 source "$here/desktop.sh"
-c="$WINEPREFIX/drive_c"
-
-dir="$c/Nimbra"
-win_exe='C:\Nimbra\nimbra.exe'
-title='Nimbra 2004 / 1.00.425'
 washing='^Washing\.\.\.$'
-menu_bar=19
 page_x=158
 page_y=78
 page_w=828
 bar_y=464
 
-mkdir -p "$dir" "$shots" "$c/t"
-cp "$build/nimbra.exe" "$build/ravlin.dll" "$dir/"
-cp -r "$here/../../data" "$dir/Data"
+mkdir -p "$shots" "$c/t"
+install_program
 
 pid=""
 wid=""

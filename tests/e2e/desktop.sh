@@ -97,3 +97,16 @@ use_noting_browser() {
 }
 opened_page() { tr -d '\r' <"$browser/opened.txt" 2>/dev/null | grep -qiF "Help\\$1"; }
 forget_opened_page() { rm -f "$browser/opened.txt"; }
+
+# The program as the scenarios install it: in C:\Nimbra of the prefix, with its library and the
+# shipped data, taken from the build folder $build.
+c="$WINEPREFIX/drive_c"
+dir="$c/Nimbra"
+win_exe='C:\Nimbra\nimbra.exe'
+title='Nimbra 2004 / 1.00.425'
+menu_bar=19 # xdotool's coordinates in the main window are the client's shifted by the menu bar
+install_program() {
+  mkdir -p "$dir/Data"
+  cp "$build/nimbra.exe" "$build/ravlin.dll" "$dir/"
+  cp -r "$here/../../data/." "$dir/Data/"
+}

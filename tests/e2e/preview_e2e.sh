@@ -97,6 +97,26 @@ check "the registry values are gone" test -z "$(user_values "$base\\MRU")"
 check "the summary counts the skips" grep -qE '^Done: [0-9]+, skipped: [1-9][0-9]*, failed: 0$' \
   "$work/wash-lines.txt"
 
+# --- Links made after the preview: a listed folder and a listed file replaced by links to places
+# outside. The wash from the list never reaches through them.
+outside="$dir/outside"
+mkdir -p "$dir/linked/sub" "$outside/sub"
+echo "trace" >"$dir/linked/sub/five.txt"
+echo "trace" >"$dir/linked/six.txt"
+echo "keep me" >"$outside/sub/five.txt"
+echo "keep me" >"$outside/six.txt"
+printf '%s\r\n' "folder $win_dir\\linked\\*" >"$dir/Data/Scripts/E2E Preview.txt"
+"$wine" "$win_dir\\nimbra-cli.exe" wash --preview --save "$win_dir\\list2.txt" >/dev/null 2>&1
+"$wineserver" -w
+rm -rf "$dir/linked/sub" "$dir/linked/six.txt"
+ln -s "$outside/sub" "$dir/linked/sub"
+ln -s "$outside/six.txt" "$dir/linked/six.txt"
+"$wine" "$win_dir\\nimbra-cli.exe" wash --from-list "$win_dir\\list2.txt" --yes >/dev/null 2>&1
+"$wineserver" -w
+check "a folder turned into a link keeps what it leads to" test -f "$outside/sub/five.txt"
+check "a file turned into a link keeps what it leads to" \
+  test "$(cat "$outside/six.txt" 2>/dev/null)" = "keep me"
+
 echo "preview e2e: $passed passed, $failed failed"
 if [ "$failed" -ne 0 ]; then
   echo "--- preview output"; cat "$work/preview-lines.txt"

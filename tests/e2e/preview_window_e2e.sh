@@ -15,17 +15,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 shots=${NIMBRA_SCREENSHOTS:-$build/screenshots}
 
 source "$here/desktop.sh"
-c="$WINEPREFIX/drive_c"
-
-dir="$c/Nimbra"
-win_exe='C:\Nimbra\nimbra.exe'
-title='Nimbra 2004 / 1.00.425'
-menu_bar=19
 junk="$c/Junk"
 
+install_program
 mkdir -p "$dir/Data/Scripts" "$junk" "$shots"
-cp "$build/nimbra.exe" "$build/ravlin.dll" "$dir/"
-[ -d "$here/../../data" ] && cp -r "$here/../../data/." "$dir/Data/"
 # Only the script washes: every wash item is off.
 {
   printf '[Interface]\r\nTips=0\r\nPage_Index=0\r\nWindow_X=0\r\nWindow_Y=0\r\n'
