@@ -11,12 +11,12 @@ namespace {
 constexpr size_t kStringBuffer = 32768;
 constexpr const char* kMainWindowName = "frmMain";
 
+// The file is looked at on the disk once for the whole table, not once for each of its keys.
 StringLookup LanguageStrings(Program& program) {
-  const std::string file = program.settings.LanguageFile;
-  ProfileFiles& files = program.profileFiles;
-  return [&files, file](const std::string& key, std::string* value) {
-    if (!files.HasKey(file, kStringsSection, key)) return false;
-    *value = files.GetString(file, kStringsSection, key, "", kStringBuffer);
+  const ProfileSnapshot file = program.profileFiles.Snapshot(program.settings.LanguageFile);
+  return [file](const std::string& key, std::string* value) {
+    if (!file.FindValue(kStringsSection, key, nullptr)) return false;
+    *value = file.GetString(kStringsSection, key, "", kStringBuffer);
     return true;
   };
 }

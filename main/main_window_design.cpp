@@ -148,12 +148,15 @@ ui::WindowDesign MakeDesign() {
                       "Caption=\nFont=Tahoma;8.25;bold\nBorder=0\nTextAlign=0\nVerticalAlign=8"));
   c.push_back(Control("flDescr", -1, DesignKind::kLabel, "picWork", 46, 19, 485, 21,
                       "Caption=\nBorder=0\nTextAlign=0"));
+  // Each page's container and bottom bar are made at the page's first visit.
   for (int page = 0; page < kPageCount; ++page) {
     c.push_back(Control("fcPage", page, DesignKind::kContainer, "picWork", 2, kHeaderBandHeight,
                         531, 285, "Visible=0"));
+    c.back().onDemand = true;
     if (Pages()[static_cast<size_t>(page)].bottomBar) {
       c.push_back(Control("picBottom", page, DesignKind::kPictureBox, "picWork", 2, 335, 531, 34,
                           "Visible=0"));
+      c.back().onDemand = true;
     }
   }
   c.push_back(Control("picSplitter", -1, DesignKind::kPictureBox, "", kWorkLeft, 410, 535,

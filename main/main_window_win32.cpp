@@ -32,6 +32,9 @@ constexpr const char* kProgramIcon = "AAAPROGRAM";
 constexpr COLORREF kTransparentBlue = RGB(0, 0, 255);
 constexpr int kStateSide = 12;
 constexpr const wchar_t* kTitlePrefix = L"Nimbra 2004 / ";
+// What an activation sets up (tooltips, the first activation's focus and tip) waits until the
+// window has shown and drawn itself: at the start the window is activated before it shows.
+constexpr UINT kActivated = WM_APP + 1;
 const ui::FontInfo kWindowFont{"Tahoma", 8.25};
 
 HINSTANCE Resources() { return ::GetModuleHandleW(nullptr); }
@@ -184,7 +187,6 @@ void MainWindow::SetUp() {
   // program meanwhile, and a start makes only the page it shows.
   for (int page = 0; page < kPageCount; ++page) {
     pageWindows_[static_cast<size_t>(page)] = MakePage(page, program_);
-    if (auto* fc = Use<ui::QContainer>(built_, "fcPage", page)) fc->InitContainer();
   }
   ApplyColours();
   if (auto* buttons = Use<ui::QContainer>(built_, "fcButtons")) buttons->InitContainer();
@@ -230,16 +232,20 @@ void MainWindow::ApplyColours() {
   if (auto* buttons = Use<ui::QContainer>(built_, "fcButtons")) {
     buttons->SetBackColor(palette.PanelColour);
   }
-  for (int page = 0; page < kPageCount; ++page) {
-    const uint32_t colour = Pages()[static_cast<size_t>(page)].panelBackground
-                                ? palette.PanelColour
-                                : ::GetSysColor(COLOR_BTNFACE);
-    if (auto* container = Use<ui::QContainer>(built_, "fcPage", page)) {
-      container->SetBackColor(colour);
-    }
-    if (auto* bar = Use<ui::PictureBox>(built_, "picBottom", page)) {
-      bar->SetBackColor(palette.PanelColour);
-    }
+  for (int page = 0; page < kPageCount; ++page) ColourPage(page);
+}
+
+// A page's container and bottom bar, once they are made.
+void MainWindow::ColourPage(int page) {
+  const Palette& palette = program_.values.palette;
+  const uint32_t colour = Pages()[static_cast<size_t>(page)].panelBackground
+                              ? palette.PanelColour
+                              : ::GetSysColor(COLOR_BTNFACE);
+  if (auto* container = Use<ui::QContainer>(built_, "fcPage", page)) {
+    container->SetBackColor(colour);
+  }
+  if (auto* bar = Use<ui::PictureBox>(built_, "picBottom", page)) {
+    bar->SetBackColor(palette.PanelColour);
   }
 }
 
@@ -591,6 +597,9 @@ void MainWindow::ShowPageContainer(int page, bool shown) {
 
 void MainWindow::InitPage(int page) {
   auto& window = pageWindows_[static_cast<size_t>(page)];
+  built_.MakeOnDemand("fcPage", page);
+  if (Pages()[static_cast<size_t>(page)].bottomBar) built_.MakeOnDemand("picBottom", page);
+  ColourPage(page);
   HWND container = built_.Handle("fcPage", page);
   if (window == nullptr || container == nullptr) return;
   window->SetBottomBar(built_.Handle("picBottom", page));
@@ -637,6 +646,9 @@ void MainWindow::LayOutAndFocusPage(int page) {
     ::SetWindowPos(container, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   }
   LayoutPage();
+  // A window not shown yet gives its page the focus at its first activation: focusing it now
+  // would activate the hidden window.
+  if (!::IsWindowVisible(hwnd())) return;
   if (HWND container = built_.Handle("fcPage", page)) ::SetFocus(container);
 }
 
@@ -818,8 +830,15 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       break;
     case WM_ACTIVATE:
-      if (LOWORD(wParam) != WA_INACTIVE) OnActivated();
+      if (LOWORD(wParam) != WA_INACTIVE && !activationPosted_) {
+        activationPosted_ = ::PostMessageW(hwnd(), kActivated, 0, 0) != FALSE;
+        if (!activationPosted_) OnActivated();
+      }
       break;
+    case kActivated:
+      activationPosted_ = false;
+      OnActivated();
+      return 0;
     case WM_PAINT: {
       ui::ScopedPaint paint(hwnd());
       PaintLogoBand(paint.get());

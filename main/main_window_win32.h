@@ -59,6 +59,7 @@ class MainWindow : public ui::Window, private PageView, private LogView, private
 
   void SetUp();
   void ApplyColours();
+  void ColourPage(int page);
   void HookEvents();
   void LayoutWindow(bool force);
   void ApplyPlacement();
@@ -119,6 +120,7 @@ class MainWindow : public ui::Window, private PageView, private LogView, private
   std::array<std::unique_ptr<ui::PageWindow>, kPageCount> pageWindows_;
   std::unique_ptr<BuiltLocalisation> localisation_;
   bool activated_ = false;
+  bool activationPosted_ = false;
   bool wasMinimised_ = false;
   bool trayToggle_ = false;
   UINT restoreState_ = SW_SHOWNORMAL;

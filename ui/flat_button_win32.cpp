@@ -54,7 +54,6 @@ void DrawCaption(HDC dc, const std::wstring& text, RECT rect, UINT flags, COLORR
 QButton::QButton(const std::string& name, const FontInfo& containerFont)
     : model_(name, containerFont) {
   model_.Attach(this);
-  UseOwnDc();
 }
 
 QButton::~QButton() {

@@ -45,7 +45,8 @@ void QLabel::ReadProperties(const PropertyBag& bag) {
 }
 
 void QLabel::Redraw() {
-  if (!ready_ || hwnd() == nullptr) return;
+  // A label nobody sees yet is drawn when it shows.
+  if (!ready_ || hwnd() == nullptr || !::IsWindowVisible(hwnd())) return;
   ::InvalidateRect(hwnd(), nullptr, FALSE);
   ::UpdateWindow(hwnd());
 }

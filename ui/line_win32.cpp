@@ -12,7 +12,8 @@ bool QLine::Create(HWND parent, int x, int y, int width, int height) {
 }
 
 void QLine::Redraw() {
-  if (hwnd() == nullptr) return;
+  // A line nobody sees yet is drawn when it shows.
+  if (hwnd() == nullptr || !::IsWindowVisible(hwnd())) return;
   win32::ScopedWindowDc dc(hwnd());
   Draw(dc.get());
 }

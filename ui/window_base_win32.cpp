@@ -5,7 +5,6 @@ namespace nimbra::ui {
 namespace {
 
 constexpr const wchar_t* kClassName = L"NimbraWindow";
-constexpr const wchar_t* kOwnDcClassName = L"NimbraOwnDcWindow";
 
 }  // namespace
 
@@ -22,24 +21,21 @@ void Window::Destroy() {
 
 bool Window::Create(HWND parent, const wchar_t* title, DWORD style, DWORD exStyle, int x, int y,
                     int width, int height) {
-  auto registerClass = [](const wchar_t* name, UINT classStyle) {
+  static const bool registered = [] {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
-    wc.style = classStyle;
     wc.lpfnWndProc = &Window::Procedure;
     wc.hInstance = ::GetModuleHandleW(nullptr);
     wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = name;
+    wc.lpszClassName = kClassName;
     return ::RegisterClassExW(&wc) != 0 || ::GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-  };
-  static const bool registered =
-      registerClass(kClassName, 0) && registerClass(kOwnDcClassName, CS_OWNDC);
+  }();
   if (hwnd_ != nullptr || !registered) return false;
   // The procedure finds the object through the creation parameter (WM_NCCREATE).
   const HWND window =
-      ::CreateWindowExW(exStyle, ownDc_ ? kOwnDcClassName : kClassName, title, style, x, y, width,
-                        height, parent, nullptr, ::GetModuleHandleW(nullptr), this);
+      ::CreateWindowExW(exStyle, kClassName, title, style, x, y, width, height, parent, nullptr,
+                        ::GetModuleHandleW(nullptr), this);
   if (window == nullptr) return false;
   OnCreated();
   return true;

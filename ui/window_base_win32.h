@@ -35,9 +35,6 @@ class Window {
   LRESULT Default(UINT message, WPARAM wParam, LPARAM lParam);
   // Called once the window exists.
   virtual void OnCreated() {}
-  // Before creation: the window gets a drawing context of its own, kept between paints, so
-  // that frequent drawing outside the paint message does not make a new one each time.
-  void UseOwnDc() { ownDc_ = true; }
 
  private:
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -45,7 +42,6 @@ class Window {
               int width, int height);
 
   HWND hwnd_ = nullptr;
-  bool ownDc_ = false;
 };
 
 inline bool IsButtonUp(UINT message) {

@@ -1,6 +1,7 @@
 // One builder for every window: walks the design and makes each row's control.
 #include "ui/window_builder_win32.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/text.h"
@@ -230,7 +231,7 @@ void BuiltWindow::Build(const WindowDesign& design, HWND window, HINSTANCE resou
                     font.strikethrough, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                     DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, win32::Wide(font.name).c_str());
   for (const ControlDesign& control : design.controls) {
-    if (control.kind == DesignKind::kMenu) continue;
+    if (control.kind == DesignKind::kMenu || control.onDemand) continue;
     HWND parent = control.parent.empty() ? window : Handle(control.parent);
     if (parent == nullptr) continue;
     Make(control, parent);
@@ -250,7 +251,10 @@ void BuiltWindow::Make(const ControlDesign& control, HWND parent) {
   const int w = box.width;
   const int h = box.height;
   // A parent draws around its children, never over them.
-  ::SetWindowLongPtrW(parent, GWL_STYLE, ::GetWindowLongPtrW(parent, GWL_STYLE) | WS_CLIPCHILDREN);
+  const LONG_PTR parentStyle = ::GetWindowLongPtrW(parent, GWL_STYLE);
+  if ((parentStyle & WS_CLIPCHILDREN) == 0) {
+    ::SetWindowLongPtrW(parent, GWL_STYLE, parentStyle | WS_CLIPCHILDREN);
+  }
   switch (control.kind) {
     case DesignKind::kFlatButton: {
       auto button = std::make_unique<QButton>(control.name, fontInfo_);
@@ -324,6 +328,26 @@ void BuiltWindow::Make(const ControlDesign& control, HWND parent) {
   }
   made.placed = designed;
   made_[LowerCase(control.Key())] = std::move(made);
+}
+
+bool BuiltWindow::MakeOnDemand(std::string_view name, int index) {
+  if (Find(name, index) != nullptr) return true;
+  const ControlDesign* control = design_ == nullptr ? nullptr : design_->Find(name, index);
+  if (control == nullptr || control->kind == DesignKind::kMenu) return false;
+  HWND parent = window_;
+  if (!control->parent.empty()) {
+    // The parent is named by its key ("fcPage(3)").
+    const auto above = std::find_if(
+        design_->controls.begin(), design_->controls.end(),
+        [&](const ControlDesign& row) { return EqualsNoCase(row.Key(), control->parent); });
+    if (above == design_->controls.end() || !MakeOnDemand(above->name, above->index)) {
+      return false;
+    }
+    parent = Handle(above->name, above->index);
+  }
+  if (parent == nullptr) return false;
+  Make(*control, parent);
+  return Handle(name, index) != nullptr;
 }
 
 void BuiltWindow::MakeMenus() {

@@ -94,6 +94,10 @@ class BuiltWindow {
   HCURSOR Cursor(const std::string& name);
   HFONT font() const { return font_; }
 
+  // Makes a row the design keeps for later (and any such parent of it); false when the row is
+  // unknown or its window cannot be made. A row already made is left as it is.
+  bool MakeOnDemand(std::string_view name, int index = -1);
+
   // Moves a control within its parent, in pixels: design pixels (scaled to the screen's) for a
   // control designed in pixels, the screen's for one designed in twips. Unchanged rectangles are
   // left alone.

@@ -55,6 +55,9 @@ struct ControlDesign {
   DesignUnit unit = DesignUnit::kPixels;
   // The properties that differ from the kind's defaults, one "name=value" per line.
   std::string properties;
+  // Made when first asked for (BuiltWindow::MakeOnDemand), not with the window: a page
+  // container nobody has opened yet costs nothing at the start.
+  bool onDemand = false;
 
   std::string Key() const;
   // The place in pixels, at the given twips per pixel for controls designed in twips.
