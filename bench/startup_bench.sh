@@ -2,11 +2,14 @@
 # Start-up of nimbra.exe against a program that only shows a window (the benchmark program), both
 # under the same warm wineserver, started alternately and each closed as a user closes it:
 # (a) the time from the process start to its window on the screen, the fastest of seven starts
-#     (the machine's other load only ever adds time; the median is printed beside it);
+#     (the machine's other load only ever adds time; the median is printed beside it); beside
+#     them the start-up floor (startup_floor.exe), the same window after only what nimbra.exe
+#     cannot show its window without: its libraries, the component library and the tray icon;
 # (b) the processor time nimbra.exe takes over ten idle seconds, as a share of one core;
 # (c) the working set (VmRSS) of each once its window shows.
 # Usage (with a prefix from tools/wine-env.sh and a display with a window manager):
-#   startup_bench.sh BENCH_EXE   (nimbra.exe and ravlin.dll are taken from the build folder above)
+#   startup_bench.sh BENCH_EXE   (startup_floor.exe is taken from beside it, nimbra.exe and
+#   ravlin.dll from the build folder above)
 set -euo pipefail
 exe=$1
 build=$(cd "$(dirname "$exe")/.." && pwd)
@@ -27,11 +30,13 @@ cleanup() {
 trap cleanup EXIT
 
 mkdir -p "$work"
-cp "$build/nimbra.exe" "$build/ravlin.dll" "$exe" "$work/"
+cp "$build/nimbra.exe" "$build/ravlin.dll" "$exe" "$(dirname "$exe")/startup_floor.exe" "$work/"
 [ -d "$build/../../data" ] && cp -r "$build/../../data" "$work/Data"
 minimal_exe='C:\startup-bench\'$(basename "$exe")
 nimbra_exe='C:\startup-bench\nimbra.exe'
 minimal_title='^Minimal window$'
+floor_exe='C:\startup-bench\startup_floor.exe'
+floor_title='^Start-up floor$'
 nimbra_title='^Nimbra 2004 / '
 
 "$wineserver" -p
@@ -83,9 +88,12 @@ start "$nimbra_exe" "$nimbra_title"
 close "$nimbra_title"
 start "$minimal_exe" "$minimal_title"
 close "$minimal_title"
+start "$floor_exe" "$floor_title"
+close "$floor_title"
 
 nimbra_times=""
 minimal_times=""
+floor_times=""
 for _ in $(seq 1 "$runs"); do
   start "$nimbra_exe" "$nimbra_title"
   nimbra_times+=" $elapsed"
@@ -93,12 +101,18 @@ for _ in $(seq 1 "$runs"); do
   start "$minimal_exe" "$minimal_title"
   minimal_times+=" $elapsed"
   close "$minimal_title"
+  start "$floor_exe" "$floor_title"
+  floor_times+=" $elapsed"
+  close "$floor_title"
 done
 nimbra_time=$(echo $nimbra_times | fastest)
 minimal_time=$(echo $minimal_times | fastest)
 echo "start to window shown, fastest of $runs: nimbra.exe ${nimbra_time}s (median $(echo $nimbra_times | median)s), minimal window ${minimal_time}s (median $(echo $minimal_times | median)s)"
 echo "  all starts: nimbra.exe${nimbra_times}; minimal window${minimal_times}"
 verdict "start-up time against the minimal window" "$(ratio "$nimbra_time" "$minimal_time")" 1.5
+floor_time=$(echo $floor_times | fastest)
+echo "start-up floor ${floor_time}s (median $(echo $floor_times | median)s): $(ratio "$floor_time" "$minimal_time") x the minimal window; nimbra.exe $(ratio "$nimbra_time" "$floor_time") x the floor"
+echo "  all starts: start-up floor${floor_times}"
 
 # Idle processor time and working set, each program on its own once it has settled.
 idle_figures() { # idle_figures EXE TITLE: cpu := percent of one core, rss := kB
@@ -127,6 +141,8 @@ polling_cpu=$cpu
 idle_figures "$minimal_exe" "$minimal_title"
 minimal_cpu=$cpu
 minimal_rss=$rss
+idle_figures "$floor_exe" "$floor_title"
+floor_rss=$rss
 echo "processor time over ${idle}s idle: nimbra.exe ${nimbra_cpu}% of one core, minimal window ${minimal_cpu}%"
 awk -v cpu="$nimbra_cpu" 'BEGIN {
   printf "idle processor time: %.2f%% of one core (under 1%%): %s\n", cpu, cpu < 1 ? "within" : "OVER THE LIMIT" }'
@@ -135,3 +151,4 @@ awk -v cpu="$polling_cpu" -v stopped="$nimbra_cpu" 'BEGIN {
          cpu, cpu < 1 ? "within" : "OVER THE LIMIT", stopped }'
 echo "working set once shown: nimbra.exe ${nimbra_rss} kB, minimal window ${minimal_rss} kB"
 verdict "working set against the minimal window" "$(ratio "$nimbra_rss" "$minimal_rss")" 1.5
+echo "working set of the start-up floor: ${floor_rss} kB, $(ratio "$floor_rss" "$minimal_rss") x the minimal window; nimbra.exe $(ratio "$nimbra_rss" "$floor_rss") x the floor"

@@ -3,6 +3,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "ui/flat_button_win32.h"
 #include "ui/header_win32.h"
 #include "ui/label_win32.h"
@@ -179,6 +181,16 @@ std::vector<std::pair<int, LocalisedControl*>> BuiltLocalisation::FindArray(std:
 bool BuiltLocalisation::AddTooltip(intptr_t controlWindow, const std::string& text) {
   HWND control = reinterpret_cast<HWND>(controlWindow);
   if (control == nullptr) return false;
+  if (deferred_) {
+    const auto same = std::find_if(waiting_.begin(), waiting_.end(),
+                                   [&](const auto& tip) { return tip.first == controlWindow; });
+    if (same != waiting_.end()) {
+      same->second = text;
+    } else {
+      waiting_.emplace_back(controlWindow, text);
+    }
+    return true;
+  }
   if (tooltips_ == nullptr) {
     tooltips_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
@@ -200,6 +212,14 @@ bool BuiltLocalisation::AddTooltip(intptr_t controlWindow, const std::string& te
 void BuiltLocalisation::ClearTooltips() {
   if (tooltips_ != nullptr) ::DestroyWindow(tooltips_);
   tooltips_ = nullptr;
+  waiting_.clear();
+}
+
+void BuiltLocalisation::ShowTooltips() {
+  deferred_ = false;
+  std::vector<std::pair<intptr_t, std::string>> waiting;
+  waiting.swap(waiting_);
+  for (const auto& [control, text] : waiting) AddTooltip(control, text);
 }
 
 }  // namespace nimbra

@@ -36,6 +36,11 @@ class BuiltLocalisation : public LocalisedWindow {
   void LimitTo(ui::BuiltWindow* part) { only_ = part; }
   // Drops every tooltip given so far.
   void ClearTooltips();
+  // Tooltips given from now on wait until ShowTooltips: the window that shows them costs a
+  // start as much as a window of the program's own, and nobody hovers before the window shows.
+  void DeferTooltips() { deferred_ = true; }
+  // Makes the tooltips that waited and gives the later ones at once.
+  void ShowTooltips();
 
  private:
   // The control of `design`, made in `part`.
@@ -48,6 +53,8 @@ class BuiltLocalisation : public LocalisedWindow {
   ui::BuiltWindow* only_ = nullptr;
   HWND window_;
   HWND tooltips_ = nullptr;
+  bool deferred_ = false;
+  std::vector<std::pair<intptr_t, std::string>> waiting_;
   std::unique_ptr<LocalisedControl> self_;
   MemoryControl nowhere_{ControlKind::kWindow, 0};
   std::map<const ui::ControlDesign*, std::unique_ptr<LocalisedControl>> controls_;

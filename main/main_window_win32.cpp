@@ -112,6 +112,7 @@ bool MainWindow::Load() {
   SetUp();
   localisation_ =
       std::make_unique<BuiltLocalisation>(std::vector<ui::BuiltWindow*>{&built_}, hwnd());
+  localisation_->DeferTooltips();
   ReloadInterface();
   // The menu bar's captions changed while the window was hidden: its height is taken once.
   ::DrawMenuBar(hwnd());
@@ -496,6 +497,7 @@ void MainWindow::ReloadInterface() {
 }
 
 void MainWindow::OnActivated() {
+  if (localisation_ != nullptr) localisation_->ShowTooltips();
   // The page buttons' tooltips are the pages' descriptions, in the language now in use.
   for (int page = 0; page < kPageCount && localisation_ != nullptr; ++page) {
     if (HWND button = built_.Handle("fbBar", page)) {
