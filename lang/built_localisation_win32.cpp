@@ -3,8 +3,6 @@
 
 #include <commctrl.h>
 
-#include <algorithm>
-
 #include "ui/flat_button_win32.h"
 #include "ui/header_win32.h"
 #include "ui/label_win32.h"
@@ -182,13 +180,8 @@ bool BuiltLocalisation::AddTooltip(intptr_t controlWindow, const std::string& te
   HWND control = reinterpret_cast<HWND>(controlWindow);
   if (control == nullptr) return false;
   if (deferred_) {
-    const auto same = std::find_if(waiting_.begin(), waiting_.end(),
-                                   [&](const auto& tip) { return tip.first == controlWindow; });
-    if (same != waiting_.end()) {
-      same->second = text;
-    } else {
-      waiting_.emplace_back(controlWindow, text);
-    }
+    // Given again later in the same order, a control's last text is the one it keeps.
+    waiting_.emplace_back(controlWindow, text);
     return true;
   }
   if (tooltips_ == nullptr) {

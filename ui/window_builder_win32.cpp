@@ -1,7 +1,6 @@
 // One builder for every window: walks the design and makes each row's control.
 #include "ui/window_builder_win32.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "app/text.h"
@@ -334,17 +333,8 @@ bool BuiltWindow::MakeOnDemand(std::string_view name, int index) {
   if (Find(name, index) != nullptr) return true;
   const ControlDesign* control = design_ == nullptr ? nullptr : design_->Find(name, index);
   if (control == nullptr || control->kind == DesignKind::kMenu) return false;
-  HWND parent = window_;
-  if (!control->parent.empty()) {
-    // The parent is named by its key ("fcPage(3)").
-    const auto above = std::find_if(
-        design_->controls.begin(), design_->controls.end(),
-        [&](const ControlDesign& row) { return EqualsNoCase(row.Key(), control->parent); });
-    if (above == design_->controls.end() || !MakeOnDemand(above->name, above->index)) {
-      return false;
-    }
-    parent = Handle(above->name, above->index);
-  }
+  // As in Build: the parent is the window itself or a row made before.
+  HWND parent = control->parent.empty() ? window_ : Handle(control->parent);
   if (parent == nullptr) return false;
   Make(*control, parent);
   return Handle(name, index) != nullptr;

@@ -94,7 +94,7 @@ class BuiltWindow {
   HCURSOR Cursor(const std::string& name);
   HFONT font() const { return font_; }
 
-  // Makes a row the design keeps for later (and any such parent of it); false when the row is
+  // Makes a row the design keeps for later once its parent is made; false when the row is
   // unknown or its window cannot be made. A row already made is left as it is.
   bool MakeOnDemand(std::string_view name, int index = -1);
 
