@@ -24,7 +24,8 @@ int ReadWholeFile(System& system, const std::string& path, std::string* bytes) {
   std::unique_ptr<FileHandle> file;
   const int result = system.OpenFile(path, FileMode::kRead, &file);
   if (result != kOk) return result;
-  const uint64_t size = file->Size();
+  uint64_t size = 0;
+  if (const int sized = file->Size(&size); sized != kOk) return sized;
   bytes->resize(static_cast<size_t>(size));
   size_t done = 0;
   while (done < bytes->size()) {

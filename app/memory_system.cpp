@@ -349,9 +349,10 @@ uint64_t MemorySystem::CurrentFileTime() const {
 
 class MemorySystem::MemoryFile : public FileHandle {
  public:
-  MemoryFile(MemorySystem* system, std::shared_ptr<Node> node, FileMode mode)
+  MemoryFile(MemorySystem* system, std::shared_ptr<Node> node, FileMode mode, int sizeFault)
       : system_(system),
         node_(std::move(node)),
+        sizeFault_(sizeFault),
         readable_(mode == FileMode::kRead || mode == FileMode::kOpenExisting),
         writable_(mode != FileMode::kRead) {
     ++(writable_ ? node_->writers : node_->readers);
@@ -390,7 +391,10 @@ class MemorySystem::MemoryFile : public FileHandle {
     return kOk;
   }
   uint64_t Position() override { return position_; }
-  uint64_t Size() override { return node_->bytes.size(); }
+  int Size(uint64_t* size) override {
+    *size = sizeFault_ == kOk ? node_->bytes.size() : 0;
+    return sizeFault_;
+  }
 
   int SetEnd() override {
     if (!writable_) return kAccessDenied;
@@ -409,6 +413,7 @@ class MemorySystem::MemoryFile : public FileHandle {
 
   MemorySystem* system_;  // handles do not outlive the system that opened them
   std::shared_ptr<Node> node_;
+  int sizeFault_;
   bool readable_;
   bool writable_;
   uint64_t position_ = 0;
@@ -819,6 +824,7 @@ int MemorySystem::OpenFile(const std::string& path, FileMode mode,
       if (entry->writers > 0) return kSharingViolation;
       if (entry->attributes & kAttrReadOnly) return kAccessDenied;
     }
+    if (mode == FileMode::kCreateNew) return kFileExists;
     if (mode == FileMode::kCreateAlways) {
       // CreateFile refuses to replace a hidden or system file with a normal one.
       if (entry->attributes & (kAttrHidden | kAttrSystem)) return kAccessDenied;
@@ -831,7 +837,8 @@ int MemorySystem::OpenFile(const std::string& path, FileMode mode,
     entry = NewEntry(place.name, false, kAttrArchive);
     InsertNamed(&place.folder->children, entry);
   }
-  *file = std::make_unique<MemoryFile>(this, std::move(entry), mode);
+  *file = std::make_unique<MemoryFile>(this, std::move(entry), mode,
+                                      FaultCode(FaultOp::kFileSize, place.key));
   return kOk;
 }
 

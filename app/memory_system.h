@@ -18,6 +18,7 @@ namespace nimbra {
 enum class FaultOp {
   kOpenRead,   // OpenFile in kRead mode
   kOpenWrite,  // OpenFile in any writing mode
+  kFileSize,   // the length query of a file opened afterwards
   kDeleteFile,
   kRemoveFolder,
   kCreateFolder,

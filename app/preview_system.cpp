@@ -111,7 +111,10 @@ class PreviewSystem::OverlayFile : public FileHandle {
     return kOk;
   }
   uint64_t Position() override { return position_; }
-  uint64_t Size() override { return contents_.size; }
+  int Size(uint64_t* size) override {
+    *size = contents_.size;
+    return kOk;
+  }
   int SetEnd() override {
     if (mode_ == FileMode::kRead) return kAccessDenied;
     Materialise();
@@ -223,7 +226,9 @@ PreviewSystem::Found PreviewSystem::Find(const std::string& path) {
   uint64_t accessed = 0;
   real_.GetFileTimes(path, &created, &accessed, &found.writeTime);
   std::unique_ptr<FileHandle> file;
-  if (real_.OpenFile(path, FileMode::kRead, &file) == kOk) found.size = file->Size();
+  if (real_.OpenFile(path, FileMode::kRead, &file) != kOk || file->Size(&found.size) != kOk) {
+    found.size = 0;
+  }
   return found;
 }
 
@@ -430,6 +435,7 @@ int PreviewSystem::OpenFile(const std::string& path, FileMode mode,
     if (written == contents_.end() && !found.added) return real_.OpenFile(path, mode, file);
   }
   if (found.error != kOk && mode == FileMode::kOpenExisting) return found.error;
+  if (found.error == kOk && mode == FileMode::kCreateNew) return kFileExists;
   bool created = false;
   Contents contents;
   if (found.error == kOk) {

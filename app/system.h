@@ -51,6 +51,7 @@ struct ScreenInfo {
 enum class FileMode {
   kRead,          // existing file, read only, others may read
   kCreateAlways,  // create or truncate, write
+  kCreateNew,     // create a file that does not exist yet (kFileExists otherwise), write
   kOpenExisting,  // existing file, read and write, no truncation
   kAppend,        // create when missing, write at the end
 };
@@ -65,7 +66,8 @@ class FileHandle {
   virtual int Write(const void* buffer, size_t count) = 0;
   virtual int Seek(uint64_t position) = 0;
   virtual uint64_t Position() = 0;
-  virtual uint64_t Size() = 0;
+  // The file's length; a failed query is an error, never a length of 0.
+  virtual int Size(uint64_t* size) = 0;
   // Cuts the file at the current position.
   virtual int SetEnd() = 0;
   virtual int Flush() = 0;

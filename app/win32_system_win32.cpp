@@ -171,10 +171,12 @@ class Win32File : public FileHandle {
     return static_cast<uint64_t>(position.QuadPart);
   }
 
-  uint64_t Size() override {
-    LARGE_INTEGER size;
-    if (!::GetFileSizeEx(handle_.get(), &size)) return 0;
-    return static_cast<uint64_t>(size.QuadPart);
+  int Size(uint64_t* size) override {
+    *size = 0;
+    LARGE_INTEGER length;
+    if (!::GetFileSizeEx(handle_.get(), &length)) return LastError();
+    *size = static_cast<uint64_t>(length.QuadPart);
+    return kOk;
   }
 
   int SetEnd() override { return ::SetEndOfFile(handle_.get()) ? kOk : LastError(); }
@@ -203,6 +205,8 @@ OpenParameters ParametersFor(FileMode mode) {
       return {GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING};
     case FileMode::kCreateAlways:
       return {GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS};
+    case FileMode::kCreateNew:
+      return {GENERIC_WRITE, FILE_SHARE_READ, CREATE_NEW};
     case FileMode::kOpenExisting:
       return {GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING};
     case FileMode::kAppend:

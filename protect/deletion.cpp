@@ -34,7 +34,8 @@ OverwriteResult OverwriteOnce(Program& program, const std::string& path, AbortTe
   if (program.system.OpenFile(path, FileMode::kOpenExisting, &file) != kOk) {
     return OverwriteResult::kFailed;
   }
-  const uint64_t length = file->Size();
+  uint64_t length = 0;
+  if (file->Size(&length) != kOk) return OverwriteResult::kFailed;
   ClearAbortPresses(program);
   if (file->Seek(0) != kOk) return OverwriteResult::kFailed;
   const std::vector<char> zeros(kOverwriteBlock, 0);

@@ -259,7 +259,9 @@ CryptState EncryptFile(Program& program, const Blowfish& cipher, CryptProgressVi
   BlockRun run(program, cipher, view, kEncryption, input, output);
   run.Begin();
   if (!run.OpenInput()) return run.state();
-  const long long length = static_cast<long long>(run.input().Size());
+  uint64_t size = 0;
+  if (!run.Check(run.input().Size(&size), input)) return run.state();
+  const long long length = static_cast<long long>(size);
   // A longer file cannot be counted by the header and would come back cut short.
   if (length > kCryptMaxPlainBytes) {
     run.Check(kCryptFileTooLarge, input);
@@ -287,7 +289,9 @@ CryptState DecryptFile(Program& program, const Blowfish& cipher, CryptProgressVi
   uint8_t header[kCryptHeaderBytes] = {};
   size_t got = 0;
   if (!run.Check(ReadFully(run.input(), header, sizeof header, &got), input)) return run.state();
-  const long long inputLength = static_cast<long long>(run.input().Size());
+  uint64_t inputSize = 0;
+  if (!run.Check(run.input().Size(&inputSize), input)) return run.state();
+  const long long inputLength = static_cast<long long>(inputSize);
   const auto refuse = [&run](int code) {
     run.state().CryptResult = code;
     return run.state();
@@ -344,7 +348,9 @@ bool IsEncryptedFormOf(Program& program, const Blowfish& cipher, const std::stri
       program.system.OpenFile(encrypted, FileMode::kRead, &encryptedFile) != kOk) {
     return false;
   }
-  const long long length = static_cast<long long>(plainFile->Size());
+  uint64_t plainSize = 0;
+  if (plainFile->Size(&plainSize) != kOk) return false;
+  const long long length = static_cast<long long>(plainSize);
   uint8_t header[kCryptHeaderBytes] = {};
   size_t got = 0;
   if (ReadFully(*encryptedFile, header, sizeof header, &got) != kOk || got != sizeof header ||

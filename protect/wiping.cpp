@@ -89,7 +89,8 @@ WipeResult WipeFile(Program& program, const std::string& path, int requestedPass
   system.SetAttributes(path, kAttrNormal);
   std::unique_ptr<FileHandle> file;
   int error = system.OpenFile(path, FileMode::kOpenExisting, &file);
-  const uint64_t length = file ? file->Size() : 0;
+  uint64_t length = 0;
+  if (error == kOk) error = file->Size(&length);
   display.Maximum(0, static_cast<int64_t>(length / 10));
   display.Maximum(1, static_cast<int64_t>(passes * (length / 10)));
 

@@ -22,7 +22,7 @@ bool ReadFileStart(System& system, const std::string& path, size_t limit, std::s
                    uint64_t* size) {
   std::unique_ptr<FileHandle> file;
   if (system.OpenFile(path, FileMode::kRead, &file) != kOk) return false;
-  *size = file->Size();
+  if (file->Size(size) != kOk) return false;
   bytes->assign(static_cast<size_t>(std::min<uint64_t>(*size, limit)), '\0');
   size_t done = 0;
   while (done < bytes->size()) {

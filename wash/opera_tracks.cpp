@@ -118,7 +118,8 @@ std::string TrashRecordText(std::string_view record) {
 std::optional<std::string> StoreFileTag(System& system, const std::string& path) {
   std::unique_ptr<FileHandle> file;
   if (system.OpenFile(path, FileMode::kRead, &file) != kOk) return std::nullopt;
-  const uint64_t length = file->Size();
+  uint64_t length = 0;
+  if (file->Size(&length) != kOk) return std::nullopt;
   if (length < kTagFromEnd || file->Seek(length - kTagFromEnd) != kOk) return std::nullopt;
   std::string tag(kTagBytes, '\0');
   size_t got = 0;

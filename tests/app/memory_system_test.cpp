@@ -46,6 +46,13 @@ TEST_F(MemoryFaultTest, EachOperationFailsOnItsPathOnlyUntilCleared) {
        [](auto& s, auto& p) { return OpenResult(s, p, FileMode::kRead); }},
       {FaultOp::kOpenWrite, "file",
        [](auto& s, auto& p) { return OpenResult(s, p, FileMode::kAppend); }},
+      {FaultOp::kFileSize, "file",
+       [](auto& s, auto& p) {
+         std::unique_ptr<FileHandle> file;
+         uint64_t size = 0;
+         const int opened = s.OpenFile(p, FileMode::kRead, &file);
+         return opened != kOk ? opened : file->Size(&size);
+       }},
       {FaultOp::kDeleteFile, "file", [](auto& s, auto& p) { return s.DeleteFile(p); }},
       {FaultOp::kMove, "file", [](auto& s, auto& p) { return s.MoveFile(p, p + "2", false); }},
       {FaultOp::kSetAttributes, "file", [](auto& s, auto& p) { return s.SetAttributes(p, 0); }},
@@ -99,7 +106,9 @@ TEST_F(MemoryFaultTest, DiskFullRefusesTheWriteThatCrossesTheLimit) {
   ASSERT_EQ(kOk, sys().OpenFile("C:\\full.bin", FileMode::kCreateAlways, &file));
   EXPECT_EQ(kOk, file->Write("123456", 6));
   EXPECT_EQ(kDiskFull, file->Write("78901", 5));
-  EXPECT_EQ(6u, file->Size());
+  uint64_t size = 0;
+  EXPECT_EQ(kOk, file->Size(&size));
+  EXPECT_EQ(6u, size);
   EXPECT_EQ(kOk, file->Write("7890", 4));  // exactly up to the limit
   EXPECT_EQ(kDiskFull, file->Write("x", 1));
   file.reset();

@@ -105,7 +105,9 @@ TEST_F(PreviewSystemTest, AZeroPassAndAttributesAreSeenThroughTheLayerOnly) {
   EXPECT_EQ(kAccessDenied, preview.OpenFile(path, FileMode::kOpenExisting, &file));
   ASSERT_EQ(kOk, preview.SetAttributes(path, kAttrNormal));
   ASSERT_EQ(kOk, preview.OpenFile(path, FileMode::kOpenExisting, &file));
-  EXPECT_EQ(6u, file->Size());
+  uint64_t size = 0;
+  EXPECT_EQ(kOk, file->Size(&size));
+  EXPECT_EQ(6u, size);
   const std::string zeros(6, '\0');
   ASSERT_EQ(kOk, file->Write(zeros.data(), zeros.size()));
   file.reset();

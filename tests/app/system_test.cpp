@@ -252,6 +252,9 @@ TEST_F(SeamFileTest, FileModesOpenCreateTruncateAndAppend) {
       {FileMode::kAppend, true, kOk, "helloXY"},
       {FileMode::kAppend, false, kOk, "XY"},
       {FileMode::kRead, false, kFileNotFound, ""},
+      {FileMode::kCreateNew, false, kOk, "XY"},
+      // A name taken meanwhile is refused, and what holds it is left alone.
+      {FileMode::kCreateNew, true, kFileExists, "hello"},
   };
   int index = 0;
   for (const Case& c : cases) {
@@ -262,7 +265,11 @@ TEST_F(SeamFileTest, FileModesOpenCreateTruncateAndAppend) {
     if (c.expected != kOk) {
       EXPECT_EQ(nullptr, file);
       uint32_t attributes = 0;
-      EXPECT_EQ(kFileNotFound, sys().GetAttributes(root() + name, &attributes)) << name;
+      if (c.exists) {
+        EXPECT_EQ(c.bytesAfterWritingXY, ReadFile(name)) << name;
+      } else {
+        EXPECT_EQ(kFileNotFound, sys().GetAttributes(root() + name, &attributes)) << name;
+      }
       continue;
     }
     EXPECT_EQ(kOk, file->Write("XY", 2)) << name;
@@ -283,7 +290,9 @@ TEST_F(SeamFileTest, HandlesSeekReadCutAndRefuseTheWrongDirection) {
   EXPECT_EQ(7u, file->Position());
   ASSERT_EQ(kOk, file->Seek(5));
   ASSERT_EQ(kOk, file->SetEnd());
-  EXPECT_EQ(5u, file->Size());
+  uint64_t size = 0;
+  EXPECT_EQ(kOk, file->Size(&size));
+  EXPECT_EQ(5u, size);
   ASSERT_EQ(kOk, file->Read(buffer, 8, &got));
   EXPECT_EQ(0u, got);
   ASSERT_EQ(kOk, file->Seek(7));  // writing past the end fills the gap with zeros
