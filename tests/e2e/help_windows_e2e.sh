@@ -32,6 +32,8 @@ screenshot() { screenshot_window "$@"; }
 info() { # info KEY: a value of the tips file's [Info]
   tr -d '\r' <"$tips" | awk -F= -v key="$1" '/^\[/ { inside = ($0 == "[Info]") } inside && $1 == key { print $2 }'
 }
+# The tips file is written as the tip closes, which may land just after its window is gone.
+last_is() { test "$(info Last)" = "$1"; }
 setting() {
   tr -d '\r' <"$dir/nimbra.ini" | awk -F= -v key="$1" '/^\[/ { inside = ($0 == "[Interface]") } inside && $1 == key { print $2 }'
 }
@@ -60,7 +62,7 @@ if [ -n "$start_tip" ]; then
   timeout 10 xdotool windowactivate --sync "$start_tip" key Return >/dev/null 2>&1
   check "OK closes the start-up tip" within 10 gone '^Tip$'
 fi
-check "the start-up tip is the first one" test "$(info Last)" = 1
+check "the start-up tip is the first one" within 10 last_is 1
 
 # F1 opens the help page of the page shown (the Windows page of a first start); Help > Contents
 # opens the index.
@@ -97,7 +99,7 @@ if [ -n "$tip" ]; then
   xdotool key Return
   check "OK closes the tip window" within 10 gone '^Tip$'
 fi
-check "the tip on screen when it closed is the last one seen" test "$(info Last)" = 3
+check "the tip on screen when it closed is the last one seen" within 10 last_is 3
 
 xdotool windowactivate --sync "$wid" key alt+F4 >/dev/null 2>&1
 within 30 ended "$pid" || echo "FAILED: the program did not end"
