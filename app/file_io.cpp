@@ -19,12 +19,13 @@ int WriteAll(System& system, const std::string& path, FileMode mode, const std::
 
 }  // namespace
 
-int ReadWholeFile(System& system, const std::string& path, std::string* bytes) {
+int ReadWholeFile(System& system, const std::string& path, std::string* bytes, uint64_t maxBytes) {
   bytes->clear();
   std::unique_ptr<FileHandle> file;
   const int result = system.OpenFile(path, FileMode::kRead, &file);
   if (result != kOk) return result;
   const uint64_t size = file->Size();
+  if (size > maxBytes || size > bytes->max_size()) return kFileTooLarge;
   bytes->resize(static_cast<size_t>(size));
   size_t done = 0;
   while (done < bytes->size()) {

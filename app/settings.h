@@ -71,6 +71,9 @@ struct Settings {
 void LoadSettings(Program& program, bool applyStartup = true);
 // Writes every value back (at exit).
 void SaveSettings(Program& program);
+// Tells the user when a profile file the program went by was too large to be read: its values
+// are then the defaults and it is never written over.
+void ReportProfileTooLarge(Program& program, const std::string& file, bool quiet);
 // The three key positions and the nine modifiers of section "Options:Keys".
 void LoadHotKeySettings(Program& program);
 // Writes one key position at once, as the key lists do when their selection changes.
