@@ -320,8 +320,6 @@ void SaveScriptSelection(Program& program, const std::vector<std::string>& check
 }
 
 std::vector<std::string> LoadScriptSelection(Program& program, bool* present) {
-  // A line per selected script's name: a megabyte is tens of thousands of scripts.
-  constexpr uint64_t kMaxScriptSelectionBytes = 1u << 20;
   std::vector<std::string> names;
   std::string bytes;
   const std::string file = ScriptSelectionFile(program);

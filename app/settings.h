@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,9 @@ std::string ReadSavedResolution(Program& program);
 bool ReadAutorunAddEnable(Program& program);
 void WriteAutorunAddEnable(Program& program, bool enable);
 
+// A line per selected script's name: a megabyte is tens of thousands of scripts; a larger file
+// selects none and is named in the log.
+constexpr uint64_t kMaxScriptSelectionBytes = 1u << 20;
 // The scripts selected for washing: one name per line; the file is removed when none is selected.
 void SaveScriptSelection(Program& program, const std::vector<std::string>& checkedNames);
 std::vector<std::string> LoadScriptSelection(Program& program, bool* present);

@@ -104,6 +104,11 @@ TEST_F(WholeFileCapsTest, EachKindRefusesAFileJustBeyondItsCapAndSaysWhich) {
          return link.Load(root() + "Startup\\x.lnk") == kFileTooLarge;
        },
        false},
+      {"script selection", ScriptSelectionFile(program()), "Clean\r\n", kMaxScriptSelectionBytes,
+       [this] {
+         bool present = true;
+         return LoadScriptSelection(program(), &present).empty() && !present;
+       }},
       {"script", values.ScriptsFolder + "Big.txt", "log x\r\n", kMaxScriptFileBytes,
        [this] { return !RunScript(program(), "Big", true).read; }},
   };
