@@ -606,15 +606,16 @@ std::vector<std::string> WashPreview::Describe() const { return ListLines(*this,
 std::vector<std::string> WashPreview::Summary() const { return ListLines(*this, false); }
 
 std::vector<std::string> ActionsBeyondPreview(const WashPreview& list, const WashPreview& fresh) {
-  std::map<std::string, std::set<std::pair<Kind, bool>>> made;  // item name -> kinds
+  using ItemKey = std::pair<std::string, std::string>;  // group, item
+  std::map<ItemKey, std::set<std::pair<Kind, bool>>> made;
   for (const PreviewItem& item : fresh.Items()) {
-    std::set<std::pair<Kind, bool>>& kinds = made[ItemName(item)];
+    std::set<std::pair<Kind, bool>>& kinds = made[{item.group, item.item}];
     for (const PreviewAction& action : item.actions) kinds.insert(CheckedKind(action));
   }
   std::vector<std::string> beyond;
   for (const PreviewItem& item : list.Items()) {
     const std::string name = ItemName(item);
-    const auto found = made.find(name);
+    const auto found = made.find({item.group, item.item});
     std::set<std::pair<Kind, bool>> named;
     for (const PreviewAction& action : item.actions) {
       const std::pair<Kind, bool> kind = CheckedKind(action);
