@@ -19,13 +19,14 @@ int WriteAll(System& system, const std::string& path, FileMode mode, const std::
 
 }  // namespace
 
-int ReadWholeFile(System& system, const std::string& path, std::string* bytes) {
+int ReadWholeFile(System& system, const std::string& path, std::string* bytes, uint64_t maxBytes) {
   bytes->clear();
   std::unique_ptr<FileHandle> file;
   const int result = system.OpenFile(path, FileMode::kRead, &file);
   if (result != kOk) return result;
   uint64_t size = 0;
   if (const int sized = file->Size(&size); sized != kOk) return sized;
+  if (size > maxBytes || size > bytes->max_size()) return kFileTooLarge;
   bytes->resize(static_cast<size_t>(size));
   size_t done = 0;
   while (done < bytes->size()) {

@@ -2,14 +2,22 @@
 // file the program owns goes through.
 #pragma once
 
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "app/system.h"
 
 namespace nimbra {
 
-// Reads every byte of a file; returns the result code (0 on success).
-int ReadWholeFile(System& system, const std::string& path, std::string* bytes);
+// The program error of a file larger than its kind can be (`Err_A21`, the file as its insert).
+constexpr int kErrFileTooLarge = -21;
+
+// Reads every byte of a file; returns the result code (0 on success). A file of more than
+// `maxBytes` is not read at all and gives kFileTooLarge: each kind of file read whole has a cap no
+// real file of it reaches, so a huge or hostile file costs an error instead of the memory.
+int ReadWholeFile(System& system, const std::string& path, std::string* bytes,
+                  uint64_t maxBytes = std::numeric_limits<uint64_t>::max());
 // Creates or truncates the file and writes the bytes.
 int WriteWholeFile(System& system, const std::string& path, const std::string& bytes);
 // Appends the bytes to the file, creating it when missing.

@@ -153,6 +153,7 @@ std::shared_ptr<const ProfileDocument> ProfileFiles::Load(const std::string& pat
   uint64_t accessed = 0;
   uint64_t written = 0;
   if (system_.GetFileTimes(path, &created, &accessed, &written) != kOk) {
+    unread_.erase(key);
     if (cache_.erase(key) > 0) ++generation_;
     static const auto missing = std::make_shared<const ProfileDocument>();
     return missing;
@@ -161,10 +162,13 @@ std::shared_ptr<const ProfileDocument> ProfileFiles::Load(const std::string& pat
   if (entry && entry->written == written && entry->created == created) return entry->document;
   ++generation_;
   std::string bytes;
-  if (ReadWholeFile(system_, path, &bytes) != kOk) {
+  const int read = ReadWholeFile(system_, path, &bytes, kMaxProfileFileBytes);
+  if (read != kOk) {
     cache_.erase(key);
+    unread_[key] = read;
     return nullptr;
   }
+  unread_.erase(key);
   entry = std::make_unique<CacheEntry>();
   entry->document = std::make_shared<ProfileDocument>(system_.FromAnsi(bytes));
   entry->written = written;
@@ -248,6 +252,11 @@ bool ProfileFiles::Change(const std::string& file, Edit edit) {
 std::string ProfileFiles::FullPath(const std::string& file) {
   if (file.find_first_of("\\/") != std::string::npos) return file;
   return system_.WindowsFolder() + "\\" + file;
+}
+
+int ProfileFiles::ReadResult(const std::string& file) {
+  const auto found = unread_.find(LowerCase(FullPath(file)));
+  return found == unread_.end() ? kOk : found->second;
 }
 
 ProfileSnapshot ProfileFiles::Snapshot(const std::string& file) {

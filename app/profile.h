@@ -22,6 +22,10 @@ namespace nimbra {
 
 class ProfileDocument;
 
+// No profile file the program reads (its settings, a language file, help and tips, a browser's
+// or the system's INI file) comes near this: a larger one reads as unreadable.
+constexpr uint64_t kMaxProfileFileBytes = 16u << 20;
+
 // The reads of the Windows profile functions on one file, as it was when the snapshot was taken.
 // A missing or unreadable file reads as an empty one: every read gives the caller's default.
 class ProfileSnapshot {
@@ -89,6 +93,10 @@ class ProfileFiles {
   bool WriteSection(const std::string& file, const std::string& section,
                     const std::vector<std::string>& lines);
 
+  // Why the file's last read gave no document: 0 when it was read or is missing, else the
+  // result code (kFileTooLarge for a file beyond kMaxProfileFileBytes).
+  int ReadResult(const std::string& file);
+
   // Forgets every cached file (the next read goes to the disk).
   void Flush();
 
@@ -124,6 +132,7 @@ class ProfileFiles {
   uint64_t generation_ = 0;
   int batchDepth_ = 0;
   std::map<std::string, std::string> pending_;  // lower-cased path -> path, written at EndBatch
+  std::map<std::string, int> unread_;  // lower-cased path -> result code of its failed read
 };
 
 // Writes to profile files held back until the scope ends, so a run of writes to one file costs

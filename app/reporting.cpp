@@ -164,7 +164,7 @@ void Reporter::ReportError(int number, const std::string& insert, const std::str
   std::string boxText;
   if (number < 0) {
     const std::string k = std::to_string(-static_cast<long long>(number));
-    const std::string message = ReplaceAll(strings_.Text("Err_A" + k), "%1", insert);
+    const std::string message = FillInserts(strings_.Text("Err_A" + k), {insert});
     boxText = strings_.Text("AppError") + ":" + kCrLf + "#A" + k + " - " + message + ".";
     status_.SetLastErrorText(strings_.Text("Error") + " #A" + k + " - " + message);
   } else {
@@ -179,19 +179,26 @@ void Reporter::ReportError(int number, const std::string& insert, const std::str
   ShowErrorBox(boxText, kMbIconError, owner != 0 ? owner : mainWindow_);
 }
 
+void Reporter::ReportReadError(int result, const std::string& path, bool quiet, intptr_t owner) {
+  if (result == kFileTooLarge) {
+    ReportError(kErrFileTooLarge, path, {}, quiet, owner);
+  } else {
+    ReportError(result, {}, path, quiet, owner);
+  }
+}
+
 int Reporter::ReportScriptError(int number, const std::string& scriptName, int line,
                                 const std::string& extra, bool quiet) {
-  std::string message = strings_.Text("Script_Err");
-  message = ReplaceAll(std::move(message), "%2", scriptName);
-  message = ReplaceAll(std::move(message), "%3", std::to_string(line));
-  message = ReplaceAll(std::move(message), "%1", "#S" + std::to_string(number));
+  const std::string message =
+      FillInserts(strings_.Text("Script_Err"),
+                  {"#S" + std::to_string(number), scriptName, std::to_string(line)});
   log_.AddLogLine(message);
   if (quiet) return kIdIgnore;
   status_.SetLastErrorText(message);
   std::string boxText = message;
   if (!extra.empty()) {
     boxText +=
-        kCrLf + std::string(kCrLf) + ReplaceAll(strings_.Text("Script_Error_Data"), "%1", extra);
+        kCrLf + std::string(kCrLf) + FillInserts(strings_.Text("Script_Error_Data"), {extra});
   }
   return ShowErrorBox(boxText, kMbIconError | kMbAbortRetryIgnore, mainWindow_);
 }

@@ -165,11 +165,14 @@ class Reporter {
   int ShowMessage(const std::string& text, uint32_t flags, const std::string& title = {},
                   intptr_t owner = 0);
 
-  // The standard error report: a program error (-1 to -20, `insert` fills its %1) or a system
+  // The standard error report: a program error (-1 to -21, `insert` fills its %1) or a system
   // error (the platform's description). `extra` goes below the message in the box. The error
   // always reaches the log; `quiet` suppresses the box. Owner 0 is the main window.
   void ReportError(int number, const std::string& insert = {}, const std::string& extra = {},
                    bool quiet = false, intptr_t owner = 0);
+  // The error of a file that could not be read: one too large for its kind as the program
+  // error naming it, any other as the system's error with the path below it.
+  void ReportReadError(int result, const std::string& path, bool quiet = false, intptr_t owner = 0);
   // Reports an error of a running script; returns kIdAbort, kIdRetry or kIdIgnore (always
   // kIdIgnore when quiet).
   int ReportScriptError(int number, const std::string& scriptName, int line,

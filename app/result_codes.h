@@ -23,6 +23,7 @@ enum ResultCode : int {
   kInvalidParameter = 87,
   kDiskFull = 112,
   kInvalidName = 123,
+  kFileTooLarge = 223,
   kDirNotEmpty = 145,
   kAlreadyExists = 183,
   kNoMoreItems = 259,

@@ -244,6 +244,11 @@ void LoadSettings(Program& program, bool applyStartup) {
   program.SettingsLoading = false;
 }
 
+void ReportProfileTooLarge(Program& program, const std::string& file, bool quiet) {
+  const int result = program.profileFiles.ReadResult(file);
+  if (result == kFileTooLarge) program.reporter.ReportReadError(result, file, quiet);
+}
+
 void SaveSettings(Program& program) {
   // Every key of the file in one write of it.
   ProfileWriteBatch batch(program.profileFiles);
@@ -317,7 +322,10 @@ void SaveScriptSelection(Program& program, const std::vector<std::string>& check
 std::vector<std::string> LoadScriptSelection(Program& program, bool* present) {
   std::vector<std::string> names;
   std::string bytes;
-  if (ReadWholeFile(program.system, ScriptSelectionFile(program), &bytes) == kOk) {
+  const std::string file = ScriptSelectionFile(program);
+  const int read = ReadWholeFile(program.system, file, &bytes, kMaxScriptSelectionBytes);
+  if (read == kFileTooLarge) program.reporter.ReportReadError(read, file, true);
+  if (read == kOk) {
     const std::string text = program.system.FromAnsi(bytes);
     size_t start = 0;
     while (start < text.size()) {

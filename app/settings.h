@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,9 @@ struct Settings {
 void LoadSettings(Program& program, bool applyStartup = true);
 // Writes every value back (at exit).
 void SaveSettings(Program& program);
+// Tells the user when a profile file the program went by was too large to be read: its values
+// are then the defaults and it is never written over.
+void ReportProfileTooLarge(Program& program, const std::string& file, bool quiet);
 // The three key positions and the nine modifiers of section "Options:Keys".
 void LoadHotKeySettings(Program& program);
 // Writes one key position at once, as the key lists do when their selection changes.
@@ -83,6 +87,9 @@ std::string ReadSavedResolution(Program& program);
 bool ReadAutorunAddEnable(Program& program);
 void WriteAutorunAddEnable(Program& program, bool enable);
 
+// A line per selected script's name: a megabyte is tens of thousands of scripts; a larger file
+// selects none and is named in the log.
+constexpr uint64_t kMaxScriptSelectionBytes = 1u << 20;
 // The scripts selected for washing: one name per line; the file is removed when none is selected.
 void SaveScriptSelection(Program& program, const std::vector<std::string>& checkedNames);
 std::vector<std::string> LoadScriptSelection(Program& program, bool* present);

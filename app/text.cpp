@@ -164,11 +164,31 @@ std::string ReplaceAll(std::string text, std::string_view from, std::string_view
   return text;
 }
 
-std::string FillInserts(std::string text, const std::vector<std::string>& inserts) {
-  for (size_t i = 0; i < inserts.size(); ++i) {
-    text = ReplaceAll(std::move(text), "%" + std::to_string(i + 1), inserts[i]);
+std::string FillInserts(std::string_view text, const std::vector<std::string>& inserts) {
+  // One pass over the text: an insert is never read again, so a path holding "%2" stays as it is.
+  const auto digitAt = [&text](size_t at) {
+    return at < text.size() && text[at] >= '0' && text[at] <= '9' ? text[at] - '0' : -1;
+  };
+  const auto named = [&inserts](int number) {
+    return number >= 1 && static_cast<size_t>(number) <= inserts.size();
+  };
+  std::string filled;
+  filled.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const int first = text[i] == '%' ? digitAt(i + 1) : -1;
+    const int second = first >= 1 ? digitAt(i + 2) : -1;
+    // "%12" is the twelfth insert when there are twelve, else the first followed by "2".
+    if (second >= 0 && named(first * 10 + second)) {
+      filled += inserts[first * 10 + second - 1];
+      i += 2;
+    } else if (named(first)) {
+      filled += inserts[first - 1];
+      i += 1;
+    } else {
+      filled += text[i];
+    }
   }
-  return text;
+  return filled;
 }
 
 std::vector<std::string> SplitText(std::string_view text, char separator) {

@@ -17,8 +17,9 @@ bool EndsWithNoCase(std::string_view text, std::string_view suffix);
 // Removes blanks, tabs and line-end characters at both ends.
 std::string Trim(std::string_view text);
 std::string ReplaceAll(std::string text, std::string_view from, std::string_view to);
-// Replaces "%1", "%2", ... in order: inserts[0] for %1, and so on.
-std::string FillInserts(std::string text, const std::vector<std::string>& inserts);
+// Replaces "%1", "%2", ... by inserts[0], inserts[1], ... in one pass: what an insert holds is
+// never filled in itself. A number without an insert stays as written.
+std::string FillInserts(std::string_view text, const std::vector<std::string>& inserts);
 std::vector<std::string> SplitText(std::string_view text, char separator);
 // The integer reading of the Windows profile functions: optional blanks, optional sign, leading
 // decimal digits; 0 when there are none.

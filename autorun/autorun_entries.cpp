@@ -127,7 +127,9 @@ std::string AutorunManager::CommandLineOf(const AutorunItem& item) {
       ShellLink link(program_.system);
       const std::string file = EntryFile(item.location, item.text);
       if (file.empty()) return std::string();
-      link.Resolve(file, kResolveNoSearch);
+      // A link file too large to be one is named in the log; any other damage shows nothing.
+      const int loaded = link.Load(file);
+      if (loaded == kFileTooLarge) program_.reporter.ReportReadError(loaded, file, true);
       return link.Path().empty() ? std::string() : LinkCommandLine(link.Path(), link.Arguments());
     }
     default:

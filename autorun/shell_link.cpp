@@ -395,7 +395,7 @@ int ShellLink::Save(const std::string& linkPath) {
 
 int ShellLink::Load(const std::string& linkPath) {
   std::string bytes;
-  const int result = ReadWholeFile(system_, linkPath, &bytes);
+  const int result = ReadWholeFile(system_, linkPath, &bytes, kMaxShellLinkBytes);
   if (result != kOk) return result;
   ShellLinkFields read;
   const ShellLinkRead state = ParseShellLink(

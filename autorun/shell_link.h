@@ -56,6 +56,9 @@ int StoredDisplayMode(int mode);
 
 // The result of loading a file whose link data is damaged (ERROR_INVALID_DATA).
 constexpr int kDamagedLink = 13;
+// A link file holds a few paths and texts of at most 64 K characters each: one larger than this
+// is no link and is not read (kFileTooLarge).
+constexpr uint64_t kMaxShellLinkBytes = 1u << 20;
 
 // One link object: its fields, loaded from and saved to link files through the system seam.
 class ShellLink {
@@ -92,7 +95,8 @@ class ShellLink {
   // Writes the link file (replacing it in one step); remembers it as the current file.
   int Save(const std::string& linkPath);
   // Loads the link file. A file without a link header changes nothing; a damaged one gives the
-  // fields read up to the damage. Returns 0, a system error, or kDamagedLink.
+  // fields read up to the damage. Returns 0, a system error (kFileTooLarge beyond
+  // kMaxShellLinkBytes), or kDamagedLink.
   int Load(const std::string& linkPath);
   // Load, with every failure ignored: the fields then show what the object held before. The
   // target is taken as stored (no search for a moved target), so flags, owner and time-out only

@@ -2,6 +2,7 @@
 #include "lang/language_list.h"
 
 #include "app/paths.h"
+#include "app/settings.h"
 #include "app/text.h"
 #include "lang/language_file.h"
 #include "lang/realignment.h"
@@ -55,6 +56,7 @@ std::string PageDescription(const StringTable& strings, int page) {
 
 void ReloadInterface(Program& program, LocalisedWindow& mainWindow, const InterfaceHooks& hooks) {
   LoadStrings(program);
+  ReportProfileTooLarge(program, program.settings.LanguageFile, false);
   ApplyLanguage(program, mainWindow);
   Status& status = program.reporter.GetStatus();
   status.SetStatus(status.State());

@@ -43,6 +43,7 @@ const StringKey kStringKeys[] = {
     {"Err_A18", R"(Tips not found)"},
     {"Err_A19", R"(The password contains characters outside the system's code page)"},
     {"Err_A20", R"(File "%1" is reached through a link and is left as it is)"},
+    {"Err_A21", R"(File "%1" is larger than any file of its kind and is not read)"},
     // Error reports and general words.
     {"AppError", R"(Application-defined error)"},
     {"GenError", R"(System error)"},
@@ -106,6 +107,8 @@ const StringKey kStringKeys[] = {
     {"Script_Error_Data", R"(Additional information on this error:\n%1)"},
     {"Script_Abort", R"(Do you want to abort execution\nof the script "%1"?)"},
     {"Script_Executed", R"(Script "%1" executed)"},
+    {"Script_LongLine",
+     R"(The line holds %1 characters, more than the %2 a script line may hold: the script is not run)"},
     // Wiping.
     {"Wiping", R"(Wiping file "%1")"},
     {"Wiping_Of", R"(Wiping of the file "%1")"},

@@ -57,6 +57,10 @@ void LoadProgramState(Program& program, LoadFor purpose) {
   const bool window = purpose == LoadFor::kWindow;
   LoadSettings(program, window);
   LoadStrings(program);
+  // The console has no boxes before its verb runs: the log shows the error there.
+  for (const std::string* file : {&program.values.SettingsFile, &program.settings.LanguageFile}) {
+    ReportProfileTooLarge(program, *file, !window);
+  }
   if (window) {
     // The lists write back the positions they select: one write of the settings file.
     ProfileWriteBatch batch(program.profileFiles);

@@ -62,7 +62,7 @@ ScriptLine ParseScriptLine(std::string_view line) {
 
 int ReadScriptText(Program& program, const std::string& path, std::string* text) {
   std::string bytes;
-  const int result = ReadWholeFile(program.system, path, &bytes);
+  const int result = ReadWholeFile(program.system, path, &bytes, kMaxScriptFileBytes);
   *text = result == kOk ? program.system.FromAnsi(bytes) : std::string();
   return result;
 }

@@ -2,6 +2,8 @@
 // arguments, the header the Scripts page shows, and the text of a new script.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +28,12 @@ struct ScriptLine {
 
 // Trims spaces (not tabs) at both ends, then splits at the first space.
 ScriptLine ParseScriptLine(std::string_view line);
+
+// A script a person writes is some kilobytes; one beyond this is not read (kFileTooLarge).
+constexpr uint64_t kMaxScriptFileBytes = 16u << 20;
+// No command needs a longer line (a path holds at most 32767 characters, a logged text is
+// read by a person): a script with a longer line is not run.
+constexpr size_t kMaxScriptLineLength = 256u << 10;
 
 // Reads a script file as text (system code page); the result code of the read.
 int ReadScriptText(Program& program, const std::string& path, std::string* text);

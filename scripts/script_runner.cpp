@@ -1,6 +1,7 @@
 // The runner of the wash scripts.
 #include "scripts/script_runner.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "app/hot_keys.h"
@@ -48,11 +49,16 @@ class ScriptRunner {
     std::string text;
     const int read = ReadScriptText(program_, ScriptFilePath(program_, name_), &text);
     if (read != kOk) {
-      program_.reporter.ReportError(read, {}, {}, quiet_);
+      program_.reporter.ReportReadError(read, ScriptFilePath(program_, name_), quiet_);
     } else {
       outcome_.read = true;
-      ClearAbortPresses();
-      RunLines(SplitScriptLines(text), variables);
+      const std::vector<std::string> lines = SplitScriptLines(text);
+      if (RefuseLongLine(lines)) {
+        ++outcome_.errors;
+      } else {
+        ClearAbortPresses();
+        RunLines(lines, variables);
+      }
     }
     status.SetStatus(StatusReady);
     program_.reporter.AddLogLine(Insert("Script_Executed"));
@@ -75,6 +81,27 @@ class ScriptRunner {
         program_.reporter.ShowMessage(Insert("Script_Abort"), kMbYesNo | kMbIconQuestion);
     if (answer == kIdYes) return true;
     ClearAbortPresses();
+    return false;
+  }
+
+  // A line beyond the limit is refused before anything runs, with its length, so that no part of
+  // the script is carried out without the rest.
+  bool RefuseLongLine(const std::vector<std::string>& lines) {
+    for (size_t index = 0; index < lines.size(); ++index) {
+      if (lines[index].size() <= kMaxScriptLineLength) continue;
+      // Characters, not the bytes of their UTF-8 form.
+      const auto length = std::count_if(lines[index].begin(), lines[index].end(),
+                                        [](char c) { return (c & 0xC0) != 0x80; });
+      if (static_cast<size_t>(length) <= kMaxScriptLineLength) continue;
+      const std::string why =
+          FillInserts(program_.strings.Text("Script_LongLine"),
+                      {std::to_string(length), std::to_string(kMaxScriptLineLength)});
+      program_.reporter.ReportScriptError(kScriptCannotRun, name_, static_cast<int>(index + 1), why,
+                                          quiet_);
+      // A quiet report logs no details: the reason gets a line of its own.
+      if (quiet_) program_.reporter.AddLogLine(why);
+      return true;
+    }
     return false;
   }
 

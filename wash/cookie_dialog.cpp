@@ -205,7 +205,7 @@ void CookieDialog::RefreshDetails() {
 void CookieDialog::Ok() {
   if (keepListRead_ != kOk) {
     // The checks were made without the kept names: saving them would throw the list away.
-    program_.reporter.ReportError(keepListRead_, {}, CookieKeepListFile(program_));
+    program_.reporter.ReportReadError(keepListRead_, CookieKeepListFile(program_));
     Finish();
     return;
   }

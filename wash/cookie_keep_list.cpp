@@ -22,7 +22,7 @@ int LoadCookieKeepList(Program& program, CookieKeepList* list) {
   if (found == kFileNotFound || found == kPathNotFound) return kOk;
   if (found != kOk) return found;
   std::string bytes;
-  const int read = ReadWholeFile(system, path, &bytes);
+  const int read = ReadWholeFile(system, path, &bytes, kMaxKeepListBytes);
   if (read != kOk) return read;
   const std::string text = system.FromAnsi(bytes);
   // One name a line; CR LF as written, a bare CR or LF as a hand-edited file may have.

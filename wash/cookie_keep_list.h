@@ -2,12 +2,16 @@
 // one name a line in CookieKeepListFile (app/settings.h).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace nimbra {
 
 class Program;
+
+// A name a line: four megabytes are a hundred thousand sites, far beyond any list kept by hand.
+constexpr uint64_t kMaxKeepListBytes = 4u << 20;
 
 struct CookieKeepList {
   std::vector<std::string> names;  // in list order, as written
@@ -18,8 +22,8 @@ struct CookieKeepList {
 };
 
 // Reads the keep list file into *list. A missing or empty file gives an empty list (kOk); a file
-// that exists but cannot be read gives its error code and the list as far as it was read, so a
-// caller about to delete cookies can refuse to.
+// that exists but cannot be read (or holds more than kMaxKeepListBytes: kFileTooLarge) gives its
+// error code and the list as far as it was read, so a caller about to delete cookies can refuse to.
 int LoadCookieKeepList(Program& program, CookieKeepList* list);
 // Replaces the file by the list (one name a line, CR LF after each, the system code page); an
 // empty list removes the file. Returns the result code.

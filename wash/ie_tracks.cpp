@@ -104,8 +104,10 @@ void WashIECookies(Program& program, const WasherCall& call) {
     return;
   }
   CookieKeepList keep;
-  if (LoadCookieKeepList(program, &keep) != kOk) {
+  const int keepRead = LoadCookieKeepList(program, &keep);
+  if (keepRead != kOk) {
     // Without the whole list the cookies to keep are unknown: deleting would lose them.
+    program.reporter.ReportReadError(keepRead, CookieKeepListFile(program), true);
     RaiseItemStatus(program, ItemFailed);
     return;
   }

@@ -33,13 +33,19 @@ int PreviewVerb(Program& program, const CliArgs& args, Console& console) {
   return kExitOk;
 }
 
+// A list of a million entries is some hundred megabytes.
+constexpr uint64_t kMaxWashListBytes = 1ull << 30;
+
 int FromListVerb(Program& program, const CliArgs& args, Console& console) {
   std::string file;
   args.Value("from-list", &file);
   std::string text;
   WashPreview list;
   std::string problem;
-  if (ReadWholeFile(program.system, file, &text) != kOk) {
+  const int read = ReadWholeFile(program.system, file, &text, kMaxWashListBytes);
+  if (read == kFileTooLarge) {
+    problem = "is larger than any wash list (1 GB) and is not read";
+  } else if (read != kOk) {
     problem = "cannot be read";
   } else {
     WashPreview::FromText(text, &list, &problem);
@@ -49,6 +55,18 @@ int FromListVerb(Program& program, const CliArgs& args, Console& console) {
     return kExitFailed;
   }
   ConsoleSession session(program, console, args.Flag("yes"));
+  // A list is carried out only as far as it is what a preview gives: removals by its items,
+  // nothing a hand-made list could add.
+  const std::vector<std::string> beyond = ActionsBeyondPreview(list, PreviewWash(program));
+  if (!beyond.empty()) {
+    for (const std::string& refused : beyond) {
+      console.PrintError("nimbra-cli wash: " + file + ": refused: " + refused);
+    }
+    console.PrintError("nimbra-cli wash: " + file +
+                       ": nothing was done; a wash list is made by wash --preview --save");
+    return kExitFailed;
+  }
+  for (const std::string& line : list.Summary()) console.Print(line);
   const std::string question = "Carry out the " + std::to_string(list.Total().Actions()) +
                                " actions of the list " + file + "?";
   if (program.reporter.ShowMessage(question, kMbYesNo | kMbIconQuestion) != kIdYes) {
@@ -115,9 +133,10 @@ CliVerb WashVerb() {
   return {"wash", "[--preview [--save FILE] | --from-list FILE] [--yes]",
           "Washes the items checked in the settings file, then the selected scripts; prints each "
           "line. Exit 0 finished, 2 aborted. --preview changes nothing and prints what the wash "
-          "would do, by item (--save keeps it as a list); --from-list carries out exactly the "
-          "actions of a saved list, skipping what changed since (exit 3 when anything was "
-          "skipped or failed).",
+          "would do, by item (--save keeps it as a list); --from-list shows a saved list's items "
+          "and counts, then carries out exactly its actions, skipping what changed since (exit 3 "
+          "when anything was skipped or failed, or when the list was refused: it asks what a "
+          "preview of its items does not do, or a field holds a NUL).",
           RunWashVerb};
 }
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <utility>
 
 #include "app/hot_keys.h"
 #include "app/paths.h"
@@ -549,6 +550,11 @@ bool WashPreview::FromText(const std::string& text, WashPreview* preview, std::s
     for (const std::string& raw : SplitText(lines[number], '\t')) {
       std::string field;
       readable = readable && Unescape(raw, &field);
+      if (field.find('\0') != std::string::npos) {
+        *problem = "line " + std::to_string(number + 1) +
+                   " holds a NUL character (%00), which would cut its path short";
+        return false;
+      }
       fields.push_back(field);
     }
     const bool isItem = readable && fields.size() == 3 && fields[0] == "item";
@@ -565,21 +571,64 @@ bool WashPreview::FromText(const std::string& text, WashPreview* preview, std::s
   return true;
 }
 
-std::vector<std::string> WashPreview::Describe() const {
+namespace {
+
+std::string ItemName(const PreviewItem& item) {
+  return item.group.empty() ? item.item : item.group + ": " + item.item;
+}
+
+std::vector<std::string> ListLines(const WashPreview& preview, bool withActions) {
   std::vector<std::string> lines;
-  for (const PreviewItem& item : items_) {
-    const PreviewCounts counts = CountsOf(item);
+  for (const PreviewItem& item : preview.Items()) {
+    const PreviewCounts counts = WashPreview::CountsOf(item);
     if (counts.Actions() == 0) continue;
-    const std::string name = item.group.empty() ? item.item : item.group + ": " + item.item;
-    lines.push_back(name + ": " + CountsText(counts));
+    lines.push_back(ItemName(item) + ": " + CountsText(counts));
+    if (!withActions) continue;
     for (const PreviewAction& action : item.actions) {
       if (action.checked) lines.push_back("  " + ActionText(action));
     }
   }
-  const PreviewCounts total = Total();
+  const PreviewCounts total = preview.Total();
   lines.push_back("Total: " + Plural(total.Actions(), "action", "actions") + ": " +
                   CountsText(total));
   return lines;
+}
+
+// The kind of an action as far as the check against a preview goes.
+std::pair<Kind, bool> CheckedKind(const PreviewAction& action) {
+  return {action.kind, action.kind == Kind::kDeleteFile && (action.attributes & kAttrDirectory)};
+}
+
+}  // namespace
+
+std::vector<std::string> WashPreview::Describe() const { return ListLines(*this, true); }
+
+std::vector<std::string> WashPreview::Summary() const { return ListLines(*this, false); }
+
+std::vector<std::string> ActionsBeyondPreview(const WashPreview& list, const WashPreview& fresh) {
+  using ItemKey = std::pair<std::string, std::string>;  // group, item
+  std::map<ItemKey, std::set<std::pair<Kind, bool>>> made;
+  for (const PreviewItem& item : fresh.Items()) {
+    std::set<std::pair<Kind, bool>>& kinds = made[{item.group, item.item}];
+    for (const PreviewAction& action : item.actions) kinds.insert(CheckedKind(action));
+  }
+  std::vector<std::string> beyond;
+  for (const PreviewItem& item : list.Items()) {
+    const std::string name = ItemName(item);
+    const auto found = made.find({item.group, item.item});
+    std::set<std::pair<Kind, bool>> named;
+    for (const PreviewAction& action : item.actions) {
+      const std::pair<Kind, bool> kind = CheckedKind(action);
+      if (!action.checked || (found != made.end() && found->second.count(kind) > 0) ||
+          !named.insert(kind).second) {
+        continue;
+      }
+      beyond.push_back("\"" + name + "\" asks to " + ActionText(action) + ", and " +
+                       (found == made.end() ? "a wash now has nothing to do for this item"
+                                            : "a wash of this item makes no such change now"));
+    }
+  }
+  return beyond;
 }
 
 WashPreview PreviewWash(Program& program) {

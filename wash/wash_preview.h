@@ -72,11 +72,14 @@ class WashPreview {
 
   // The saved form: checked actions only, one line each, readable as ASCII in any code page.
   std::string ToText() const;
-  // False (with a reason) when the text is no saved wash list.
+  // False (with a reason) when the text is no saved wash list, or a field of it holds a NUL,
+  // which would cut a path short at the system.
   static bool FromText(const std::string& text, WashPreview* preview, std::string* problem);
 
   // The list as the console prints it: each item with its counts, then its actions.
   std::vector<std::string> Describe() const;
+  // Only the items with their counts, and the total.
+  std::vector<std::string> Summary() const;
 
  private:
   std::vector<PreviewItem> items_;
@@ -85,6 +88,13 @@ class WashPreview {
 // Runs the whole wash (every checked item, the selected scripts) over a recording layer of the
 // program's system: nothing is changed, and what would be is returned.
 WashPreview PreviewWash(Program& program);
+
+// What a list asks beyond what the wash of its items does: one text for each kind of action of
+// an item that `fresh` (a preview made now) has no action of for the same item, naming the item,
+// the kind and its first such action. A list from anywhere but a preview could otherwise set
+// values, make keys and move files in the name of a wash item. Recycling a folder and deleting a
+// file count as kinds of their own.
+std::vector<std::string> ActionsBeyondPreview(const WashPreview& list, const WashPreview& fresh);
 
 // What became of a wash from a list.
 struct ListWashReport {

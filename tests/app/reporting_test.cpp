@@ -243,9 +243,9 @@ TEST_F(ReportingTest, ReportScriptErrorTexts) {
       {"Clean", "C:\\x", false, "Error #S53 in script \"Clean\" at line 4",
        "Error #S53 in script \"Clean\" at line 4\r\n\r\nAdditional information on this "
        "error:\r\nC:\\x"},
-      // The inserts are filled %2, %3, %1 in turn, so a name holding "%3" takes the line number.
-      {"a%3", "", false, "Error #S53 in script \"a4\" at line 4",
-       "Error #S53 in script \"a4\" at line 4"},
+      // A name holding an insert's mark keeps it: the line number is not spliced in.
+      {"a%3%1", "", false, "Error #S53 in script \"a%3%1\" at line 4",
+       "Error #S53 in script \"a%3%1\" at line 4"},
       {"Quiet", "C:\\x", true, "Error #S53 in script \"Quiet\" at line 4", nullptr},
   };
   for (const auto& c : cases) {

@@ -207,6 +207,17 @@ TEST_F(AutorunTest, ListShowsEveryPlaceInOrder) {
   }
 }
 
+TEST_F(AutorunTest, AShortcutTooLargeToBeALinkShowsNoCommandAndIsNamed) {
+  PutLink(12, "Huge", root() + "Tools\\run.exe");
+  std::string bytes = ReadFile("Startup\\Huge.lnk");
+  bytes.resize(static_cast<size_t>(kMaxShellLinkBytes) + 1, '\0');
+  PutFile("Startup\\Huge.lnk", bytes);
+  manager_->LoadAutorunList();
+  manager_->ShowAutorunDetails(Index("Huge", 12));
+  EXPECT_EQ("", manager_->List().details.commandLine);
+  EXPECT_EQ(ErrorText(kErrFileTooLarge, EntryFile(12, "Huge")), LastError());
+}
+
 TEST_F(AutorunTest, LinkCommandLineQuotesATargetWithBlanks) {
   EXPECT_EQ("C:\\run.exe", LinkCommandLine("C:\\run.exe", ""));
   EXPECT_EQ("\"C:\\Program Files\\run.exe\" /a b",

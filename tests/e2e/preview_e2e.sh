@@ -96,6 +96,28 @@ check "the file outside the list is not mentioned" test -z "$(grep -F 'z.tmp' "$
 check "the registry values are gone" test -z "$(user_values "$base\\MRU")"
 check "the summary counts the skips" grep -qE '^Done: [0-9]+, skipped: [1-9][0-9]*, failed: 0$' \
   "$work/wash-lines.txt"
+check "the list's items and counts come before its question" test \
+  "$(grep -nE '^Scripts: E2E Preview: 7 files' "$work/wash-lines.txt" | cut -d: -f1)" -lt \
+  "$(grep -n 'Carry out the ' "$work/wash-lines.txt" | cut -d: -f1)"
+
+# --- Lists no preview gives: one that sets a value in the name of the script's item, one whose
+# path a NUL would cut short at the grown file. Each is refused whole, saying why.
+printf 'regset\tHKEY_CURRENT_USER\\%s\tEvil\t1\t41\r\n' "$base" | cat "$dir/list.txt" - >"$dir/evil1.txt"
+printf 'file\t%s\\trees\\b\\grows.txt%%00.tmp\t1\t2\tdelete\t32\tplain\r\n' "$win_dir" |
+  cat "$dir/list.txt" - >"$dir/evil2.txt"
+for n in 1 2; do
+  "$wine" "$win_dir\\nimbra-cli.exe" wash --from-list "$win_dir\\evil$n.txt" --yes \
+    >"$work/evil$n.txt" 2>&1
+  rc=$?
+  "$wineserver" -w
+  check "a list no preview gives is refused (exit 3), $n" test "$rc" -eq 3
+  check "the grown file stays, $n" test -f "$dir/trees/b/grows.txt"
+done
+check "the refusal names the value it would set" grep -qF \
+  "refused: \"Scripts: E2E Preview\" asks to set value HKEY_CURRENT_USER\\$base : Evil" \
+  <(tr -d '\r' <"$work/evil1.txt")
+check "the value was not set" test -z "$(user_values "$base" | grep -F Evil)"
+check "the NUL is named" grep -qF "holds a NUL character" <(tr -d '\r' <"$work/evil2.txt")
 
 # --- Links made after the preview: a listed folder and a listed file replaced by links to places
 # outside. The wash from the list never reaches through them.

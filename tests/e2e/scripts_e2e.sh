@@ -227,6 +227,32 @@ rc=$?
 check "a usage error: exit 1" test "$rc" -eq 1
 "$wineserver" -w
 
+# --- A line of 100 KB runs; one of 1 MB refuses the whole script and says why.
+echo x >"$dir/long-bait.tmp"
+for size in 102400 1048576; do
+  {
+    printf 'file %s\\long-bait.tmp\r\nlog ' "$win_dir"
+    head -c "$size" /dev/zero | tr '\0' a
+    printf '\r\n'
+  } >"$dir/Data/Scripts/E2E Long $size.txt"
+  "$wine" "$win_dir\\nimbra-cli.exe" script run "E2E Long $size" --yes >"$work/long.txt" 2>&1
+  rc=$?
+  "$wineserver" -w
+  if [ "$size" -eq 102400 ]; then
+    check "a 100 KB line runs: exit 0" test "$rc" -eq 0
+    check "the script with a 100 KB line ran its file command" test ! -e "$dir/long-bait.tmp"
+    echo x >"$dir/long-bait.tmp"
+  else
+    check "a 1 MB line: exit 3" test "$rc" -eq 3
+    check "the refusal names the script and the line" \
+      grep -qF 'Error #S1 in script "E2E Long 1048576" at line 2' <(tr -d '\r' <"$work/long.txt")
+    check "the refusal says why" grep -qF 'more than the 262144 a script line may hold' \
+      <(tr -d '\r' <"$work/long.txt")
+    check "nothing of the refused script ran" test -f "$dir/long-bait.tmp"
+  fi
+done
+rm -f "$dir/long-bait.tmp" "$dir/Data/Scripts/E2E Long "*.txt
+
 # --- Commands that would reach outside what they name, run from a folder of this machine outside
 # every drive (where a relative path then leads): each is refused with error 1 and its text.
 mkdir -p "$work/cwd/inner" "$work/cwd/sub" "$dir/escape"

@@ -6,6 +6,9 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
+
+#include "app/text.h"
 
 namespace nimbra {
 namespace {
@@ -29,6 +32,28 @@ TEST(StringTableKeys, AreUniqueWithDefaultsAndCoverEveryProgramError) {
   for (int k = 1; k <= 18; ++k) {
     EXPECT_EQ(k != 16, names.count("Err_A" + std::to_string(k)) == 1) << k;
   }
+}
+
+TEST(StringTableInserts, AreFilledInOnePass) {
+  const std::vector<std::string> two = {"C:\\50%2 off\\", "x"};
+  const std::vector<std::string> twelve = {"a", "b", "c", "d", "e", "f",
+                                           "g", "h", "i", "j", "k", "L"};
+  const struct {
+    const char* text;
+    const std::vector<std::string>& inserts;
+    const char* filled;
+  } cases[] = {
+      // What an insert holds is never taken for an insert itself.
+      {"File %1 and %2", two, "File C:\\50%2 off\\ and x"},
+      {"%2%1", two,
+       "x"
+       "C:\\50%2 off\\"},
+      // Numbers without an insert stay as written.
+      {"%3 %0 %% 100%", two, "%3 %0 %% 100%"},
+      {"%12", two, "C:\\50%2 off\\2"},
+      {"%12 %1", twelve, "L a"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.filled, FillInserts(c.text, c.inserts)) << c.text;
 }
 
 TEST(StringTableDefaults, ReadAsShippedWithEscapesApplied) {

@@ -7,6 +7,7 @@
 #include "app/cli.h"
 #include "app/program.h"
 #include "app/settings.h"
+#include "scripts/script_file.h"
 #include "tests/backend.h"
 
 namespace nimbra {
@@ -73,6 +74,22 @@ TEST_F(ScriptCliTest, RunsOnlyAScriptOfTheScriptsFolder) {
     EXPECT_TRUE(sys().Exists("C:\\junk\\a.tmp")) << name;
     ASSERT_FALSE(console_.err.empty()) << name;
     EXPECT_NE(std::string::npos, console_.err.front().find(name)) << name;
+  }
+}
+
+TEST_F(ScriptCliTest, ALongLineIsRunOrRefusedWithItsReason) {
+  for (const size_t length : {size_t{100} << 10, size_t{1} << 20}) {
+    SCOPED_TRACE(length);
+    console_.err.clear();
+    sys().PutFile("C:\\N\\Data\\Scripts\\Long.txt", "log " + std::string(length, 'a') + "\r\n");
+    const bool refused = length > kMaxScriptLineLength;
+    EXPECT_EQ(refused ? kExitFailed : kExitOk, Run({"script", "run", "Long", "--yes"}));
+    ASSERT_EQ(refused ? 1u : 0u, console_.err.size());
+    if (refused) {
+      EXPECT_NE(std::string::npos, console_.err[0].find("in script \"Long\" at line 1"));
+      EXPECT_NE(std::string::npos,
+                console_.err[0].find("more than the 262144 a script line may hold"));
+    }
   }
 }
 

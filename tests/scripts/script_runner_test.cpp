@@ -10,6 +10,7 @@
 
 #include "app/settings.h"
 #include "scripts/script_commands.h"
+#include "scripts/script_file.h"
 #include "tests/scripts/script_fixture.h"
 #include "wash/wash_run.h"
 
@@ -94,6 +95,29 @@ TEST_F(ScriptRunnerTest, MissingFileIsReportedAndTheExecutedLineStillWritten) {
   ASSERT_EQ(2u, log.size());
   EXPECT_EQ(0u, log[0].find("Error #2 - ")) << log[0];
   EXPECT_EQ("Script \"Gone\" executed", log[1]);
+}
+
+TEST_F(ScriptRunnerTest, ALineBeyondTheLimitRefusesTheWholeScriptAndSaysWhy) {
+  PutFile("a.tmp", "x");
+  const std::string longLine = "log " + std::string(kMaxScriptLineLength, 'a');
+  PutScript("Long", "file $a.tmp\r\n" + longLine + "\r\n");
+  const ScriptOutcome outcome = Run("Long", true);
+  EXPECT_TRUE(outcome.read);
+  EXPECT_EQ(1, outcome.errors);
+  // Nothing ran, not even the lines before it.
+  EXPECT_TRUE(Exists("a.tmp"));
+  EXPECT_EQ((std::vector<std::string>{std::string("Error #S1 in script \"Long\" at line 2"),
+                                      "The line holds " + std::to_string(longLine.size()) +
+                                          " characters, more than the " +
+                                          std::to_string(kMaxScriptLineLength) +
+                                          " a script line may hold: the script is not run",
+                                      "Script \"Long\" executed"}),
+            LogTexts());
+  // At the limit, in characters rather than bytes, the line is run.
+  std::string accented;
+  for (size_t i = 0; i + 4 < kMaxScriptLineLength; ++i) accented += "\xC3\xA9";
+  PutScript("Long", "log " + accented + "\r\n");
+  EXPECT_EQ(0, Run("Long", true).errors);
 }
 
 TEST_F(ScriptRunnerTest, RetryAfterTheFileIsReleasedDeletesIt) {

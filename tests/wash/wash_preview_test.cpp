@@ -476,10 +476,20 @@ TEST(WashPreviewTest, TheTextFormKeepsEveryFieldAndRefusesDamage) {
   EXPECT_EQ(kAttrHidden, f.attributes);
   EXPECT_EQ(value.value.data, back.Items()[0].actions[1].value.data);
 
+  const std::string head = text.substr(0, text.find("file"));
   for (const std::string& damaged :
        {std::string("not a list\r\n"), text + "file\tC:\\x\t1\r\n", text + "bogus\tC:\\x\r\n",
-        text.substr(0, text.find("file")) + "file\tC:\\%G1\t1\t2\tdelete\t0\tplain\r\n"}) {
+        head + "file\tC:\\%G1\t1\t2\tdelete\t0\tplain\r\n"}) {
     EXPECT_FALSE(WashPreview::FromText(damaged, &back, &problem)) << damaged;
+  }
+  // A NUL would end a path early at the system: "C:\\Data%00.tmp" would remove C:\\Data.
+  for (const std::string& cut :
+       {head + "file\tC:\\Data%00.tmp\t1\t2\tdelete\t0\tplain\r\n",
+        head + "regvalue\tHKEY_CURRENT_USER\\Software\tRun%00x\r\n",
+        std::string(text.substr(0, text.find("\r\n") + 2)) + "item\tScripts\tx%00\r\n"}) {
+    problem.clear();
+    EXPECT_FALSE(WashPreview::FromText(cut, &back, &problem)) << cut;
+    EXPECT_NE(std::string::npos, problem.find("NUL")) << problem;
   }
 }
 
@@ -682,13 +692,61 @@ TEST(WashPreviewTest, TheConsoleVerbsPreviewSaveAndWashFromTheList) {
   EXPECT_TRUE(m.system.Exists("C:\\Temp\\a.txt"));
   ASSERT_FALSE(console.out.empty());
   EXPECT_EQ("Windows: Temporary files: 5 files (15 bytes), 2 folders", console.out[0]);
+  console.out.clear();
   EXPECT_EQ(kExitAborted, RunCli(m.program, {"wash", "--from-list", "C:\\list.txt"}, console));
   EXPECT_TRUE(m.system.Exists("C:\\Temp\\a.txt"));
+  // The list's items and counts come before its question.
+  EXPECT_EQ((std::vector<std::string>{"Windows: Temporary files: 5 files (15 bytes), 2 folders",
+                                      "Total: 7 actions: 5 files (15 bytes), 2 folders"}),
+            console.out);
+  ASSERT_FALSE(console.err.empty());
+  EXPECT_EQ(0u, console.err.back().find("Carry out the 7 actions")) << console.err.back();
   EXPECT_EQ(kExitOk, RunCli(m.program, {"wash", "--from-list", "C:\\list.txt", "--yes"}, console));
   EXPECT_FALSE(m.system.Exists("C:\\Temp\\a.txt"));
   EXPECT_EQ(kExitUsage, RunCli(m.program, {"wash", "--save", "C:\\x.txt"}, console));
   EXPECT_EQ(kExitUsage, RunCli(m.program, {"wash", "--preview", "--from-list", "x"}, console));
   EXPECT_EQ(kExitFailed, RunCli(m.program, {"wash", "--from-list", "C:\\none.txt"}, console));
+}
+
+// A list can ask only what a preview of its items gives now: no item makes keys, values, folders
+// or moves here, and "Run history" removes no file; the whole list is then refused.
+TEST(WashPreviewTest, AWashFromAListRefusesWhatAPreviewOfItsItemsDoesNotDo) {
+  Machine m;
+  m.program.settings.WindowsOptions[3] = true;  // temporary files
+  MemoryConsole console;
+  ASSERT_EQ(kExitOk, RunCli(m.program, {"wash", "--preview", "--save", "C:\\list.txt"}, console));
+  std::string saved;
+  ASSERT_EQ(kOk, ReadWholeFile(m.system, "C:\\list.txt", &saved));
+  const struct {
+    const char* lines;
+    const char* refusal;
+  } cases[] = {
+      {"regset\tHKEY_CURRENT_USER\\Software\\Run\tx\t1\t41", "set value HKEY_CURRENT_USER"},
+      {"regnewkey\tHKEY_LOCAL_MACHINE\\Software\\New", "make key HKEY_LOCAL_MACHINE"},
+      {"move\tC:\\Temp\\a.txt\tC:\\Windows\\a.txt", "move C:\\Temp\\a.txt to"},
+      {"newfolder\tC:\\Made", "make folder C:\\Made"},
+      {"attributes\tC:\\Outside\\kept.txt\t1", "set attributes of C:\\Outside"},
+      // A folder recycled whole is no file deletion.
+      {"file\tC:\\Outside\t0\t0\trecycle\t16\tplain", "recycle folder C:\\Outside"},
+      {"item\tWindows\tRun history\r\nfile\tC:\\Outside\\kept.txt\t4\t0\tdelete\t32\tplain",
+       "\"Windows: Run history\" asks to delete C:\\Outside\\kept.txt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines);
+    ASSERT_EQ(kOk, WriteWholeFile(m.system, "C:\\evil.txt", saved + c.lines + "\r\n"));
+    console.err.clear();
+    EXPECT_EQ(kExitFailed,
+              RunCli(m.program, {"wash", "--from-list", "C:\\evil.txt", "--yes"}, console));
+    EXPECT_TRUE(m.system.Exists("C:\\Temp\\a.txt"));  // nothing of the list was done
+    EXPECT_TRUE(m.system.Exists("C:\\Outside\\kept.txt"));
+    EXPECT_FALSE(m.system.Exists("C:\\Made"));
+    EXPECT_NE(kOk, m.system.RegOpenKey(kHkeyLocalMachine, "Software\\New", false));
+    ASSERT_FALSE(console.err.empty());
+    EXPECT_NE(std::string::npos, console.err[0].find(c.refusal)) << console.err[0];
+  }
+  // The list as saved still goes.
+  EXPECT_EQ(kExitOk, RunCli(m.program, {"wash", "--from-list", "C:\\list.txt", "--yes"}, console));
+  EXPECT_FALSE(m.system.Exists("C:\\Temp\\a.txt"));
 }
 
 }  // namespace
