@@ -702,22 +702,19 @@ class LockThread {
 // A lock screen that could not be shown is tried again after this pause.
 constexpr DWORD kRetryPause = 200;
 
-// The lock screen until the right password; any other end of a lock screen makes a new one at
-// once. When the shell ends under it, a new lock screen on a new thread takes its place, the old
+// The lock screens until the right password; any other end of a lock screen makes a new one at
+// once. When the shell ends under one, a new lock screen on a new thread takes its place, the old
 // one staying up until the new one is (under Wine the old thread must not touch its window
 // again). Wrong tries count across the lock screens, and the keyboard guard and the accessibility
-// shortcuts stay as they are for the whole lock. The stored form that replaces an earlier
-// version's, or empty.
-std::string ShowLockScreen(Program& program, HWND owner, const StoredLockPassword& stored) {
-  const bool ownerWasEnabled = owner != nullptr && ::IsWindowEnabled(owner);
-  if (ownerWasEnabled) ::EnableWindow(owner, FALSE);
+// shortcuts stay as they are for the whole lock. False when no lock screen could be shown.
+bool RunLockScreens(Program& program, HWND owner, const StoredLockPassword& stored,
+                    std::string* upgraded) {
   const AccessibilityShortcutsOff shortcuts(program.system);
   KeyboardGuard keyboard;
   UnlockThrottle throttle;
   auto newScreen = [&](bool replacing) {
     return std::make_unique<LockThread>(program, stored, throttle, keyboard, owner, replacing);
   };
-  std::string upgraded;
   int notShownInARow = 0;
   auto current = newScreen(false);
   LockScreenEnd end = current->Start() ? current->WaitForEnd() : LockScreenEnd::kNotShown;
@@ -725,15 +722,10 @@ std::string ShowLockScreen(Program& program, HWND owner, const StoredLockPasswor
     notShownInARow = end == LockScreenEnd::kNotShown ? notShownInARow + 1 : 0;
     const LockNextStep step = NextLockStep(end, notShownInARow, false);
     if (step == LockNextStep::kFinish) {
-      upgraded = current->upgradedForm();
-      break;
+      *upgraded = current->upgradedForm();
+      return true;
     }
-    if (step == LockNextStep::kReportFailure) {
-      const std::string& text = program.strings.Text("Lock_Not_Shown");
-      program.reporter.AddLogLine(text);
-      program.reporter.ShowMessage(text, kMbIconError);
-      break;
-    }
+    if (step == LockNextStep::kReportFailure) return false;
     if (step == LockNextStep::kNewScreen) {
       current.reset();
       if (end == LockScreenEnd::kNotShown) LockThread::Pause(kRetryPause);
@@ -751,6 +743,7 @@ std::string ShowLockScreen(Program& program, HWND owner, const StoredLockPasswor
       if (NextLockStep(LockScreenEnd::kNotShown, tries, true) != LockNextStep::kNewScreen) break;
       LockThread::Pause(kRetryPause);
     }
+    if (next == nullptr) return false;
     // The window manager shows a window a moment after the program has: the old one stays
     // that moment longer.
     LockThread::Pause(kHandOverGrace);
@@ -759,10 +752,24 @@ std::string ShowLockScreen(Program& program, HWND owner, const StoredLockPasswor
     current->Go();
     end = current->WaitForEnd();
   }
-  current.reset();
+}
+
+// The lock screen over the disabled main window until the right password. The stored form that
+// replaces an earlier version's, or empty.
+std::string ShowLockScreen(Program& program, HWND owner, const StoredLockPassword& stored) {
+  const bool ownerWasEnabled = owner != nullptr && ::IsWindowEnabled(owner);
+  if (ownerWasEnabled) ::EnableWindow(owner, FALSE);
+  std::string upgraded;
+  const bool shown = RunLockScreens(program, owner, stored, &upgraded);
   ::LockSetForegroundWindow(LSFW_UNLOCK);
   if (ownerWasEnabled) ::EnableWindow(owner, TRUE);
   if (owner != nullptr) ::SetForegroundWindow(owner);
+  if (!shown) {
+    // Told once the keys are the user's again, so that the box can be answered.
+    const std::string& text = program.strings.Text("Lock_Not_Shown");
+    program.reporter.AddLogLine(text);
+    program.reporter.ShowMessage(text, kMbIconError);
+  }
   return upgraded;
 }
 

@@ -158,8 +158,15 @@ xdotool keydown ctrl F10
 sleep 0.6
 xdotool keyup F10 ctrl
 check "the lock combination locks while Notepad has the focus" within 20 lock_shown
-type_password "$password"
-check "the right password unlocks again" within 10 lock_gone
+# Keys that have no place in a password stop at the lock's keyboard hook: Tab would take the
+# caret out of the field, so that the rest of the password went nowhere.
+xdotool mousemove 200 85 click 1
+xdotool key --repeat 40 --delay 5 BackSpace
+xdotool type --delay 20 "${password:0:5}"
+xdotool key Tab Escape F5 ctrl+Tab
+xdotool type --delay 20 "${password:5}"
+xdotool key Return
+check "keys outside a password are held back while it is typed" within 10 lock_gone
 close
 "$wine" taskkill /im notepad.exe >/dev/null 2>&1
 
@@ -212,6 +219,26 @@ type_password 'secret'
 check "the earlier password unlocks" within 10 lock_gone
 check "and is then stored as a salted hash" within 5 hashed
 password='secret'
+
+# --- A settings file that another program holds cannot be read: the lock is refused with a
+# message instead of standing on a password that reads as none.
+holder=$2
+if [ -x "$holder" ]; then
+  cp "$holder" "$c/holder.exe"
+  rm -f "$c/held.ready" "$c/held.release"
+  "$wine" 'C:\holder.exe' 'C:\Nimbra\nimbra.ini' 'C:\held.ready' 'C:\held.release' >/dev/null 2>&1 &
+  holder_pid=$!
+  if check "the settings file is held" within 20 test -e "$c/held.ready"; then
+    lock_by_button
+    check "a held settings file refuses the lock with a message" within 20 error_shown
+    check "and no lock screen comes" lock_gone
+    screenshot_screen "$shots/lock-refused.png"
+    xdotool key Return
+    check "the message closes" within 10 error_gone
+  fi
+  touch "$c/held.release"
+  wait "$holder_pid" 2>/dev/null
+fi
 
 # --- The shell ending (its desktop and tray process killed) and a new one starting (a shell window
 # that takes the focus) leave the lock up over the whole screen and above the new window; the right
