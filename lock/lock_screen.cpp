@@ -163,18 +163,6 @@ void LockComputer(Program& program, const LockScreens& screens) {
   UpdatePolling(program, false);
 }
 
-bool PasswordsMatch(std::string_view typed, std::string_view stored) {
-  // Every typed character is compared, against the stored text repeated, and the differences
-  // only gathered: the loop never ends early and never runs longer for a longer stored text.
-  volatile unsigned difference = typed.size() == stored.size() ? 0u : 1u;
-  for (size_t i = 0; i < typed.size(); ++i) {
-    const unsigned char expected =
-        stored.empty() ? 0 : static_cast<unsigned char>(stored[i % stored.size()]);
-    difference = difference | (static_cast<unsigned char>(typed[i]) ^ expected);
-  }
-  return difference == 0;
-}
-
 uint32_t UnlockThrottle::DelayAfter(int failures) {
   if (failures < kFreeFailures) return 0;
   uint32_t delay = kFirstDelay;

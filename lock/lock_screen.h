@@ -60,10 +60,6 @@ struct LockScreens {
 // lock with a message, and with no password set the user is first offered to set one.
 void LockComputer(Program& program, const LockScreens& screens);
 
-// True when `typed` equals `stored` exactly. The time taken depends on the typed text's length
-// only: neither the stored password's length nor the position of a first difference shows.
-bool PasswordsMatch(std::string_view typed, std::string_view stored);
-
 // Wrong passwords in a row slow the next tries down: the first few are free, then each waits
 // twice as long as the one before, up to a ceiling. No count of failures ever locks for good.
 class UnlockThrottle {

@@ -118,7 +118,7 @@ TEST_F(LockPasswordTest, EarlierEncipheredFormMatchesAndIsGivenItsHash) {
   const StoredLockPassword stored = Read();
   EXPECT_TRUE(stored.IsSet());
   EXPECT_FALSE(stored.IsHashed());
-  for (const char* wrong : {"Secret", "secre", ""}) {
+  for (const char* wrong : {"Secret", "secre", "secrets", ""}) {
     const LockPasswordCheck check = CheckLockPassword(stored, wrong, kRounds);
     EXPECT_FALSE(check.match) << wrong;
     EXPECT_EQ("", check.upgradedForm);

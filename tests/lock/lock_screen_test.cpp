@@ -284,27 +284,6 @@ TEST(LockScreenAlpha, OpaqueWithoutTransparencyOrBeforeWindows2000) {
   EXPECT_EQ(255, LockScreenAlpha(settings, 6));
 }
 
-TEST(LockPasswordCompare, MatchesOnlyTheExactText) {
-  const struct {
-    const char* typed;
-    const char* stored;
-    bool match;
-  } cases[] = {
-      {"", "", true},
-      {"secret", "secret", true},
-      {"Secret", "secret", false},
-      {"secre", "secret", false},
-      {"secrets", "secret", false},
-      {"", "secret", false},
-      {"x", "", false},
-      {"abcabc", "abc", false},
-      {"ab\xC3\xA4", "ab\xC3\xA4", true},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(c.match, PasswordsMatch(c.typed, c.stored)) << c.typed << " / " << c.stored;
-  }
-}
-
 TEST(UnlockThrottle, DelayGrowsAfterTheFreeTriesAndStopsAtTheCeiling) {
   const struct {
     int failures;
