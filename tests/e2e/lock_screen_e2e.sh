@@ -158,14 +158,14 @@ xdotool keydown ctrl F10
 sleep 0.6
 xdotool keyup F10 ctrl
 check "the lock combination locks while Notepad has the focus" within 20 lock_shown
-# Keys that have no place in a password stop at the lock's keyboard hook: Tab would take the
-# caret out of the field, so that the rest of the password went nowhere.
+# Keys that have no place in a password stop at the lock's keyboard hook: Alt would make the
+# last Backspace the field's undo, which takes the whole entry away.
 xdotool mousemove 200 85 click 1
 xdotool key --repeat 40 --delay 5 BackSpace
 xdotool type --delay 20 "${password:0:5}"
 xdotool key Tab Escape F5 ctrl+Tab
-xdotool type --delay 20 "${password:5}"
-xdotool key Return
+xdotool type --delay 20 "${password:5}x"
+xdotool key alt+BackSpace Return
 check "keys outside a password are held back while it is typed" within 10 lock_gone
 close
 "$wine" taskkill /im notepad.exe >/dev/null 2>&1
