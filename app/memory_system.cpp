@@ -1000,6 +1000,20 @@ int16_t MemorySystem::AsyncKeyState(int virtualKey) {
   return static_cast<int16_t>(state);
 }
 
+bool MemorySystem::GetAccessibilityFlags(AccessibilityFeature feature, uint32_t* flags) {
+  const auto found = accessibility_.find(feature);
+  if (found == accessibility_.end()) return false;
+  *flags = found->second;
+  return true;
+}
+
+bool MemorySystem::SetAccessibilityFlags(AccessibilityFeature feature, uint32_t flags) {
+  const auto found = accessibility_.find(feature);
+  if (found == accessibility_.end()) return false;
+  found->second = flags;
+  return true;
+}
+
 int MemorySystem::MessageBox(const std::string& text, uint32_t flags, const std::string& title,
                              intptr_t) {
   shownMessages_.push_back(ShownMessage{text, flags, title});

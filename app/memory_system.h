@@ -172,6 +172,8 @@ class MemorySystem : public System {
   uint32_t SystemColour(int index) override;
   ScreenInfo Screen() override { return screen_; }
   int16_t AsyncKeyState(int virtualKey) override;
+  bool GetAccessibilityFlags(AccessibilityFeature feature, uint32_t* flags) override;
+  bool SetAccessibilityFlags(AccessibilityFeature feature, uint32_t flags) override;
   int MessageBox(const std::string& text, uint32_t flags, const std::string& title,
                  intptr_t owner) override;
   bool ChooseFile(intptr_t owner, uint32_t flags, const std::string& title,
@@ -233,6 +235,13 @@ class MemorySystem : public System {
   std::set<std::pair<uint32_t, std::string>> protectedKeys_;  // lower-cased
 
   std::map<int, bool> heldKeys_;
+  // Every feature with its shortcut on, as a fresh Windows has them; a removed one is missing.
+  std::map<AccessibilityFeature, uint32_t> accessibility_{
+      {AccessibilityFeature::kStickyKeys, 0x1FA},
+      {AccessibilityFeature::kFilterKeys, 0x7E},
+      {AccessibilityFeature::kToggleKeys, 0x3A},
+      {AccessibilityFeature::kMouseKeys, 0x3E},
+      {AccessibilityFeature::kHighContrast, 0x7E}};
   std::set<int> pressedKeys_;
   std::deque<int> messageAnswers_;
   std::vector<ShownMessage> shownMessages_;

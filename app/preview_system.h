@@ -125,6 +125,12 @@ class PreviewSystem : public System {
   uint32_t SystemColour(int index) override { return real_.SystemColour(index); }
   ScreenInfo Screen() override { return real_.Screen(); }
   int16_t AsyncKeyState(int virtualKey) override { return real_.AsyncKeyState(virtualKey); }
+  bool GetAccessibilityFlags(AccessibilityFeature feature, uint32_t* flags) override {
+    return real_.GetAccessibilityFlags(feature, flags);
+  }
+  bool SetAccessibilityFlags(AccessibilityFeature feature, uint32_t flags) override {
+    return real_.SetAccessibilityFlags(feature, flags);
+  }
   int MessageBox(const std::string& text, uint32_t flags, const std::string& title,
                  intptr_t owner) override {
     return real_.MessageBox(text, flags, title, owner);

@@ -79,6 +79,23 @@ struct ProcessResult {
   uint32_t threadId = 0;
 };
 
+// The accessibility features whose shortcut keys (Shift five times, right Shift held, NumLock
+// held, Alt+Shift+NumLock, Alt+Shift+PrintScreen) can switch them on from the keyboard.
+enum class AccessibilityFeature {
+  kStickyKeys,
+  kFilterKeys,
+  kToggleKeys,
+  kMouseKeys,
+  kHighContrast
+};
+inline constexpr AccessibilityFeature kAccessibilityFeatures[] = {
+    AccessibilityFeature::kStickyKeys, AccessibilityFeature::kFilterKeys,
+    AccessibilityFeature::kToggleKeys, AccessibilityFeature::kMouseKeys,
+    AccessibilityFeature::kHighContrast};
+// The flag of each feature that lets its shortcut key switch it on (SKF_, FKF_, TKF_, MKF_ and
+// HCF_HOTKEYACTIVE share the value).
+inline constexpr uint32_t kAccessibilityHotKeyActive = 0x4;
+
 class System {
  public:
   virtual ~System() = default;
@@ -173,6 +190,11 @@ class System {
   virtual ScreenInfo Screen() = 0;
   // The asynchronous key state of a virtual key: bit 15 held, bit 0 pressed since the last read.
   virtual int16_t AsyncKeyState(int virtualKey) = 0;
+  // The flags of an accessibility feature (SystemParametersInfo's STICKYKEYS, FILTERKEYS, ...
+  // dwFlags); setting them lasts for the session only (nothing is saved to the user's profile).
+  // False when the system has no such setting or refuses.
+  virtual bool GetAccessibilityFlags(AccessibilityFeature feature, uint32_t* flags) = 0;
+  virtual bool SetAccessibilityFlags(AccessibilityFeature feature, uint32_t flags) = 0;
   virtual int MessageBox(const std::string& text, uint32_t flags, const std::string& title,
                          intptr_t owner) = 0;
   // False when the user cancelled; `filter` uses "|" between description and pattern. The dialog

@@ -250,6 +250,42 @@ std::vector<ScopedHandle>& HeldInstanceMutexes() {
   return held;
 }
 
+// Reads or (with `set`) changes the flags of one accessibility feature through its own structure,
+// the other fields as the system has them. Changes last for the session: not saved to the profile.
+template <typename Setting>
+bool ChangeAccessibilitySetting(UINT get, UINT set, uint32_t* flags, bool change) {
+  Setting setting{};
+  setting.cbSize = sizeof(setting);
+  if (!::SystemParametersInfoW(get, sizeof(setting), &setting, 0)) return false;
+  if (!change) {
+    *flags = setting.dwFlags;
+    return true;
+  }
+  setting.dwFlags = *flags;
+  return ::SystemParametersInfoW(set, sizeof(setting), &setting, 0) != FALSE;
+}
+
+bool AccessibilityFlags(AccessibilityFeature feature, uint32_t* flags, bool change) {
+  switch (feature) {
+    case AccessibilityFeature::kStickyKeys:
+      return ChangeAccessibilitySetting<STICKYKEYS>(SPI_GETSTICKYKEYS, SPI_SETSTICKYKEYS, flags,
+                                                    change);
+    case AccessibilityFeature::kFilterKeys:
+      return ChangeAccessibilitySetting<FILTERKEYS>(SPI_GETFILTERKEYS, SPI_SETFILTERKEYS, flags,
+                                                    change);
+    case AccessibilityFeature::kToggleKeys:
+      return ChangeAccessibilitySetting<TOGGLEKEYS>(SPI_GETTOGGLEKEYS, SPI_SETTOGGLEKEYS, flags,
+                                                    change);
+    case AccessibilityFeature::kMouseKeys:
+      return ChangeAccessibilitySetting<MOUSEKEYS>(SPI_GETMOUSEKEYS, SPI_SETMOUSEKEYS, flags,
+                                                   change);
+    case AccessibilityFeature::kHighContrast:
+      return ChangeAccessibilitySetting<HIGHCONTRASTW>(SPI_GETHIGHCONTRAST, SPI_SETHIGHCONTRAST,
+                                                       flags, change);
+  }
+  return false;
+}
+
 class Win32System : public System {
  public:
   // --- Registry.
@@ -704,6 +740,13 @@ class Win32System : public System {
   }
 
   int16_t AsyncKeyState(int virtualKey) override { return ::GetAsyncKeyState(virtualKey); }
+
+  bool GetAccessibilityFlags(AccessibilityFeature feature, uint32_t* flags) override {
+    return AccessibilityFlags(feature, flags, false);
+  }
+  bool SetAccessibilityFlags(AccessibilityFeature feature, uint32_t flags) override {
+    return AccessibilityFlags(feature, &flags, true);
+  }
 
   int MessageBox(const std::string& text, uint32_t flags, const std::string& title,
                  intptr_t owner) override {

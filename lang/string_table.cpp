@@ -84,6 +84,14 @@ const StringKey kStringKeys[] = {
     {"Key_None", R"([none])"},
     {"Key_Mouse_LR", R"(Mouse: Left + Right)"},
     {"Version", R"(Version)"},
+    // The lock.
+    {"Lock_Unreadable",
+     R"(The password for unlocking could not be read from the settings file: the computer was not locked.)"},
+    {"Lock_No_Password",
+     R"(No password for unlocking is set: an empty entry would unlock the computer.\nDo you want to set a password now?)"},
+    {"Lock_While_Busy",
+     R"(The computer is locked while an operation runs; the operation goes on once it is unlocked)"},
+    {"Lock_Not_Shown", R"(The lock screen could not be shown: the computer is not locked)"},
     // File dialog titles.
     {"Browse_EncFileIn", R"(Please, choose file to be encrypted/decrypted)"},
     {"Browse_EncFileOut", R"(Please, choose target file for encryption/decryption)"},

@@ -4,8 +4,10 @@
 #include <algorithm>
 
 #include "app/hot_key_polling.h"
+#include "app/hot_keys.h"
 #include "app/paths.h"
 #include "app/program.h"
+#include "app/result_codes.h"
 #include "app/text.h"
 #include "lock/lock_password.h"
 #include "protect/password_bytes.h"
@@ -18,11 +20,27 @@ constexpr uint32_t kNormalPriority = 0x20;
 constexpr uint32_t kNoTimeLimit = 0xFFFFFFFFu;
 constexpr int kScreensaverMaxLength = 260;
 
-constexpr int kVkTab = 0x09;
-constexpr int kVkEscape = 0x1B;
-constexpr int kVkF4 = 0x73;
-constexpr int kVkLeftWindows = 0x5B;
-constexpr int kVkRightWindows = 0x5C;
+constexpr int kVkBack = 0x08;
+constexpr int kVkReturn = 0x0D;
+constexpr int kVkCapital = 0x14;
+constexpr int kVkSpace = 0x20;
+constexpr int kVkEnd = 0x23;
+constexpr int kVkHome = 0x24;
+constexpr int kVkLeft = 0x25;
+constexpr int kVkDown = 0x28;
+constexpr int kVkDelete = 0x2E;
+constexpr int kVkNumpad0 = 0x60;
+constexpr int kVkDivide = 0x6F;
+constexpr int kVkLeftShift = 0xA0;
+constexpr int kVkRightShift = 0xA1;
+constexpr int kVkLeftControl = 0xA2;
+constexpr int kVkRightMenu = 0xA5;
+constexpr int kVkOem1 = 0xBA;  // to VK_OEM_3 (0xC0): the punctuation keys
+constexpr int kVkOem3 = 0xC0;
+constexpr int kVkOem4 = 0xDB;  // to VK_OEM_8 (0xDF)
+constexpr int kVkOem8 = 0xDF;
+constexpr int kVkOem102 = 0xE2;
+constexpr int kVkPacket = 0xE7;  // a character sent as such
 
 ui::WindowDesign MakeLockScreenDesign() {
   using ui::DesignKind;
@@ -66,6 +84,30 @@ int RoundHalfToEven(int hundredths) {
   return whole;
 }
 
+// The stored password as the lock starts; false (the user told) when the settings file cannot
+// be read, since no lock may stand on a password that reads as none.
+bool ReadPasswordForLock(Program& program, StoredLockPassword* stored) {
+  if (ReadStoredLockPassword(program, stored) == StoredFormRead::kRead) return true;
+  const std::string& text = program.strings.Text("Lock_Unreadable");
+  program.reporter.AddLogLine(text);
+  program.reporter.ShowMessage(text, kMbIconError);
+  return false;
+}
+
+void LockWithScreen(Program& program, const LockScreens& screens) {
+  StoredLockPassword stored;
+  if (!ReadPasswordForLock(program, &stored)) return;
+  if (!stored.IsSet() && program.reporter.ShowMessage(program.strings.Text("Lock_No_Password"),
+                                                      kMbYesNo | kMbIconQuestion) == kIdYes) {
+    if (screens.setPassword) screens.setPassword();
+    // Left without a password, the dialog was the user's way back.
+    if (!ReadPasswordForLock(program, &stored) || !stored.IsSet()) return;
+  }
+  if (!screens.showLockScreen) return;
+  const std::string upgraded = screens.showLockScreen(stored);
+  if (!upgraded.empty()) WriteStoredLockPassword(program, upgraded);
+}
+
 }  // namespace
 
 const ui::WindowDesign& LockScreenDesign() {
@@ -98,8 +140,12 @@ std::string ScreensaverPath(Program& program) {
 
 std::string ScreensaverCommand(const std::string& path) { return "\"" + path + "\" /S"; }
 
-void LockComputer(Program& program, const std::function<void()>& showLockScreen) {
-  if (program.LockActive || program.reporter.GetStatus().State() == StatusWorking) return;
+void LockComputer(Program& program, const LockScreens& screens) {
+  if (program.LockActive) return;
+  // The lock has a thread of its own: an operation that asked for it only waits for the unlock.
+  if (program.reporter.GetStatus().State() == StatusWorking) {
+    program.reporter.AddLogLine(program.strings.Text("Lock_While_Busy"));
+  }
   program.LockActive = true;
   UpdatePolling(program, true);
   bool screensaverRan = false;
@@ -112,21 +158,9 @@ void LockComputer(Program& program, const std::function<void()>& showLockScreen)
     // The lock screen stands in for a screensaver that would not start: the log says why.
     if (!screensaverRan) program.reporter.ReportError(kErrScreensaver, {}, {}, true);
   }
-  if (!screensaverRan && showLockScreen) showLockScreen();
+  if (!screensaverRan) LockWithScreen(program, screens);
   program.LockActive = false;
   UpdatePolling(program, false);
-}
-
-bool PasswordsMatch(std::string_view typed, std::string_view stored) {
-  // Every typed character is compared, against the stored text repeated, and the differences
-  // only gathered: the loop never ends early and never runs longer for a longer stored text.
-  volatile unsigned difference = typed.size() == stored.size() ? 0u : 1u;
-  for (size_t i = 0; i < typed.size(); ++i) {
-    const unsigned char expected =
-        stored.empty() ? 0 : static_cast<unsigned char>(stored[i % stored.size()]);
-    difference = difference | (static_cast<unsigned char>(typed[i]) ^ expected);
-  }
-  return difference == 0;
 }
 
 uint32_t UnlockThrottle::DelayAfter(int failures) {
@@ -147,12 +181,8 @@ uint32_t UnlockThrottle::WaitLeft(uint32_t now) const {
   return passed >= delay ? 0 : delay - passed;
 }
 
-UnlockResult TryUnlock(Program& program, Blowfish& cipher, UnlockThrottle& throttle,
-                       const std::string& typed, intptr_t window) {
-  if (throttle.WaitLeft(program.system.TickCount()) > 0) return UnlockResult::kWaiting;
-  std::string stored = ReadLockPassword(program, cipher);
-  const bool match = PasswordsMatch(typed, stored);
-  WipeSecret(stored);
+UnlockResult AnswerUnlockCheck(Program& program, UnlockThrottle& throttle, bool match,
+                               intptr_t window) {
   if (match) {
     throttle.Succeeded();
     return UnlockResult::kUnlocked;
@@ -163,19 +193,71 @@ UnlockResult TryUnlock(Program& program, Blowfish& cipher, UnlockThrottle& throt
   return UnlockResult::kWrong;
 }
 
-bool KeyBlockedWhileLocked(int virtualKey, bool altDown, bool ctrlDown) {
-  switch (virtualKey) {
-    case kVkLeftWindows:
-    case kVkRightWindows:
-      return true;
-    case kVkTab:
-    case kVkF4:
-      return altDown;
-    case kVkEscape:
-      return altDown || ctrlDown;
-    default:
-      return false;
+UnlockResult TryUnlock(Program& program, UnlockThrottle& throttle, const StoredLockPassword& stored,
+                       const std::string& typed, intptr_t window, uint32_t iterations,
+                       std::string* upgradedForm) {
+  if (throttle.WaitLeft(program.system.TickCount()) > 0) return UnlockResult::kWaiting;
+  std::string bytes;
+  LockPasswordCheck check;
+  if (PasswordBytes(program.system, typed, &bytes)) {
+    check = CheckLockPassword(stored, bytes, iterations);
   }
+  WipeSecret(bytes);
+  if (check.match && upgradedForm != nullptr) *upgradedForm = check.upgradedForm;
+  return AnswerUnlockCheck(program, throttle, check.match, window);
+}
+
+bool KeyPassesWhileLocked(const LockedKey& key) {
+  const int vk = key.virtualKey;
+  const bool modifier = vk == kVkShift || vk == kVkControl || vk == kVkMenu ||
+                        (vk >= kVkLeftShift && vk <= kVkRightMenu);
+  if (modifier && key.keyUp) return true;
+  if (!key.lockHasFocus) return false;
+  // Shift and Caps Lock change characters; AltGr is the right Alt with the Ctrl made up for it.
+  if (vk == kVkShift || vk == kVkLeftShift || vk == kVkRightShift || vk == kVkCapital ||
+      vk == kVkRightMenu) {
+    return true;
+  }
+  if (vk == kVkLeftControl && key.altGrControl) return true;
+  const bool typing = vk == kVkBack || vk == kVkReturn || vk == kVkSpace || vk == kVkEnd ||
+                      vk == kVkHome || (vk >= kVkLeft && vk <= kVkDown) || vk == kVkDelete ||
+                      (vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z') ||
+                      (vk >= kVkNumpad0 && vk <= kVkDivide) || (vk >= kVkOem1 && vk <= kVkOem3) ||
+                      (vk >= kVkOem4 && vk <= kVkOem8) || vk == kVkOem102 || vk == kVkPacket;
+  if (!typing) return false;
+  // The left Alt or Ctrl makes a key a command; AltGr (the right Alt) makes a character.
+  return (!key.altDown && !key.ctrlDown) || key.rightAltDown;
+}
+
+AccessibilityShortcutsOff::AccessibilityShortcutsOff(System& system) : system_(system) {
+  for (const AccessibilityFeature feature : kAccessibilityFeatures) {
+    uint32_t flags = 0;
+    if (!system_.GetAccessibilityFlags(feature, &flags)) continue;
+    if ((flags & kAccessibilityHotKeyActive) == 0) continue;
+    if (system_.SetAccessibilityFlags(feature, flags & ~kAccessibilityHotKeyActive)) {
+      changed_.push_back({feature, flags});
+    }
+  }
+}
+
+AccessibilityShortcutsOff::~AccessibilityShortcutsOff() {
+  for (const Saved& saved : changed_) system_.SetAccessibilityFlags(saved.feature, saved.flags);
+}
+
+LockNextStep NextLockStep(LockScreenEnd end, int notShownInARow, bool screenStillUp) {
+  switch (end) {
+    case LockScreenEnd::kUnlocked:
+      return LockNextStep::kFinish;
+    case LockScreenEnd::kShellEnded:
+      return LockNextStep::kHandOver;
+    case LockScreenEnd::kEnded:
+      return LockNextStep::kNewScreen;
+    case LockScreenEnd::kNotShown:
+      // While one still covers the screen the tries go on; with none up the user must know.
+      if (screenStillUp || notShownInARow < kLockScreenTries) return LockNextStep::kNewScreen;
+      return LockNextStep::kReportFailure;
+  }
+  return LockNextStep::kNewScreen;
 }
 
 }  // namespace nimbra

@@ -3,18 +3,21 @@
 // new one replaces when the shell ends.
 #include "lock/lock_screen_win32.h"
 
+#include <atomic>
 #include <memory>
-#include <optional>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "app/program.h"
+#include "app/result_codes.h"
 #include "app/windows_support_win32.h"
 #include "lang/built_localisation_win32.h"
 #include "lang/language_file.h"
 #include "lock/lock_password.h"
 #include "lock/lock_screen.h"
+#include "lock/password_dialog_win32.h"
 #include "lock/password_field_win32.h"
-#include "protect/blowfish.h"
 #include "protect/password_bytes.h"
 #include "ui/com_client_win32.h"
 #include "ui/flat_button_win32.h"
@@ -32,9 +35,6 @@ constexpr DWORD kHandOverGrace = 500;
 // The shortest time between two returns of a displaced lock screen.
 constexpr DWORD kReassertInterval = 100;
 constexpr HANDLE kNoHandle = nullptr;
-
-// How a lock screen's thread ended.
-enum class LockEnd { kUnlocked, kShellEnded, kFailed };
 
 // Events between the lock screens of one lock: a lock screen whose shell has ended stays up until
 // its replacement is up as well, so that the screen is never uncovered between the two.
@@ -71,46 +71,128 @@ HANDLE OpenShellProcess() {
   return ::OpenProcess(SYNCHRONIZE, FALSE, process);
 }
 
-// Keeps the switching, closing and Windows keys from the system while the screen is locked. A
-// low-level hook sees them before the shell does; it is removed when the object ends, whichever
-// way the lock screen closes.
-class KeyboardBlock {
+// Lets only the keys that typing the password takes reach the system, and only while a lock
+// screen has the focus, for the whole lock: across the hand-over from one lock screen to the
+// next. The low-level hook runs on a thread of its own that does nothing else, so that it always
+// answers at once, and that thread heeds no quit message: only the guard's end removes the hook.
+class KeyboardGuard {
  public:
-  KeyboardBlock()
-      : hook_(::SetWindowsHookExW(WH_KEYBOARD_LL, &Procedure, ::GetModuleHandleW(nullptr), 0)) {}
-  KeyboardBlock(const KeyboardBlock&) = delete;
-  KeyboardBlock& operator=(const KeyboardBlock&) = delete;
-  ~KeyboardBlock() {
-    if (hook_ != nullptr) ::UnhookWindowsHookEx(hook_);
+  KeyboardGuard() {
+    stop_ = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    const HANDLE ready = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    ready_ = ready;
+    if (stop_ != nullptr && ready != nullptr) {
+      thread_ = ::CreateThread(nullptr, 0, &KeyboardGuard::Main, this, 0, nullptr);
+      if (thread_ != nullptr) {
+        const HANDLE waits[] = {ready, thread_};
+        ::WaitForMultipleObjects(2, waits, FALSE, INFINITE);
+      }
+    }
+    if (ready != nullptr) ::CloseHandle(ready);
+    ready_ = nullptr;
+  }
+  KeyboardGuard(const KeyboardGuard&) = delete;
+  KeyboardGuard& operator=(const KeyboardGuard&) = delete;
+  ~KeyboardGuard() {
+    if (thread_ != nullptr) {
+      ::SetEvent(stop_);
+      ::WaitForSingleObject(thread_, INFINITE);
+      ::CloseHandle(thread_);
+    }
+    if (stop_ != nullptr) ::CloseHandle(stop_);
+  }
+
+  // The lock screens' threads, whose windows may take the keys: the current one and, during a
+  // hand-over, its replacement.
+  void Allow(DWORD thread) {
+    for (auto& slot : allowed_) {
+      DWORD none = 0;
+      if (slot.compare_exchange_strong(none, thread)) return;
+    }
+  }
+  void Forget(DWORD thread) {
+    for (auto& slot : allowed_) {
+      DWORD expected = thread;
+      slot.compare_exchange_strong(expected, 0);
+    }
   }
 
  private:
+  static std::atomic<KeyboardGuard*>& Current() {
+    static std::atomic<KeyboardGuard*> current{nullptr};
+    return current;
+  }
+
+  static DWORD WINAPI Main(void* parameter) {
+    auto& self = *static_cast<KeyboardGuard*>(parameter);
+    Current().store(&self);
+    const HHOOK hook =
+        ::SetWindowsHookExW(WH_KEYBOARD_LL, &Procedure, ::GetModuleHandleW(nullptr), 0);
+    ::SetEvent(self.ready_);
+    // The hook is called through this thread's message loop.
+    while (::MsgWaitForMultipleObjects(1, &self.stop_, FALSE, INFINITE, QS_ALLINPUT) !=
+           WAIT_OBJECT_0) {
+      MSG message;
+      while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      }
+    }
+    if (hook != nullptr) ::UnhookWindowsHookEx(hook);
+    Current().store(nullptr);
+    return 0;
+  }
+
+  bool LockHasFocus() const {
+    const DWORD thread = ::GetWindowThreadProcessId(::GetForegroundWindow(), nullptr);
+    if (thread == 0) return false;
+    for (const auto& slot : allowed_) {
+      if (slot.load() == thread) return true;
+    }
+    return false;
+  }
+
   static LRESULT CALLBACK Procedure(int code, WPARAM wParam, LPARAM lParam) {
-    if (code == HC_ACTION) {
-      const auto& key = *reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam);
-      const bool altDown = (key.flags & LLKHF_ALTDOWN) != 0;
-      const bool ctrlDown = (::GetAsyncKeyState(VK_CONTROL) & 0x8000) != 0;
-      if (KeyBlockedWhileLocked(static_cast<int>(key.vkCode), altDown, ctrlDown)) return 1;
+    const KeyboardGuard* guard = Current().load();
+    if (code == HC_ACTION && guard != nullptr) {
+      const auto& event = *reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam);
+      LockedKey key;
+      key.virtualKey = static_cast<int>(event.vkCode);
+      key.keyUp = wParam == WM_KEYUP || wParam == WM_SYSKEYUP;
+      key.altDown = (event.flags & LLKHF_ALTDOWN) != 0;
+      key.ctrlDown = (::GetAsyncKeyState(VK_CONTROL) & 0x8000) != 0;
+      key.rightAltDown = (::GetAsyncKeyState(VK_RMENU) & 0x8000) != 0;
+      // The left Ctrl the system makes up for AltGr carries this scan code.
+      key.altGrControl = event.vkCode == VK_LCONTROL && event.scanCode == 0x21D;
+      key.lockHasFocus = guard->LockHasFocus();
+      if (!KeyPassesWhileLocked(key)) return 1;
     }
     return ::CallNextHookEx(nullptr, code, wParam, lParam);
   }
 
-  HHOOK hook_;
+  HANDLE stop_ = nullptr;
+  HANDLE ready_ = nullptr;
+  HANDLE thread_ = nullptr;
+  std::atomic<DWORD> allowed_[2] = {};
 };
 
 class LockWindow : public ui::Window {
  public:
-  LockWindow(Program& program, UnlockThrottle& throttle, const HandOver& handOver)
+  LockWindow(Program& program, const StoredLockPassword& stored, UnlockThrottle& throttle,
+             const HandOver& handOver)
       : program_(program),
+        stored_(stored),
         throttle_(throttle),
         handOver_(handOver),
         taskbarCreated_(::RegisterWindowMessageW(L"TaskbarCreated")) {}
-  ~LockWindow() override { Release(); }
+  ~LockWindow() override {
+    if (checker_.joinable()) checker_.join();
+    Release();
+  }
 
   // On the lock screen's own thread: shows the lock screen over `owner` until the right password
   // is typed or the shell ends. The window is left to the thread's end, which takes it away.
-  // `watchShell` false: the shell's end is not watched (nothing could take over).
-  LockEnd Run(HWND owner, bool watchShell);
+  LockScreenEnd Run(HWND owner);
+  // After the right password: the stored form that replaces an earlier version's, or empty.
+  const std::string& upgradedForm() const { return upgradedForm_; }
 
  protected:
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -143,14 +225,19 @@ class LockWindow : public ui::Window {
   void PaintBand(HDC dc, const RECT& client) const;
   void FocusPassword();
   void Ok();
+  void CheckDone();
   void HoldTries(bool held);
+  void EnableTries();
   void Release();
 
+  // The check of a try ran out on its own thread.
+  static constexpr UINT kCheckDone = WM_APP + 1;
+
   Program& program_;
+  const StoredLockPassword& stored_;
   UnlockThrottle& throttle_;
   const HandOver& handOver_;
   const UINT taskbarCreated_;
-  Blowfish cipher_;
   ui::BuiltWindow built_;
   std::unique_ptr<BuiltLocalisation> localisation_;
   RECT screen_{};
@@ -158,9 +245,14 @@ class LockWindow : public ui::Window {
   bool paused_ = false;
   bool running_ = false;
   bool held_ = false;
+  bool checking_ = false;
+  std::thread checker_;
+  std::mutex checkMutex_;
+  LockPasswordCheck check_;
+  std::string upgradedForm_;
   bool frameless_ = false;
   DWORD lastReassert_ = 0;
-  LockEnd end_ = LockEnd::kFailed;
+  LockScreenEnd end_ = LockScreenEnd::kEnded;
   HANDLE shell_ = nullptr;
   std::unique_ptr<TimerHolder> timer_;
   bool fallbackTimer_ = false;
@@ -168,8 +260,8 @@ class LockWindow : public ui::Window {
   bool hooked_ = false;
 };
 
-LockEnd LockWindow::Run(HWND owner, bool watchShell) {
-  if (watchShell) shell_ = OpenShellProcess();
+LockScreenEnd LockWindow::Run(HWND owner) {
+  shell_ = OpenShellProcess();
   // A shell that has already ended is none.
   if (ShellEnded()) {
     ::CloseHandle(shell_);
@@ -177,7 +269,7 @@ LockEnd LockWindow::Run(HWND owner, bool watchShell) {
   }
   if (!Load(owner)) {
     Release();
-    return LockEnd::kFailed;
+    return LockScreenEnd::kNotShown;
   }
   if (handOver_.replacing) {
     // Up beside the one it replaces, which goes when it is; only then the foreground.
@@ -188,27 +280,25 @@ LockEnd LockWindow::Run(HWND owner, bool watchShell) {
   } else {
     ::ShowWindow(hwnd(), SW_SHOW);
   }
-  std::optional<KeyboardBlock> block;
-  block.emplace();
   ::SetForegroundWindow(hwnd());
+  // Other programs can no longer take the foreground while the lock is up.
+  ::LockSetForegroundWindow(LSFW_LOCK);
   FocusPassword();
   running_ = true;
-  end_ = LockEnd::kFailed;
+  end_ = LockScreenEnd::kEnded;
   while (running_ && hwnd() != nullptr) {
     // The shell's end wakes the loop at once.
     const DWORD count = shell_ != nullptr ? 1 : 0;
     if (::MsgWaitForMultipleObjects(count, &shell_, FALSE, INFINITE, QS_ALLINPUT) ==
             WAIT_OBJECT_0 &&
         count == 1) {
-      end_ = LockEnd::kShellEnded;
+      end_ = LockScreenEnd::kShellEnded;
       break;
     }
     MSG message;
     while (running_ && !ShellEnded() && ::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      if (message.message == WM_QUIT) {
-        running_ = false;
-        break;
-      }
+      // Only the password ends the lock: a quit message, whoever posted it, is not heeded.
+      if (message.message == WM_QUIT) continue;
       const bool mine = message.hwnd == hwnd() || ::IsChild(hwnd(), message.hwnd);
       if (mine && message.message == WM_KEYDOWN && message.wParam == VK_RETURN) {
         Ok();
@@ -217,14 +307,13 @@ LockEnd LockWindow::Run(HWND owner, bool watchShell) {
       ::TranslateMessage(&message);
       ::DispatchMessageW(&message);
     }
-    if (ShellEnded()) end_ = LockEnd::kShellEnded;
+    if (ShellEnded()) end_ = LockScreenEnd::kShellEnded;
   }
   running_ = false;
   Release();
-  if (end_ == LockEnd::kShellEnded) {
+  if (end_ == LockScreenEnd::kShellEnded) {
     // Kept up, taking no messages (the thread's window must not be touched again), until the
     // replacement is up.
-    block.reset();
     ::SetEvent(handOver_.shellEnded);
     ::WaitForSingleObject(handOver_.release, INFINITE);
   }
@@ -287,7 +376,7 @@ void LockWindow::Tick() {
   if (!running_ || paused_ || hwnd() == nullptr) return;
   if (ShellEnded()) {
     running_ = false;
-    end_ = LockEnd::kShellEnded;
+    end_ = LockScreenEnd::kShellEnded;
     return;
   }
   if (Displaced()) {
@@ -363,37 +452,76 @@ void LockWindow::FocusPassword() {
   }
 }
 
+// The check derives the password's hash, which takes its time by design: it runs on a thread of
+// its own while the lock screen goes on answering, and the field and OK take nothing meanwhile.
 void LockWindow::Ok() {
   HWND field = built_.Handle("txtPassw");
-  if (field == nullptr || held_) return;
+  if (field == nullptr || held_ || checking_) return;
+  if (throttle_.WaitLeft(::GetTickCount()) > 0) return;
   std::string typed = PasswordFieldText(field);
+  std::string bytes;
+  const bool convertible = PasswordBytes(program_.system, typed, &bytes);
+  WipeSecret(typed);
+  checking_ = true;
+  EnableTries();
+  if (checker_.joinable()) checker_.join();
+  const HWND window = hwnd();
+  checker_ = std::thread([this, window, convertible, bytes = std::move(bytes)]() mutable {
+    LockPasswordCheck check;
+    if (convertible) check = CheckLockPassword(stored_, bytes, LockHashIterations());
+    WipeSecret(bytes);
+    {
+      const std::lock_guard<std::mutex> lock(checkMutex_);
+      check_ = std::move(check);
+    }
+    ::PostMessageW(window, kCheckDone, 0, 0);
+  });
+}
+
+void LockWindow::CheckDone() {
+  if (!checking_) return;
+  if (checker_.joinable()) checker_.join();
+  LockPasswordCheck check;
+  {
+    const std::lock_guard<std::mutex> lock(checkMutex_);
+    check = std::move(check_);
+    check_ = LockPasswordCheck();
+  }
+  checking_ = false;
   // The error box must stay in front of the screen while it is open.
   paused_ = true;
   const UnlockResult result =
-      TryUnlock(program_, cipher_, throttle_, typed, reinterpret_cast<intptr_t>(hwnd()));
+      AnswerUnlockCheck(program_, throttle_, check.match, reinterpret_cast<intptr_t>(hwnd()));
   paused_ = false;
-  WipeSecret(typed);
   if (result == UnlockResult::kUnlocked) {
+    upgradedForm_ = std::move(check.upgradedForm);
     if (alpha_ != 255) {
       ::SetWindowLongPtrW(hwnd(), GWL_EXSTYLE,
                           ::GetWindowLongPtrW(hwnd(), GWL_EXSTYLE) & ~WS_EX_LAYERED);
     }
     running_ = false;
-    end_ = LockEnd::kUnlocked;
+    end_ = LockScreenEnd::kUnlocked;
     return;
   }
-  if (throttle_.WaitLeft(::GetTickCount()) > 0) HoldTries(true);
+  // The next try starts from an empty field, not after the wrong one.
+  if (HWND field = built_.Handle("txtPassw")) ::SetWindowTextW(field, L"");
+  HoldTries(throttle_.WaitLeft(::GetTickCount()) > 0);
   FocusPassword();
 }
 
 // While the retry delay runs the field and OK take nothing; the timer gives them back.
 void LockWindow::HoldTries(bool held) {
   held_ = held;
-  if (HWND field = built_.Handle("txtPassw")) ::EnableWindow(field, held ? FALSE : TRUE);
-  if (auto* ok = built_.Control<ui::QButton>("fbOK")) {
-    ok->Set(&ui::ButtonModel::SetEnabled, !held);
-  }
+  EnableTries();
   if (!held) FocusPassword();
+}
+
+void LockWindow::EnableTries() {
+  const bool enabled = !held_ && !checking_;
+  if (HWND field = built_.Handle("txtPassw")) ::EnableWindow(field, enabled ? TRUE : FALSE);
+  if (auto* ok = built_.Control<ui::QButton>("fbOK")) {
+    ok->Set(&ui::ButtonModel::SetEnabled, enabled);
+  }
 }
 
 // Stops the timer and the hook on the thread that made them. The window itself stays: destroying
@@ -418,6 +546,9 @@ LRESULT LockWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     return 0;
   }
   switch (message) {
+    case kCheckDone:
+      CheckDone();
+      return 0;
     case WM_NCCALCSIZE:
       // The caption of a window made without a shell takes no room: the client is the window.
       if (frameless_ && wParam != 0) return 0;
@@ -453,6 +584,7 @@ LRESULT LockWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case SC_SIZE:
         case SC_MINIMIZE:
         case SC_MAXIMIZE:
+        case SC_KEYMENU:
           return 0;
         default:
           break;
@@ -464,11 +596,13 @@ LRESULT LockWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   return Default(message, wParam, lParam);
 }
 
-// One lock screen on a thread of its own, with a COM apartment for the component library.
+// One lock screen on a thread of its own, with a COM apartment for the component library. Its
+// thread may take the keys while its window has the focus.
 class LockThread {
  public:
-  LockThread(Program& program, UnlockThrottle& throttle, HWND owner, bool replacing)
-      : window_(program, throttle, handOver_), owner_(owner) {
+  LockThread(Program& program, const StoredLockPassword& stored, UnlockThrottle& throttle,
+             KeyboardGuard& keyboard, HWND owner, bool replacing)
+      : window_(program, stored, throttle, handOver_), keyboard_(keyboard), owner_(owner) {
     handOver_.replacing = replacing;
     for (HANDLE* event :
          {&handOver_.shellEnded, &handOver_.release, &handOver_.shown, &handOver_.go}) {
@@ -483,6 +617,7 @@ class LockThread {
       ::SetEvent(handOver_.go);
       WaitAnsweringSentMessages(thread_);
       ::CloseHandle(thread_);
+      keyboard_.Forget(threadId_);
     }
     for (HANDLE event : {handOver_.shellEnded, handOver_.release, handOver_.shown, handOver_.go}) {
       if (event != nullptr) ::CloseHandle(event);
@@ -494,17 +629,19 @@ class LockThread {
     for (HANDLE event : {handOver_.shellEnded, handOver_.release, handOver_.shown, handOver_.go}) {
       if (event == nullptr) return false;
     }
-    thread_ = ::CreateThread(nullptr, 0, &LockThread::Main, this, 0, nullptr);
-    return thread_ != nullptr;
+    thread_ = ::CreateThread(nullptr, 0, &LockThread::Main, this, CREATE_SUSPENDED, &threadId_);
+    if (thread_ == nullptr) return false;
+    keyboard_.Allow(threadId_);
+    ::ResumeThread(thread_);
+    return true;
   }
-  // The lock screen on the calling thread instead, its shell not watched.
-  LockEnd RunHere() { return window_.Run(owner_, false); }
 
-  // Waits, answering the messages sent to this thread, until the lock screen ends or its shell
-  // does (true).
-  bool WaitForShellEnd() {
+  // Waits, answering the messages sent to this thread, until the lock screen ends: how it did.
+  // A shell that ended under it leaves it up, for its replacement to take over.
+  LockScreenEnd WaitForEnd() {
     const HANDLE waits[] = {thread_, handOver_.shellEnded};
-    return WaitAnsweringSentMessages(waits, 2) == 1;
+    if (WaitAnsweringSentMessages(waits, 2) == 1) return LockScreenEnd::kShellEnded;
+    return end_;
   }
   // Waits until the replacement is up (true) or has ended.
   bool WaitShown() {
@@ -513,13 +650,14 @@ class LockThread {
   }
   void Go() { ::SetEvent(handOver_.go); }
   // Lets the thread end and waits for it: its window goes with it.
-  LockEnd Finish() {
+  void Finish() {
     ::SetEvent(handOver_.release);
     WaitAnsweringSentMessages(thread_);
     ::CloseHandle(thread_);
     thread_ = nullptr;
-    return end_;
+    keyboard_.Forget(threadId_);
   }
+  const std::string& upgradedForm() const { return window_.upgradedForm(); }
 
   // Waits for the first of `handles` while answering only the messages other threads send to this
   // one's windows (the lock screen's activation reaches its owner that way); input and timers of
@@ -541,57 +679,110 @@ class LockThread {
     }
   }
   static void WaitAnsweringSentMessages(HANDLE handle) { WaitAnsweringSentMessages(&handle, 1); }
+  static void Pause(DWORD milliseconds) { WaitAnsweringSentMessages(&kNoHandle, 0, milliseconds); }
 
  private:
   static DWORD WINAPI Main(void* parameter) {
     auto& self = *static_cast<LockThread*>(parameter);
     const HRESULT com = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    self.end_ = self.window_.Run(self.owner_, true);
+    self.end_ = self.window_.Run(self.owner_);
     if (SUCCEEDED(com)) ::CoUninitialize();
     return 0;
   }
 
   HandOver handOver_;
   LockWindow window_;
+  KeyboardGuard& keyboard_;
   HWND owner_;
   HANDLE thread_ = nullptr;
-  LockEnd end_ = LockEnd::kFailed;
+  DWORD threadId_ = 0;
+  LockScreenEnd end_ = LockScreenEnd::kNotShown;
 };
 
-// The lock screen until the right password. When the shell ends under it, a new lock screen on a
-// new thread takes its place: under Wine the old thread must not touch its window again. Wrong
-// tries count across the replacements.
-void ShowLockScreen(Program& program, HWND owner) {
+// A lock screen that could not be shown is tried again after this pause.
+constexpr DWORD kRetryPause = 200;
+
+// The lock screens until the right password; any other end of a lock screen makes a new one at
+// once. When the shell ends under one, a new lock screen on a new thread takes its place, the old
+// one staying up until the new one is (under Wine the old thread must not touch its window
+// again). Wrong tries count across the lock screens, and the keyboard guard and the accessibility
+// shortcuts stay as they are for the whole lock. False when no lock screen could be shown.
+bool RunLockScreens(Program& program, HWND owner, const StoredLockPassword& stored,
+                    std::string* upgraded) {
+  const AccessibilityShortcutsOff shortcuts(program.system);
+  KeyboardGuard keyboard;
+  UnlockThrottle throttle;
+  auto newScreen = [&](bool replacing) {
+    return std::make_unique<LockThread>(program, stored, throttle, keyboard, owner, replacing);
+  };
+  int notShownInARow = 0;
+  auto current = newScreen(false);
+  LockScreenEnd end = current->Start() ? current->WaitForEnd() : LockScreenEnd::kNotShown;
+  for (;;) {
+    notShownInARow = end == LockScreenEnd::kNotShown ? notShownInARow + 1 : 0;
+    const LockNextStep step = NextLockStep(end, notShownInARow, false);
+    if (step == LockNextStep::kFinish) {
+      *upgraded = current->upgradedForm();
+      return true;
+    }
+    if (step == LockNextStep::kReportFailure) return false;
+    if (step == LockNextStep::kNewScreen) {
+      current.reset();
+      if (end == LockScreenEnd::kNotShown) LockThread::Pause(kRetryPause);
+      current = newScreen(false);
+      end = current->Start() ? current->WaitForEnd() : LockScreenEnd::kNotShown;
+      continue;
+    }
+    // The hand-over: the old lock screen stays until a new one is up, however many tries that
+    // takes.
+    std::unique_ptr<LockThread> next;
+    for (int tries = 1;; ++tries) {
+      next = newScreen(true);
+      if (next->Start() && next->WaitShown()) break;
+      next.reset();
+      if (NextLockStep(LockScreenEnd::kNotShown, tries, true) != LockNextStep::kNewScreen) break;
+      LockThread::Pause(kRetryPause);
+    }
+    if (next == nullptr) return false;
+    // The window manager shows a window a moment after the program has: the old one stays
+    // that moment longer.
+    LockThread::Pause(kHandOverGrace);
+    current->Finish();
+    current = std::move(next);
+    current->Go();
+    end = current->WaitForEnd();
+  }
+}
+
+// The lock screen over the disabled main window until the right password. The stored form that
+// replaces an earlier version's, or empty.
+std::string ShowLockScreen(Program& program, HWND owner, const StoredLockPassword& stored) {
   const bool ownerWasEnabled = owner != nullptr && ::IsWindowEnabled(owner);
   if (ownerWasEnabled) ::EnableWindow(owner, FALSE);
-  UnlockThrottle throttle;
-  auto current = std::make_unique<LockThread>(program, throttle, owner, false);
-  if (!current->Start()) {
-    current->RunHere();
-  } else {
-    while (current->WaitForShellEnd()) {
-      auto next = std::make_unique<LockThread>(program, throttle, owner, true);
-      const bool nextUp = next->Start() && next->WaitShown();
-      // The window manager shows a window a moment after the program has: the old one stays
-      // that moment longer.
-      if (nextUp) LockThread::WaitAnsweringSentMessages(&kNoHandle, 0, kHandOverGrace);
-      current->Finish();
-      current.reset();
-      if (!nextUp) break;
-      next->Go();
-      current = std::move(next);
-    }
-  }
-  current.reset();
+  std::string upgraded;
+  const bool shown = RunLockScreens(program, owner, stored, &upgraded);
+  ::LockSetForegroundWindow(LSFW_UNLOCK);
   if (ownerWasEnabled) ::EnableWindow(owner, TRUE);
   if (owner != nullptr) ::SetForegroundWindow(owner);
+  if (!shown) {
+    // Told once the keys are the user's again, so that the box can be answered.
+    const std::string& text = program.strings.Text("Lock_Not_Shown");
+    program.reporter.AddLogLine(text);
+    program.reporter.ShowMessage(text, kMbIconError);
+  }
+  return upgraded;
 }
 
 }  // namespace
 
 void LockComputer(Program& program) {
   const HWND owner = reinterpret_cast<HWND>(program.reporter.MainWindow());
-  LockComputer(program, [&program, owner] { ShowLockScreen(program, owner); });
+  LockScreens screens;
+  screens.showLockScreen = [&program, owner](const StoredLockPassword& stored) {
+    return ShowLockScreen(program, owner, stored);
+  };
+  screens.setPassword = [&program, owner] { RunPasswordDialog(program, owner); };
+  LockComputer(program, screens);
 }
 
 }  // namespace nimbra

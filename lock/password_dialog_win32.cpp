@@ -11,7 +11,6 @@
 #include "lock/lock_password.h"
 #include "lock/password_dialog.h"
 #include "lock/password_field_win32.h"
-#include "protect/blowfish.h"
 #include "protect/password_bytes.h"
 #include "ui/gdi_objects_win32.h"
 #include "ui/label_win32.h"
@@ -40,7 +39,7 @@ class PasswordWindow : public LocalisedDialog {
     }
     LayOutFields();
     // Without a password there is no current one to type.
-    currentEnabled_ = LockPasswordIsSet(program_, cipher_);
+    currentEnabled_ = LockPasswordIsSet(program_);
     if (HWND current = built().Handle("txtPassw", 0)) {
       ::EnableWindow(current, currentEnabled_ ? TRUE : FALSE);
     }
@@ -90,8 +89,11 @@ class PasswordWindow : public LocalisedDialog {
     fields.current = FieldText(0);
     fields.newPassword = FieldText(1);
     fields.confirmation = FieldText(2);
-    const PasswordChangeResult result =
-        ConfirmPasswordChange(program_, cipher_, fields, reinterpret_cast<intptr_t>(hwnd()));
+    // Checking the current password and hashing the new one take their time by design.
+    const HCURSOR previous = ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
+    const PasswordChangeResult result = ConfirmPasswordChange(
+        program_, fields, reinterpret_cast<intptr_t>(hwnd()), LockHashIterations());
+    ::SetCursor(previous);
     WipeSecret(fields.current);
     WipeSecret(fields.newPassword);
     WipeSecret(fields.confirmation);
@@ -99,7 +101,6 @@ class PasswordWindow : public LocalisedDialog {
   }
 
   ModalFlag modal_;
-  Blowfish cipher_;
   bool currentEnabled_ = false;
 };
 

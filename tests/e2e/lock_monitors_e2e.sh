@@ -2,8 +2,8 @@
 # Whole-program scenario of the lock screen on two monitors under Wine: two X screens joined by
 # Xinerama, an 800x600 one (Wine's primary monitor) and a 1024x768 one. Xvfb puts both at the top
 # left corner, so the virtual screen is 1024x768, larger than the primary monitor, and the lock
-# screen must cover all of it, not just the primary monitor. No password is set, so an empty field
-# unlocks.
+# screen must cover all of it, not just the primary monitor. No password is set: the lock offers to
+# set one, and declined, an empty field unlocks.
 # Usage: lock_monitors_e2e.sh NIMBRA_CLI_EXE [HOLDER] WINE_LOADER
 #   nimbra.exe and ravlin.dll are taken from beside nimbra-cli.exe; the screenshot goes to
 #   screenshots/ there (or to $NIMBRA_SCREENSHOTS).
@@ -51,6 +51,14 @@ band_at() { # band_at X Y: the band's colour at that point of the screen
 xdotool keydown ctrl F10
 sleep 0.6
 xdotool keyup F10 ctrl
+# With no password set the lock first offers to set one; No locks all the same.
+question_shown() { xdotool search --onlyvisible --name '^Nimbra 2004$' >/dev/null; }
+if check "with no password the lock offers to set one" within 20 question_shown; then
+  xdotool mousemove 790 590
+  wait_redrawn root "" >/dev/null
+  import -window root +repage -strip "$shots/lock-offers-password.png"
+  xdotool key n
+fi
 check "the lock combination locks" within 20 lock_shown
 check "the lock screen covers both monitors" covers_screen
 xdotool mousemove 790 590

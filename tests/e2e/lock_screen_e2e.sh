@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Whole-program scenario of the lock screen under Wine, on a virtual screen of its own with a
 # window manager: the real nimbra.exe driven with xdotool. The password is set in the "Change
-# password" dialog of the Settings page; the lock screen comes from the navigation button, covers
-# the screen, keeps a wrong password out with its error and stays up through Alt+Tab and Alt+F4;
-# the right password closes it, after which the lock combination (held while Notepad has the
-# focus) locks again. Degree 25 gives a translucent screen of alpha 191, and a screensaver that
+# password" dialog of the Settings page and stored as a salted hash; the lock screen comes from the
+# navigation button, covers the screen, keeps a wrong password out with its error (emptying the
+# field) and stays up through Alt+Tab, Alt+F4 and a quit message posted to its thread; the right
+# password closes it, after which the lock combination (held while Notepad has the focus) locks
+# again. A password stored enciphered by an earlier version unlocks and is then stored hashed. Degree 25 gives a translucent screen of alpha 191, and a screensaver that
 # cannot start leaves error -12 in the log and locks. The shell ending, and a new one starting,
 # leave the screen locked. Saves screenshots of the dialog and of the opaque and translucent lock
 # screens.
@@ -27,6 +28,7 @@ title='Nimbra 2004 / 1.00.425'
 dialog_title='Change password'
 menu_bar=19
 password='Open Sesame 7'
+closer="$build/tests/nimbra_e2e_closer.exe"
 
 mkdir -p "$dir" "$shots"
 cp "$build/nimbra.exe" "$build/ravlin.dll" "$dir/"
@@ -109,7 +111,8 @@ if check "Change... opens the password dialog" within 20 dialog_shown; then
   xdotool key Return
   check "OK closes the dialog" within 10 title_gone "^$dialog_title\$"
 fi
-check "the password is stored enciphered (32 digits)" within 5 test "$(stored_password | wc -c)" -eq 33
+hashed() { stored_password | grep -Eqx 'PBKDF2-SHA256:[0-9]{6,}:[0-9A-F]{32}:[0-9A-F]{64}'; }
+check "the password is stored as a salted hash" within 5 hashed
 
 # --- The lock from the navigation button: the whole screen, above the main window.
 lock_by_button
@@ -133,9 +136,18 @@ xdotool key alt+F4
 check "Alt+F4 leaves the screen locked" stays_locked
 check "the lock screen still covers the whole screen" covers_screen
 
-# The right password closes it.
-type_password "$password"
-check "the right password unlocks" within 10 lock_gone
+# A quit message that another program posts to the lock screen's thread ends nothing.
+if [ -x "$closer" ]; then
+  "$wine" "$closer" "$locked" 5000 quit
+  check "a quit message leaves the screen locked" stays_locked
+  check "and covering the whole screen" covers_screen
+fi
+
+# The right password closes it, typed into the field as the wrong one left it: emptied.
+xdotool mousemove 200 85 click 1
+xdotool type --delay 20 "$password"
+xdotool key Return
+check "the right password unlocks after a wrong one" within 10 lock_gone
 check "no error box for the right password" error_gone
 
 # --- The polling is back: the lock combination held while Notepad has the focus locks again.
@@ -146,8 +158,15 @@ xdotool keydown ctrl F10
 sleep 0.6
 xdotool keyup F10 ctrl
 check "the lock combination locks while Notepad has the focus" within 20 lock_shown
-type_password "$password"
-check "the right password unlocks again" within 10 lock_gone
+# Keys that have no place in a password stop at the lock's keyboard hook: Alt would make the
+# last Backspace the field's undo, which takes the whole entry away.
+xdotool mousemove 200 85 click 1
+xdotool key --repeat 40 --delay 5 BackSpace
+xdotool type --delay 20 "${password:0:5}"
+xdotool key Tab Escape F5 ctrl+Tab
+xdotool type --delay 20 "${password:5}x"
+xdotool key alt+BackSpace Return
+check "keys outside a password are held back while it is typed" within 10 lock_gone
 close
 "$wine" taskkill /im notepad.exe >/dev/null 2>&1
 
@@ -187,6 +206,39 @@ if timeout 20 xdotool search --sync --onlyvisible --name 'choose file to save th
   xdotool key Return
 fi
 check "the log holds error -12" within 10 grep -q '#A12' "$c/lock.log"
+
+# --- A password stored by an earlier version (enciphered "secret") still unlocks, and is then
+# stored as a salted hash.
+close
+write_settings 0 25 0
+sed -i 's/^LockPassw=.*\r$/LockPassw=C4EBAF91C0D22BDD\r/' "$ini"
+start
+lock_by_button
+check "the lock is up on an earlier stored password" within 20 lock_shown
+type_password 'secret'
+check "the earlier password unlocks" within 10 lock_gone
+check "and is then stored as a salted hash" within 5 hashed
+password='secret'
+
+# --- A settings file that another program holds cannot be read: the lock is refused with a
+# message instead of standing on a password that reads as none.
+holder=$2
+if [ -x "$holder" ]; then
+  cp "$holder" "$c/holder.exe"
+  rm -f "$c/held.ready" "$c/held.release"
+  "$wine" 'C:\holder.exe' 'C:\Nimbra\nimbra.ini' 'C:\held.ready' 'C:\held.release' >/dev/null 2>&1 &
+  holder_pid=$!
+  if check "the settings file is held" within 20 test -e "$c/held.ready"; then
+    lock_by_button
+    check "a held settings file refuses the lock with a message" within 20 error_shown
+    check "and no lock screen comes" lock_gone
+    screenshot_screen "$shots/lock-refused.png"
+    xdotool key Return
+    check "the message closes" within 10 error_gone
+  fi
+  touch "$c/held.release"
+  wait "$holder_pid" 2>/dev/null
+fi
 
 # --- The shell ending (its desktop and tray process killed) and a new one starting (a shell window
 # that takes the focus) leave the lock up over the whole screen and above the new window; the right

@@ -17,8 +17,11 @@ lock_shown() { [ -n "$(lock_window)" ]; }
 lock_gone() { ! lock_shown; }
 # The lock window's place and size on the X screen: 1024x768 from the top left corner.
 covers_screen() {
-  local info
-  info=$(xwininfo -id "$(lock_window)")
+  local info id
+  id=$(lock_window)
+  # (xwininfo without a window waits for a click)
+  [ -n "$id" ] || return 1
+  info=$(xwininfo -id "$id")
   grep -q 'Absolute upper-left X: *0$' <<<"$info" && grep -q 'Absolute upper-left Y: *0$' <<<"$info" &&
     grep -q 'Width: 1024$' <<<"$info" && grep -q 'Height: 768$' <<<"$info"
 }

@@ -1,10 +1,11 @@
 // Closes a program's main window as its user would, for scenarios that start the windowed
 // program: waits until a top-level window whose title starts with the given text exists (shown
-// or hidden), then asks it to close, after closing the dialogs it has open (a tip of the day). With "shown" it waits instead until the window is shown and
-// drawn, and leaves it open. With "size W H" it asks the shown window to take that outer size,
-// as the system's own sizing does (the window may refuse), and prints the size it then has.
-// Exit code 0 when the window came, 1 when it did not in time.
-// Usage: nimbra_e2e_closer TITLE_PREFIX [WAIT_MILLISECONDS [shown | size W H]]
+// or hidden), then asks it to close, after closing the dialogs it has open (a tip of the day). With
+// "shown" it waits instead until the window is shown and drawn, and leaves it open. With "size W H"
+// it asks the shown window to take that outer size, as the system's own sizing does (the window may
+// refuse), and prints the size it then has. With "quit" it posts a quit message to the window's
+// thread instead. Exit code 0 when the window came, 1 when it did not in time. Usage:
+// nimbra_e2e_closer TITLE_PREFIX [WAIT_MILLISECONDS [shown | size W H | quit]]
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -56,12 +57,17 @@ int main() {
   wchar_t** argv = ::CommandLineToArgvW(::GetCommandLineW(), &argc);
   if (argc < 2) return 2;
   const std::wstring mode = argc > 3 ? argv[3] : L"";
-  Search search{argv[1], mode == L"shown" || mode == L"size"};
+  Search search{argv[1], mode == L"shown" || mode == L"size" || mode == L"quit"};
   const DWORD wait = argc > 2 ? static_cast<DWORD>(std::stoul(argv[2])) : 60000;
   const DWORD start = ::GetTickCount();
   while (::EnumWindows(Visit, reinterpret_cast<LPARAM>(&search)), search.found == nullptr) {
     if (::GetTickCount() - start > wait) return 1;
     ::Sleep(50);
+  }
+  if (mode == L"quit") {
+    // A quit message posted to the window's thread, as any program can post one.
+    const DWORD thread = ::GetWindowThreadProcessId(search.found, nullptr);
+    return thread != 0 && ::PostThreadMessageW(thread, WM_QUIT, 0, 0) ? 0 : 1;
   }
   if (mode == L"size" && argc > 5) {
     ::SetWindowPos(search.found, nullptr, 0, 0, std::stoi(argv[4]), std::stoi(argv[5]),

@@ -1,4 +1,4 @@
-// Tests of the lock password's stored form and the password dialog's checks.
+// Tests of the lock password's stored form, its check, and the password dialog's checks.
 #include "lock/lock_password.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +15,9 @@
 
 namespace nimbra {
 namespace {
+
+// Few rounds keep the tests quick; the form names its rounds, so the check takes them from there.
+constexpr uint32_t kRounds = 1000;
 
 class LockPasswordTest : public test::SystemTest {
  protected:
@@ -42,84 +45,120 @@ class LockPasswordTest : public test::SystemTest {
     program().profile.SelectProfile(program().values.SettingsFile, "General");
     program().profile.WriteText("LockPassw", text);
   }
+  StoredLockPassword Read() {
+    StoredLockPassword stored;
+    EXPECT_EQ(StoredFormRead::kRead, ReadStoredLockPassword(program(), &stored));
+    return stored;
+  }
+  bool Matches(const std::string& typed) { return CheckLockPassword(Read(), typed, kRounds).match; }
 
   std::unique_ptr<test::CryptProgram> crypt_;
-  Blowfish cipher_;
 };
 
-TEST_F(LockPasswordTest, NoStoredPasswordReadsAsEmpty) {
-  EXPECT_EQ("", ReadLockPassword(program(), cipher_));
-  EXPECT_FALSE(LockPasswordIsSet(program(), cipher_));
+TEST_F(LockPasswordTest, NoStoredPasswordIsNoneAndTakesAnEmptyEntry) {
+  EXPECT_FALSE(Read().IsSet());
+  EXPECT_FALSE(LockPasswordIsSet(program()));
   Store("");
   EXPECT_EQ("{none}", RawValue());
-  EXPECT_EQ("", ReadLockPassword(program(), cipher_));
+  EXPECT_FALSE(Read().IsSet());
+  EXPECT_TRUE(Matches(""));
+  EXPECT_FALSE(Matches("x"));
 }
 
-// The stored form is the enciphered password padded to whole blocks, in hexadecimal; passwords
-// up to 64 characters come back whole from the 128-digit read.
-TEST_F(LockPasswordTest, PasswordsRoundTripThroughTheirHexadecimalForm) {
-  const struct {
-    std::string password;
-    size_t digits;
-  } cases[] = {
-      {"a", 16},
-      {"12345678", 16},
-      {"123456789", 32},
-      {"Passwort mit Umlaut \xC3\xA4", 48},
-      {std::string(64, 'z'), 128},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.password);
-    ASSERT_TRUE(WriteLockPassword(program(), cipher_, c.password));
-    const std::string stored = Stored();
-    EXPECT_EQ(c.digits, stored.size());
-    EXPECT_EQ(stored, HexEncode(HexDecode(stored)));  // uppercase digits only
-    EXPECT_EQ(c.password, ReadLockPassword(program(), cipher_));
-    EXPECT_TRUE(LockPasswordIsSet(program(), cipher_));
+// The stored form is a salted hash that names its own method and rounds: nothing in it gives the
+// password back, and the same password stored twice looks different.
+TEST_F(LockPasswordTest, PasswordsAreStoredAsASaltedHash) {
+  for (const std::string& password :
+       {std::string("a"), std::string("Passwort mit Umlaut \xC3\xA4"), std::string(64, 'z')}) {
+    SCOPED_TRACE(password);
+    ASSERT_TRUE(WriteLockPassword(program(), password, kRounds));
+    const std::string first = Stored();
+    ASSERT_EQ(0u, first.rfind("PBKDF2-SHA256:1000:", 0)) << first;
+    // 16 bytes of salt and 32 of hash, in hexadecimal.
+    EXPECT_EQ(19u + 32 + 1 + 64, first.size());
+    EXPECT_TRUE(Read().IsHashed());
+    EXPECT_TRUE(LockPasswordIsSet(program()));
+    EXPECT_TRUE(Matches(sys().ToAnsi(password)));
+    EXPECT_FALSE(Matches(sys().ToAnsi(password + "x")));
+    ASSERT_TRUE(WriteLockPassword(program(), password, kRounds));
+    EXPECT_NE(first, Stored());
   }
+  // Letter case counts.
+  ASSERT_TRUE(WriteLockPassword(program(), "Secret", kRounds));
+  EXPECT_FALSE(Matches("secret"));
+  EXPECT_TRUE(Matches("Secret"));
 }
 
-TEST_F(LockPasswordTest, PasswordThatCouldNotBeReadBackIsRefused) {
-  ASSERT_TRUE(WriteLockPassword(program(), cipher_, "kept"));
-  EXPECT_FALSE(WriteLockPassword(program(), cipher_, std::string(65, 'z')));
+// The shipped rounds are the build's, never fewer than 600,000; a hash stored with them checks.
+TEST_F(LockPasswordTest, ShippedRoundsAreAtLeast600000) {
+  EXPECT_GE(LockHashIterations(), 600000u);
+  const std::string form = HashedLockPasswordForm("pw", LockHashIterations());
+  EXPECT_EQ(0u, form.rfind("PBKDF2-SHA256:" + std::to_string(LockHashIterations()) + ":", 0));
+  EXPECT_TRUE(CheckLockPassword(StoredLockPassword(form), "pw", kRounds).match);
+}
+
+TEST_F(LockPasswordTest, PasswordThatCouldNotBeStoredIsRefused) {
+  ASSERT_TRUE(WriteLockPassword(program(), "kept", kRounds));
+  EXPECT_FALSE(WriteLockPassword(program(), std::string(65, 'z'), kRounds));
   if (!test::CodePageHolds(sys(), test::kChinesePassword)) {
-    EXPECT_FALSE(WriteLockPassword(program(), cipher_, test::kChinesePassword));
+    EXPECT_FALSE(WriteLockPassword(program(), test::kChinesePassword, kRounds));
   }
-  EXPECT_EQ("kept", ReadLockPassword(program(), cipher_));
+  EXPECT_TRUE(Matches("kept"));
 }
 
-// The storage key is set for every use, whatever key the engine held before.
-TEST_F(LockPasswordTest, StorageSetsItsOwnKeyEveryTime) {
-  ASSERT_TRUE(WriteLockPassword(program(), cipher_, "mine"));
-  cipher_.SetCipherKey("a file password");
-  EXPECT_EQ("mine", ReadLockPassword(program(), cipher_));
-}
-
-// Builds with the default settings read each other's stored passwords.
-TEST_F(LockPasswordTest, DefaultBuildSettingsGiveTheDocumentedStoredForm) {
+// The enciphered form of earlier versions still opens with its password, which is then given its
+// hashed form; a wrong password gets neither.
+TEST_F(LockPasswordTest, EarlierEncipheredFormMatchesAndIsGivenItsHash) {
   if (StorageKeyText() != "42DEAD7128146A9875D979CFD3164CC3" ||
       HexEncode(std::string(Blowfish::KeyMask().begin(), Blowfish::KeyMask().end())) !=
           "78961123C5941E50BF70A7CA4808E812") {
     GTEST_SKIP() << "built with other key settings";
   }
-  Store("C4EBAF91C0D22BDD");
-  EXPECT_EQ("secret", ReadLockPassword(program(), cipher_));
+  Store("C4EBAF91C0D22BDD");  // "secret"
+  const StoredLockPassword stored = Read();
+  EXPECT_TRUE(stored.IsSet());
+  EXPECT_FALSE(stored.IsHashed());
+  for (const char* wrong : {"Secret", "secre", "secrets", ""}) {
+    const LockPasswordCheck check = CheckLockPassword(stored, wrong, kRounds);
+    EXPECT_FALSE(check.match) << wrong;
+    EXPECT_EQ("", check.upgradedForm);
+  }
+  const LockPasswordCheck check = CheckLockPassword(stored, "secret", kRounds);
+  ASSERT_TRUE(check.match);
+  EXPECT_EQ(0u, check.upgradedForm.rfind("PBKDF2-SHA256:1000:", 0));
+  const StoredLockPassword upgraded(check.upgradedForm);
+  EXPECT_TRUE(CheckLockPassword(upgraded, "secret", kRounds).match);
+  EXPECT_FALSE(CheckLockPassword(upgraded, "Secret", kRounds).match);
 }
 
-TEST_F(LockPasswordTest, StoredFormThatIsNotHexadecimalReadsAsSomethingElse) {
-  ASSERT_TRUE(WriteLockPassword(program(), cipher_, "secret"));
-  for (const char* stored : {"not hex at all!", "ABC", "0G0G0G0G0G0G0G0G"}) {
-    Store(stored);
-    EXPECT_NE("secret", ReadLockPassword(program(), cipher_)) << stored;
+// A damaged stored form opens with nothing, not even an empty entry.
+TEST_F(LockPasswordTest, DamagedFormsMatchNothing) {
+  const std::string good = HashedLockPasswordForm("pw", kRounds);
+  const std::string salt = good.substr(19, 32);
+  const std::string hash = good.substr(52);
+  for (const std::string& form : {
+           "PBKDF2-SHA256:0:" + salt + ":" + hash,
+           "PBKDF2-SHA256:x1000:" + salt + ":" + hash,
+           "PBKDF2-SHA256:1000:" + salt.substr(2) + ":" + hash,
+           "PBKDF2-SHA256:1000:" + salt + ":" + hash.substr(0, 62) + "ZZ",
+           "PBKDF2-SHA256:1000:" + salt + hash,
+           std::string("PBKDF2-SHA256:"),
+           std::string("not hex at all!"),
+       }) {
+    SCOPED_TRACE(form);
+    for (const char* typed : {"pw", ""}) {
+      EXPECT_FALSE(CheckLockPassword(StoredLockPassword(form), typed, kRounds).match);
+    }
   }
+  EXPECT_TRUE(CheckLockPassword(StoredLockPassword(good), "pw", kRounds).match);
 }
 
 TEST_F(LockPasswordTest, DialogChecksTheCurrentPasswordAndTheConfirmation) {
   const intptr_t dialog = 0x77;
   // First use: no current password to check.
   EXPECT_EQ(PasswordChangeResult::kStored,
-            ConfirmPasswordChange(program(), cipher_, {false, "", "Secret", "Secret"}, dialog));
-  EXPECT_EQ("Secret", ReadLockPassword(program(), cipher_));
+            ConfirmPasswordChange(program(), {false, "", "Secret", "Secret"}, dialog, kRounds));
+  EXPECT_TRUE(Matches("Secret"));
 
   const struct {
     const char* name;
@@ -135,7 +174,7 @@ TEST_F(LockPasswordTest, DialogChecksTheCurrentPasswordAndTheConfirmation) {
        {true, "Secret", "new", "New"},
        PasswordChangeResult::kMismatch,
        "Error #A4 - Password and its confirmation don't coincide"},
-      {"too long to read back",
+      {"too long to set again in an earlier version",
        {true, "Secret", std::string(65, 'n'), std::string(65, 'n')},
        PasswordChangeResult::kTooLong,
        "Error #A13"},
@@ -150,16 +189,55 @@ TEST_F(LockPasswordTest, DialogChecksTheCurrentPasswordAndTheConfirmation) {
         test::CodePageHolds(sys(), c.fields.newPassword)) {
       continue;  // a code page of those letters takes them
     }
-    EXPECT_EQ(c.result, ConfirmPasswordChange(program(), cipher_, c.fields, dialog));
+    EXPECT_EQ(c.result, ConfirmPasswordChange(program(), c.fields, dialog, kRounds));
     EXPECT_NE(std::string::npos, crypt_->LastLogLine().find(c.logged)) << crypt_->LastLogLine();
-    EXPECT_EQ("Secret", ReadLockPassword(program(), cipher_));
+    EXPECT_TRUE(Matches("Secret"));
   }
 
   // Both new fields empty remove the password.
   EXPECT_EQ(PasswordChangeResult::kStored,
-            ConfirmPasswordChange(program(), cipher_, {true, "Secret", "", ""}, dialog));
+            ConfirmPasswordChange(program(), {true, "Secret", "", ""}, dialog, kRounds));
   EXPECT_EQ("{none}", RawValue());
-  EXPECT_FALSE(LockPasswordIsSet(program(), cipher_));
+  EXPECT_FALSE(LockPasswordIsSet(program()));
+}
+
+// A settings file that exists but cannot be read, or that went with its drive, is no "none set":
+// the lock must not stand on it. A file that never was, in a folder that is there, is none.
+TEST(StoredLockPasswordRead, UnreadableSettingsFileIsNotNoPassword) {
+  const struct {
+    const char* name;
+    bool held;
+    bool folderGone;
+    StoredFormRead read;
+  } cases[] = {
+      {"readable", false, false, StoredFormRead::kRead},
+      {"held by another program", true, false, StoredFormRead::kUnreadable},
+      {"its drive removed", false, true, StoredFormRead::kUnreadable},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemorySystem system;
+    test::CryptProgram crypt(system);
+    Program& program = crypt.program;
+    system.CreateFolder("C:\\Stick");
+    program.values.SettingsFile = "C:\\Stick\\nimbra.ini";
+    ASSERT_TRUE(WriteLockPassword(program, "pw", kRounds));
+    if (c.held) system.LockFile(program.values.SettingsFile);
+    if (c.folderGone) {
+      ASSERT_EQ(0, system.DeleteFile(program.values.SettingsFile));
+      ASSERT_EQ(0, system.RemoveFolder("C:\\Stick"));
+    }
+    StoredLockPassword stored;
+    EXPECT_EQ(c.read, ReadStoredLockPassword(program, &stored));
+    EXPECT_EQ(c.read == StoredFormRead::kRead, stored.IsSet());
+  }
+  MemorySystem system;
+  test::CryptProgram crypt(system);
+  system.CreateFolder("C:\\Stick");
+  crypt.program.values.SettingsFile = "C:\\Stick\\nimbra.ini";
+  StoredLockPassword stored;
+  EXPECT_EQ(StoredFormRead::kRead, ReadStoredLockPassword(crypt.program, &stored));
+  EXPECT_FALSE(stored.IsSet());
 }
 
 }  // namespace
