@@ -221,11 +221,18 @@ class Win32Removal : public RemovalHandle {
     return finalPath->empty() ? LastError() : kOk;
   }
 
+  // Two small queries rather than GetFileInformationByHandle, whose volume serial number costs
+  // Wine a look at the mount points on every call.
   int Facts(uint32_t* attributes, uint32_t* links) override {
-    BY_HANDLE_FILE_INFORMATION information;
-    if (!::GetFileInformationByHandle(handle_.get(), &information)) return LastError();
-    *attributes = information.dwFileAttributes;
-    *links = information.nNumberOfLinks;
+    FILE_BASIC_INFO basic;
+    FILE_STANDARD_INFO standard;
+    if (!::GetFileInformationByHandleEx(handle_.get(), FileBasicInfo, &basic, sizeof basic) ||
+        !::GetFileInformationByHandleEx(handle_.get(), FileStandardInfo, &standard,
+                                        sizeof standard)) {
+      return LastError();
+    }
+    *attributes = basic.FileAttributes;
+    *links = standard.NumberOfLinks;
     return kOk;
   }
 
