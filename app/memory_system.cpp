@@ -185,12 +185,18 @@ constexpr const char* kMonthNames[] = {"January",   "February", "March",    "Apr
 
 // --- Trees.
 
+// What every name of a file shares: its main stream and its named streams.
+struct FileData {
+  std::string bytes;
+  std::map<std::string, std::string> streams;  // named streams by lower-cased ":name"
+};
+
 struct MemorySystem::Node {
   std::string name;
   bool folder = false;
   uint32_t attributes = 0;
-  int driveType = kDriveUnknown;  // drive roots only
-  std::string bytes;
+  int driveType = kDriveUnknown;                                  // drive roots only
+  std::shared_ptr<FileData> data = std::make_shared<FileData>();  // shared by hard links
   uint64_t created = 0;
   uint64_t accessed = 0;
   uint64_t written = 0;
@@ -200,6 +206,7 @@ struct MemorySystem::Node {
   int writers = 0;
 
   bool IsLink() const { return !linkTarget.empty(); }
+  uint32_t Links() const { return static_cast<uint32_t>(data.use_count()); }
   bool IsOpen() const { return readers > 0 || writers > 0; }
   // True when `wanted` lies below this folder (links are not entered).
   bool Contains(const Node* wanted) const {
@@ -349,21 +356,24 @@ uint64_t MemorySystem::CurrentFileTime() const {
 
 class MemorySystem::MemoryFile : public FileHandle {
  public:
-  MemoryFile(MemorySystem* system, std::shared_ptr<Node> node, FileMode mode, int sizeFault)
+  // `stream` names a named stream of the file; empty for its main stream.
+  MemoryFile(MemorySystem* system, std::shared_ptr<Node> node, FileMode mode, int sizeFault,
+             std::string stream = std::string())
       : system_(system),
         node_(std::move(node)),
+        stream_(std::move(stream)),
         sizeFault_(sizeFault),
         readable_(mode == FileMode::kRead || mode == FileMode::kOpenExisting),
         writable_(mode != FileMode::kRead) {
     ++(writable_ ? node_->writers : node_->readers);
-    if (mode == FileMode::kAppend) position_ = node_->bytes.size();
+    if (mode == FileMode::kAppend) position_ = Bytes().size();
   }
   ~MemoryFile() override { --(writable_ ? node_->writers : node_->readers); }
 
   int Read(void* buffer, size_t count, size_t* got) override {
     *got = 0;
     if (!readable_) return kAccessDenied;
-    const std::string& bytes = node_->bytes;
+    const std::string& bytes = Bytes();
     if (position_ >= bytes.size()) return kOk;
     *got = static_cast<size_t>(std::min<uint64_t>(count, bytes.size() - position_));
     std::copy_n(bytes.data() + position_, *got, static_cast<char*>(buffer));
@@ -378,7 +388,7 @@ class MemorySystem::MemoryFile : public FileHandle {
       if (count > system_->diskBytesLeft_) return kDiskFull;
       system_->diskBytesLeft_ -= count;
     }
-    std::string& bytes = node_->bytes;
+    std::string& bytes = Bytes();
     if (bytes.size() < position_ + count) bytes.resize(static_cast<size_t>(position_ + count));
     std::copy_n(static_cast<const char*>(buffer), count, &bytes[static_cast<size_t>(position_)]);
     position_ += count;
@@ -392,13 +402,13 @@ class MemorySystem::MemoryFile : public FileHandle {
   }
   uint64_t Position() override { return position_; }
   int Size(uint64_t* size) override {
-    *size = sizeFault_ == kOk ? node_->bytes.size() : 0;
+    *size = sizeFault_ == kOk ? Bytes().size() : 0;
     return sizeFault_;
   }
 
   int SetEnd() override {
     if (!writable_) return kAccessDenied;
-    node_->bytes.resize(static_cast<size_t>(position_));
+    Bytes().resize(static_cast<size_t>(position_));
     Touch();
     return kOk;
   }
@@ -406,6 +416,9 @@ class MemorySystem::MemoryFile : public FileHandle {
   int Flush() override { return kOk; }
 
  private:
+  std::string& Bytes() {
+    return stream_.empty() ? node_->data->bytes : node_->data->streams[stream_];
+  }
   void Touch() {
     node_->written = system_->CurrentFileTime();
     node_->attributes |= kAttrArchive;
@@ -413,10 +426,92 @@ class MemorySystem::MemoryFile : public FileHandle {
 
   MemorySystem* system_;  // handles do not outlive the system that opened them
   std::shared_ptr<Node> node_;
+  std::string stream_;
   int sizeFault_;
   bool readable_;
   bool writable_;
   uint64_t position_ = 0;
+};
+
+// A removal handle holds the entry it opened; every later step checks that the path it keeps
+// still names that entry, as a handle would refer to it whatever happened to the path.
+class MemorySystem::MemoryRemoval : public RemovalHandle {
+ public:
+  MemoryRemoval(MemorySystem* system, std::shared_ptr<Node> node, std::string path)
+      : system_(system), node_(std::move(node)), path_(std::move(path)), key_(PathKey(path_)) {}
+
+  int FinalPath(std::string* finalPath) override {
+    return system_->FinalPathAt(path_, 0, finalPath);
+  }
+
+  int Facts(uint32_t* attributes, uint32_t* links) override {
+    *attributes = node_->ReportedAttributes();
+    *links = node_->folder ? 1 : node_->Links();
+    return kOk;
+  }
+
+  int SetAttributes(uint32_t attributes) override {
+    if (const int fault = system_->FaultCode(FaultOp::kSetAttributes, Key())) return fault;
+    node_->attributes =
+        (node_->attributes & ~kSettableAttributes) | (attributes & kSettableAttributes);
+    return kOk;
+  }
+
+  int ListStreams(std::vector<std::string>* names) override {
+    names->clear();
+    for (const auto& stream : node_->data->streams) names->push_back(stream.first);
+    return kOk;
+  }
+
+  int OpenStream(const std::string& name, std::unique_ptr<FileHandle>* stream) override {
+    stream->reset();
+    if (const int fault = system_->FaultCode(FaultOp::kOpenWrite, Key())) return fault;
+    if (node_->folder || (node_->attributes & kAttrReadOnly)) return kAccessDenied;
+    const std::string streamKey = LowerCase(name);
+    // Each stream is shared on its own: a writer of the main one does not hold a named one.
+    if (streamKey.empty() && node_->writers > 0) return kSharingViolation;
+    if (!streamKey.empty() && node_->data->streams.count(streamKey) == 0) return kFileNotFound;
+    const int sizeFault = streamKey.empty() ? system_->FaultCode(FaultOp::kFileSize, Key()) : kOk;
+    *stream =
+        std::make_unique<MemoryFile>(system_, node_, FileMode::kOpenExisting, sizeFault, streamKey);
+    return kOk;
+  }
+
+  int Rename(const std::string& newName) override {
+    const Place place = system_->Locate(path_);
+    if (place.entry != node_ || place.folder == nullptr) return kFileNotFound;
+    if (const int fault = system_->FaultCode(FaultOp::kMove, key_)) return fault;
+    if (!IsValidComponent(newName) || newName.empty()) return kInvalidName;
+    if (FindNamed(place.folder->children, newName) != nullptr) return kAlreadyExists;
+    std::shared_ptr<Node> taken = TakeNamed(&place.folder->children, place.name);
+    taken->name = newName;
+    InsertNamed(&place.folder->children, std::move(taken));
+    path_ = path_.substr(0, path_.rfind('\\') + 1) + newName;
+    return kOk;
+  }
+
+  int Delete() override {
+    const Place place = system_->Locate(path_);
+    if (place.entry != node_) return kFileNotFound;
+    if (place.folder == nullptr) return kAccessDenied;  // a drive root
+    const FaultOp op = node_->folder ? FaultOp::kRemoveFolder : FaultOp::kDeleteFile;
+    if (const int fault = system_->FaultCode(op, key_)) return fault;
+    if (system_->IsLocked(place.key) || node_->IsOpen()) return kSharingViolation;
+    if (node_->attributes & kAttrReadOnly) return kAccessDenied;
+    if (node_->folder && !node_->IsLink() && !node_->children.empty()) return kDirNotEmpty;
+    TakeNamed(&place.folder->children, place.name);
+    system_->deletedNames_.push_back(path_);
+    return kOk;
+  }
+
+ private:
+  // Failures injected on a path stay with what was opened by it, under any new name.
+  const std::string& Key() const { return key_; }
+
+  MemorySystem* system_;
+  std::shared_ptr<Node> node_;
+  std::string path_;  // where the entry is now
+  std::string key_;   // the path it was opened by
 };
 
 // --- Set-up.
@@ -473,14 +568,40 @@ void MemorySystem::PutFile(const std::string& path, const std::string& bytes, ui
   const Place place = Locate(path);
   if (place.error != kOk || place.folder == nullptr) return;
   std::shared_ptr<Node> file = NewEntry(place.name, false, attributes & ~kAttrDirectory);
-  file->bytes = bytes;
+  file->data->bytes = bytes;
   TakeNamed(&place.folder->children, place.name);
   InsertNamed(&place.folder->children, std::move(file));
 }
 
 std::string MemorySystem::FileBytes(const std::string& path) const {
   const Place place = Locate(path);
-  return place.entry && !place.entry->folder ? place.entry->bytes : std::string();
+  return place.entry && !place.entry->folder ? place.entry->data->bytes : std::string();
+}
+
+void MemorySystem::MakeHardLink(const std::string& path, const std::string& existing) {
+  const Place named = Locate(existing);
+  if (!named.entry || named.entry->folder || named.entry->IsLink()) return;
+  std::vector<std::string> parts;
+  if (!SplitPath(path, &parts) || parts.size() < 2) return;
+  MakeFolders(Join(std::vector<std::string>(parts.begin(), parts.end() - 1)));
+  const Place place = Locate(path);
+  if (place.error != kOk || place.folder == nullptr || place.entry) return;
+  std::shared_ptr<Node> name = NewEntry(place.name, false, named.entry->attributes);
+  name->data = named.entry->data;
+  InsertNamed(&place.folder->children, std::move(name));
+}
+
+void MemorySystem::PutStream(const std::string& path, const std::string& stream,
+                             const std::string& bytes) {
+  const Place place = Locate(path);
+  if (place.entry && !place.entry->folder) place.entry->data->streams[LowerCase(stream)] = bytes;
+}
+
+std::string MemorySystem::StreamBytes(const std::string& path, const std::string& stream) const {
+  const Place place = Locate(path);
+  if (!place.entry || place.entry->folder) return std::string();
+  const auto found = place.entry->data->streams.find(LowerCase(stream));
+  return found != place.entry->data->streams.end() ? found->second : std::string();
 }
 
 bool MemorySystem::Exists(const std::string& path) const { return Locate(path).entry != nullptr; }
@@ -717,7 +838,7 @@ int MemorySystem::ListFolder(const std::string& folder, std::vector<DirEntry>* e
   }
   for (const auto& child : listed->children) {
     entries->push_back(DirEntry{child->name, child->ReportedAttributes(),
-                                child->folder ? 0 : child->bytes.size(), child->written});
+                                child->folder ? 0 : child->data->bytes.size(), child->written});
   }
   return kOk;
 }
@@ -828,7 +949,7 @@ int MemorySystem::OpenFile(const std::string& path, FileMode mode,
     if (mode == FileMode::kCreateAlways) {
       // CreateFile refuses to replace a hidden or system file with a normal one.
       if (entry->attributes & (kAttrHidden | kAttrSystem)) return kAccessDenied;
-      entry->bytes.clear();
+      entry->data->bytes.clear();
       entry->attributes = kAttrArchive;
       entry->written = CurrentFileTime();
     }
@@ -838,7 +959,23 @@ int MemorySystem::OpenFile(const std::string& path, FileMode mode,
     InsertNamed(&place.folder->children, entry);
   }
   *file = std::make_unique<MemoryFile>(this, std::move(entry), mode,
-                                      FaultCode(FaultOp::kFileSize, place.key));
+                                       FaultCode(FaultOp::kFileSize, place.key));
+  return kOk;
+}
+
+int MemorySystem::OpenForRemoval(const std::string& path, bool toEmpty,
+                                 std::unique_ptr<RemovalHandle>* entry) {
+  entry->reset();
+  const Place place = Locate(path);
+  if (place.error != kOk) return place.error;
+  if (!place.entry) return kFileNotFound;
+  // As with Wine's links to files, the handle reaches the target; only its final path tells.
+  const std::string followed = FollowedFileLink(place);
+  if (!followed.empty()) return OpenForRemoval(followed, toEmpty, entry);
+  if (IsLocked(place.key)) return kSharingViolation;
+  std::vector<std::string> parts;
+  SplitPath(path, &parts);
+  *entry = std::make_unique<MemoryRemoval>(this, place.entry, Join(parts));
   return kOk;
 }
 

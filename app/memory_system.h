@@ -56,6 +56,13 @@ class MemorySystem : public System {
   // is a Windows symbolic link instead: marked as a reparse point, opened itself by FinalPath,
   // and deleting it removes the link alone.
   void MakeFileLink(const std::string& path, const std::string& target, bool reparsePoint = false);
+  // A second name of an existing file: both names share its bytes and streams.
+  void MakeHardLink(const std::string& path, const std::string& existing);
+  // A named data stream (":name") of an existing file, and its bytes (empty when missing).
+  void PutStream(const std::string& path, const std::string& stream, const std::string& bytes);
+  std::string StreamBytes(const std::string& path, const std::string& stream) const;
+  // The path each entry had when a removal handle deleted it, in order.
+  const std::vector<std::string>& DeletedNames() const { return deletedNames_; }
   // What KnownFolders answers.
   void SetKnownFolders(std::vector<std::string> folders) { knownFolders_ = std::move(folders); }
   void SetFileWriteTime(const std::string& path, uint64_t writeTime);
@@ -139,6 +146,8 @@ class MemorySystem : public System {
   int DeleteFile(const std::string& path) override;
   int MoveFile(const std::string& from, const std::string& to, bool replace) override;
   int OpenFile(const std::string& path, FileMode mode, std::unique_ptr<FileHandle>* file) override;
+  int OpenForRemoval(const std::string& path, bool toEmpty,
+                     std::unique_ptr<RemovalHandle>* entry) override;
   int GetFileTimes(const std::string& path, uint64_t* created, uint64_t* accessed,
                    uint64_t* written) override;
   int SetFileTimes(const std::string& path, uint64_t created, uint64_t accessed,
@@ -188,6 +197,7 @@ class MemorySystem : public System {
   struct RegKey;
   struct Place;
   class MemoryFile;
+  class MemoryRemoval;
 
   // Where a path leads in the drive tree; `depth` bounds the links followed on the way.
   Place Locate(const std::string& path, int depth = 0) const;
@@ -211,6 +221,7 @@ class MemorySystem : public System {
   std::unique_ptr<RegKey> registry_;  // one subkey per root key
 
   std::vector<std::string> recycled_;
+  std::vector<std::string> deletedNames_;
   uint32_t packedVersion_ = 0x0A280105;  // Windows XP 5.1, build 2600
   std::string userName_ = "User";
   std::string moduleFileName_ = "C:\\Program Files\\Nimbra\\nimbra.exe";

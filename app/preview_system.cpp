@@ -515,6 +515,67 @@ int PreviewSystem::SetFileTimes(const std::string& path, uint64_t, uint64_t, uin
   return kOk;
 }
 
+// Removal through one handle, recorded as the changes the path-based primitives record: the zero
+// pass over the main stream and the delete. A new name before the delete and the overwriting of
+// named streams are steps of that same removal and leave nothing else to list.
+class PreviewSystem::PreviewRemoval : public RemovalHandle {
+ public:
+  PreviewRemoval(PreviewSystem& preview, std::string path, uint32_t attributes)
+      : preview_(preview), path_(std::move(path)), attributes_(attributes) {}
+
+  int FinalPath(std::string* finalPath) override { return preview_.FinalPath(path_, finalPath); }
+
+  int Facts(uint32_t* attributes, uint32_t* links) override {
+    *links = 1;
+    *attributes = attributes_;
+    if (preview_.added_.count(PathKey(path_))) return kOk;
+    // Other names live underneath, where nothing is changed by asking.
+    std::unique_ptr<RemovalHandle> real;
+    uint32_t realAttributes = 0;
+    const int opened = preview_.real_.OpenForRemoval(path_, false, &real);
+    if (opened == kSharingViolation) return opened;  // held open elsewhere, as the removal finds
+    if (opened == kOk) real->Facts(&realAttributes, links);
+    return kOk;
+  }
+
+  int SetAttributes(uint32_t attributes) override {
+    return preview_.SetAttributes(path_, attributes);
+  }
+
+  int ListStreams(std::vector<std::string>* names) override {
+    names->clear();
+    return kOk;
+  }
+
+  int OpenStream(const std::string& name, std::unique_ptr<FileHandle>* stream) override {
+    if (!name.empty()) return kFileNotFound;
+    return preview_.OpenFile(path_, FileMode::kOpenExisting, stream);
+  }
+
+  int Rename(const std::string&) override { return kOk; }
+
+  int Delete() override {
+    return (attributes_ & kAttrDirectory) ? preview_.RemoveFolder(path_)
+                                          : preview_.DeleteFile(path_);
+  }
+
+ private:
+  PreviewSystem& preview_;
+  std::string path_;
+  uint32_t attributes_;  // as found at the open
+};
+
+int PreviewSystem::OpenForRemoval(const std::string& path, bool,
+                                  std::unique_ptr<RemovalHandle>* entry) {
+  entry->reset();
+  // Whether the file is held open is asked by the change that needs it, as the path-based
+  // primitives do.
+  const Found found = Find(path);
+  if (found.error != kOk) return found.error;
+  *entry = std::make_unique<PreviewRemoval>(*this, path, found.attributes);
+  return kOk;
+}
+
 int PreviewSystem::FinalPath(const std::string& path, std::string* finalPath) {
   const std::string key = PathKey(path);
   if (added_.count(key)) {

@@ -84,6 +84,8 @@ class PreviewSystem : public System {
   int DeleteFile(const std::string& path) override;
   int MoveFile(const std::string& from, const std::string& to, bool replace) override;
   int OpenFile(const std::string& path, FileMode mode, std::unique_ptr<FileHandle>* file) override;
+  int OpenForRemoval(const std::string& path, bool toEmpty,
+                     std::unique_ptr<RemovalHandle>* entry) override;
   int GetFileTimes(const std::string& path, uint64_t* created, uint64_t* accessed,
                    uint64_t* written) override;
   int SetFileTimes(const std::string& path, uint64_t created, uint64_t accessed,
@@ -148,6 +150,7 @@ class PreviewSystem : public System {
 
  private:
   class OverlayFile;
+  class PreviewRemoval;
   // A file or folder that exists only in the overlay (created, or the target of a move).
   struct Added {
     std::string name;  // as written

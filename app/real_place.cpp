@@ -47,10 +47,12 @@ bool SamePlace(const PathPlace& a, const PathPlace& b) {
   return a.Known() && a.components == b.components;
 }
 
-LinkState LinkStateOf(System& system, const std::string& path, uint32_t attributes,
-                      const std::string& expectedFinal) {
-  std::string reached;
-  const int found = system.FinalPath(path, &reached);
+namespace {
+
+// `found` and `reached` are what the final-path query gave.
+LinkState LinkStateFrom(System& system, int found, const std::string& reached,
+                        const std::string& path, uint32_t attributes,
+                        const std::string& expectedFinal) {
   if (found == kFileNotFound || found == kPathNotFound) return LinkState::kPlain;
   // Held open elsewhere: whatever comes next fails for the same reason and says so.
   if (found == kSharingViolation) return LinkState::kPlain;
@@ -58,6 +60,24 @@ LinkState LinkStateOf(System& system, const std::string& path, uint32_t attribut
   const std::string expected = expectedFinal.empty() ? system.LongPath(path) : expectedFinal;
   if (!SamePlace(PlaceOf(reached), PlaceOf(expected))) return LinkState::kThroughLink;
   return (attributes & kAttrReparsePoint) ? LinkState::kOwnLink : LinkState::kPlain;
+}
+
+}  // namespace
+
+LinkState LinkStateOf(System& system, const std::string& path, uint32_t attributes,
+                      const std::string& expectedFinal) {
+  std::string reached;
+  const int found = system.FinalPath(path, &reached);
+  return LinkStateFrom(system, found, reached, path, attributes, expectedFinal);
+}
+
+LinkState LinkStateOfOpened(System& system, RemovalHandle& opened, const std::string& path,
+                            uint32_t attributes, const std::string& expectedFinal) {
+  std::string reached;
+  const int found = opened.FinalPath(&reached);
+  // What is open is there: a handle that cannot tell where it leads is not trusted.
+  if (found != kOk) return LinkState::kThroughLink;
+  return LinkStateFrom(system, found, reached, path, attributes, expectedFinal);
 }
 
 bool IsLinkedFile(System& system, const std::string& path) {

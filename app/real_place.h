@@ -9,6 +9,7 @@
 
 namespace nimbra {
 
+class RemovalHandle;
 class System;
 
 // A place as Windows resolves a path: lower-cased components ("c:", "windows") and how many of
@@ -41,6 +42,9 @@ enum class LinkState {
 // otherwise the path's long form is taken.
 LinkState LinkStateOf(System& system, const std::string& path, uint32_t attributes,
                       const std::string& expectedFinal = std::string());
+// The same rule on a file or folder opened for its removal: its handle tells where it leads.
+LinkState LinkStateOfOpened(System& system, RemovalHandle& opened, const std::string& path,
+                            uint32_t attributes, const std::string& expectedFinal = std::string());
 // The program error reported for a file that is reached through a link: its %1 is the path.
 constexpr int kErrReachedThroughLink = -20;
 // True when a file the user named is a link or is reached through one, so the tools that write

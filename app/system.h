@@ -73,6 +73,28 @@ class FileHandle {
   virtual int Flush() = 0;
 };
 
+// A file or folder opened once to be checked, overwritten and removed, so that what was checked
+// is what is written and deleted: no path is looked up again in between. Its own last component
+// is opened itself, not followed, where the platform allows (Wine follows a Unix link to a file,
+// which the final path then shows).
+class RemovalHandle {
+ public:
+  virtual ~RemovalHandle() = default;
+  // Where the opened entry really is, in the form System::FinalPath gives.
+  virtual int FinalPath(std::string* finalPath) = 0;
+  // The entry's attributes and how many names (hard links) its file has.
+  virtual int Facts(uint32_t* attributes, uint32_t* links) = 0;
+  virtual int SetAttributes(uint32_t attributes) = 0;
+  // The names of the file's named data streams (":name"), the main stream left out.
+  virtual int ListStreams(std::vector<std::string>* names) = 0;
+  // The main stream (name "") or a named one, opened to be written without truncation.
+  virtual int OpenStream(const std::string& name, std::unique_ptr<FileHandle>* stream) = 0;
+  // Gives the entry another name in its folder.
+  virtual int Rename(const std::string& newName) = 0;
+  // Deletes the entry (a folder must be empty, a link goes without its target).
+  virtual int Delete() = 0;
+};
+
 struct ProcessResult {
   bool started = false;
   uint32_t processId = 0;
@@ -134,6 +156,12 @@ class System {
   virtual int MoveFile(const std::string& from, const std::string& to, bool replace) = 0;
   virtual int OpenFile(const std::string& path, FileMode mode,
                        std::unique_ptr<FileHandle>* file) = 0;
+  // Opens a file or folder for its removal (see RemovalHandle); 2 or 3 when nothing is there,
+  // 32 when it is held open elsewhere without sharing its deletion. A folder that is listed and
+  // emptied before its delete is opened with `toEmpty`: the right to delete it is taken only for
+  // the delete, since a listing (under Wine) shares nothing with a holder of that right.
+  virtual int OpenForRemoval(const std::string& path, bool toEmpty,
+                             std::unique_ptr<RemovalHandle>* entry) = 0;
   virtual int GetFileTimes(const std::string& path, uint64_t* created, uint64_t* accessed,
                            uint64_t* written) = 0;
   virtual int SetFileTimes(const std::string& path, uint64_t created, uint64_t accessed,

@@ -192,6 +192,135 @@ class Win32File : public FileHandle {
   bool writable_;
 };
 
+// "\\?\C:\x" is "C:\x" and "\\?\UNC\server\share" is "\\server\share"; any other form (a place
+// outside every drive) stays as it is.
+std::string FinalPathOf(HANDLE handle) {
+  std::string found = BufferText([handle](wchar_t* buffer, DWORD size) {
+    return ::GetFinalPathNameByHandleW(handle, buffer, size, FILE_NAME_NORMALIZED);
+  });
+  if (found.empty()) return found;
+  if (found.rfind("\\\\?\\UNC\\", 0) == 0) {
+    found = "\\\\" + found.substr(8);
+  } else if (found.rfind("\\\\?\\", 0) == 0 && found.size() >= 6 && found[5] == ':') {
+    found = found.substr(4);
+  }
+  found = WithoutTrailingBackslash(found);
+  if (found.size() == 2 && found[1] == ':') found += '\\';
+  return found;
+}
+
+// One handle with delete access, opened on the entry itself, through which everything of a
+// removal is done. Streams are opened by the path that was opened, after the checks on the handle.
+class Win32Removal : public RemovalHandle {
+ public:
+  Win32Removal(ScopedHandle handle, std::wstring path, bool canDelete)
+      : handle_(std::move(handle)), path_(std::move(path)), canDelete_(canDelete) {}
+
+  int FinalPath(std::string* finalPath) override {
+    *finalPath = FinalPathOf(handle_.get());
+    return finalPath->empty() ? LastError() : kOk;
+  }
+
+  // Two small queries rather than GetFileInformationByHandle, whose volume serial number costs
+  // Wine a look at the mount points on every call.
+  int Facts(uint32_t* attributes, uint32_t* links) override {
+    FILE_BASIC_INFO basic;
+    FILE_STANDARD_INFO standard;
+    if (!::GetFileInformationByHandleEx(handle_.get(), FileBasicInfo, &basic, sizeof basic) ||
+        !::GetFileInformationByHandleEx(handle_.get(), FileStandardInfo, &standard,
+                                        sizeof standard)) {
+      return LastError();
+    }
+    *attributes = basic.FileAttributes;
+    *links = standard.NumberOfLinks;
+    return kOk;
+  }
+
+  int SetAttributes(uint32_t attributes) override {
+    FILE_BASIC_INFO basic = {};  // times of 0 stay as they are
+    basic.FileAttributes = attributes != 0 ? attributes : FILE_ATTRIBUTE_NORMAL;
+    return ::SetFileInformationByHandle(handle_.get(), FileBasicInfo, &basic, sizeof basic)
+               ? kOk
+               : LastError();
+  }
+
+  int ListStreams(std::vector<std::string>* names) override {
+    names->clear();
+    WIN32_FIND_STREAM_DATA found;
+    ScopedFindHandle search(::FindFirstStreamW(path_.c_str(), FindStreamInfoStandard, &found, 0));
+    if (!search) {
+      const int error = LastError();
+      return error == ERROR_HANDLE_EOF ? kOk : error;  // no stream of data at all
+    }
+    do {
+      // ":name:$DATA"; the main stream is "::$DATA".
+      std::wstring name = found.cStreamName;
+      const size_t type = name.rfind(L':');
+      if (type != std::wstring::npos && type > 0) name.resize(type);
+      if (name.size() > 1) names->push_back(Narrow(name));
+    } while (::FindNextStreamW(search.get(), &found));
+    const int error = LastError();
+    return error == ERROR_HANDLE_EOF ? kOk : error;
+  }
+
+  int OpenStream(const std::string& name, std::unique_ptr<FileHandle>* stream) override {
+    stream->reset();
+    const DWORD access = GENERIC_READ | GENERIC_WRITE;
+    ScopedHandle opened(
+        name.empty()
+            // The main stream through the checked handle itself, not by its path again.
+            ? ::ReOpenFile(handle_.get(), access, FILE_SHARE_READ | FILE_SHARE_DELETE, 0)
+            : ::CreateFileW((path_ + Wide(name)).c_str(), access,
+                            FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!opened) return LastError();
+    *stream = std::make_unique<Win32File>(std::move(opened), true);
+    return kOk;
+  }
+
+  int Rename(const std::string& newName) override {
+    const size_t slash = path_.find_last_of(L"\\/");
+    const std::wstring target = path_.substr(0, slash + 1) + Wide(newName);
+    std::vector<char> buffer(sizeof(FILE_RENAME_INFO) + target.size() * sizeof(wchar_t));
+    auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    rename->ReplaceIfExists = FALSE;
+    rename->RootDirectory = nullptr;
+    rename->FileNameLength = static_cast<DWORD>(target.size() * sizeof(wchar_t));
+    std::copy(target.begin(), target.end(), rename->FileName);
+    if (!::SetFileInformationByHandle(handle_.get(), FileRenameInfo, rename,
+                                      static_cast<DWORD>(buffer.size()))) {
+      return LastError();
+    }
+    path_ = target;
+    return kOk;
+  }
+
+  int Delete() override {
+    if (!canDelete_) {
+      // The right to delete, taken through the handle itself rather than the path again.
+      ScopedHandle deleting(
+          ::ReOpenFile(handle_.get(), kRemovalAccess, kShareAll,
+                       FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT));
+      if (!deleting) return LastError();
+      handle_ = std::move(deleting);
+      canDelete_ = true;
+    }
+    FILE_DISPOSITION_INFO disposition = {TRUE};  // its one member's name is a macro of windows.h
+    return ::SetFileInformationByHandle(handle_.get(), FileDispositionInfo, &disposition,
+                                        sizeof disposition)
+               ? kOk
+               : LastError();
+  }
+
+  static constexpr DWORD kRemovalAccess = DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES;
+  static constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+ private:
+  ScopedHandle handle_;
+  std::wstring path_;
+  bool canDelete_;
+};
+
 struct OpenParameters {
   DWORD access;
   DWORD share;
@@ -468,6 +597,24 @@ class Win32System : public System {
     return kOk;
   }
 
+  // Delete access and attribute access only: others may go on reading and writing, as they may
+  // when DeleteFileW is called, and a read-only file can still have its attributes cleared.
+  int OpenForRemoval(const std::string& path, bool toEmpty,
+                     std::unique_ptr<RemovalHandle>* entry) override {
+    entry->reset();
+    std::string named = WithoutTrailingBackslash(path);
+    if (named.size() == 2 && named[1] == ':') named += '\\';  // "C:" alone is a current folder
+    const std::wstring opened = Wide(named);
+    const DWORD access =
+        toEmpty ? Win32Removal::kRemovalAccess & ~DELETE : Win32Removal::kRemovalAccess;
+    ScopedHandle handle(
+        ::CreateFileW(opened.c_str(), access, Win32Removal::kShareAll, nullptr, OPEN_EXISTING,
+                      FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!handle) return LastError();
+    *entry = std::make_unique<Win32Removal>(std::move(handle), opened, !toEmpty);
+    return kOk;
+  }
+
   int GetFileTimes(const std::string& path, uint64_t* created, uint64_t* accessed,
                    uint64_t* written) override {
     WIN32_FILE_ATTRIBUTE_DATA data;
@@ -554,20 +701,8 @@ class Win32System : public System {
         Wide(opened).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     if (!handle) return LastError();
-    std::string found = BufferText([&handle](wchar_t* buffer, DWORD size) {
-      return ::GetFinalPathNameByHandleW(handle.get(), buffer, size, FILE_NAME_NORMALIZED);
-    });
-    if (found.empty()) return LastError();
-    // "\\?\C:\x" is "C:\x" and "\\?\UNC\server\share" is "\\server\share"; any other form (a
-    // place outside every drive) stays as it is.
-    if (found.rfind("\\\\?\\UNC\\", 0) == 0) {
-      found = "\\\\" + found.substr(8);
-    } else if (found.rfind("\\\\?\\", 0) == 0 && found.size() >= 6 && found[5] == ':') {
-      found = found.substr(4);
-    }
-    *finalPath = WithoutTrailingBackslash(found);
-    if (finalPath->size() == 2 && (*finalPath)[1] == ':') *finalPath += '\\';
-    return kOk;
+    *finalPath = FinalPathOf(handle.get());
+    return finalPath->empty() ? LastError() : kOk;
   }
 
   std::string LongPath(const std::string& path) override {

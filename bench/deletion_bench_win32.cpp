@@ -1,7 +1,8 @@
 // Times one deletion operation through the real backend, for bench/deletion_bench.sh to compare
-// against the native tools on the same data: "zero FILE", "wipe FILE PASSES", "tree FOLDER", and
+// against the native tools on the same data: "zero FILE", "wipe FILE PASSES", "tree FOLDER",
 // "touch FOLDER", the floor of any per-file work on this platform: the same walk, opening and
-// closing every file once without deleting anything.
+// closing every file once without deleting anything, and "unlink FOLDER", the same walk deleting
+// every entry through the one handle it is opened with and checking nothing.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -22,8 +23,31 @@ double PeakMegabytes() {
   return static_cast<double>(counters.PeakWorkingSetSize) / (1024.0 * 1024.0);
 }
 
-// Walks the tree as the deletion does and opens and closes every file once.
-long TouchTree(const std::wstring& folder) {
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+bool OpenAndClose(const std::wstring& path) {
+  HANDLE file = ::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  ::CloseHandle(file);
+  return true;
+}
+
+bool DeleteThroughHandle(const std::wstring& path) {
+  HANDLE entry = ::CreateFileW(path.c_str(), DELETE, kShareAll, nullptr, OPEN_EXISTING,
+                               FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (entry == INVALID_HANDLE_VALUE) return false;
+  FILE_DISPOSITION_INFO disposition = {TRUE};
+  const bool deleted = ::SetFileInformationByHandle(entry, FileDispositionInfo, &disposition,
+                                                    sizeof disposition) != 0;
+  ::CloseHandle(entry);
+  return deleted;
+}
+
+// Walks the tree as the deletion does and opens and closes every file once; with `remove`, each
+// file is opened with the right to delete it and deleted through that handle, and each folder
+// after it: the least any removal through one handle per entry costs, without checking anything.
+long TouchTree(const std::wstring& folder, bool remove) {
   WIN32_FIND_DATAW found;
   HANDLE search = ::FindFirstFileW((folder + L"\\*").c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return 0;
@@ -33,16 +57,11 @@ long TouchTree(const std::wstring& folder) {
     if (name == L"." || name == L"..") continue;
     const std::wstring path = folder + L"\\" + name;
     if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-      files += TouchTree(path);
+      files += TouchTree(path, remove);
+      if (remove) DeleteThroughHandle(path);
       continue;
     }
-    HANDLE file = ::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (file != INVALID_HANDLE_VALUE) {
-      ::CloseHandle(file);
-      ++files;
-    }
+    if (remove ? DeleteThroughHandle(path) : OpenAndClose(path)) ++files;
   } while (::FindNextFileW(search, &found));
   ::FindClose(search);
   return files;
@@ -52,7 +71,10 @@ long TouchTree(const std::wstring& folder) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: deletion_bench zero FILE | wipe FILE PASSES | tree FOLDER | touch FOLDER\n");
+    std::fprintf(
+        stderr,
+        "usage: deletion_bench zero FILE | wipe FILE PASSES | tree FOLDER | touch FOLDER | "
+        "unlink FOLDER\n");
     return 1;
   }
   std::unique_ptr<nimbra::System> system = nimbra::MakeWin32System();
@@ -74,8 +96,8 @@ int main(int argc, char** argv) {
     nimbra::BeginFolderDeletion(program, "", 0);
     nimbra::DeleteFolderTree(program, path, nimbra::Simple, false);
     result = program.folderDeletion.Outcome;
-  } else if (mode == "touch") {
-    result = TouchTree(nimbra::win32::Wide(path)) > 0 ? 0 : 1;
+  } else if (mode == "touch" || mode == "unlink") {
+    result = TouchTree(nimbra::win32::Wide(path), mode == "unlink") > 0 ? 0 : 1;
   } else {
     std::fprintf(stderr, "unknown mode %s\n", mode.c_str());
     return 1;

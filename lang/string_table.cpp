@@ -123,6 +123,8 @@ const StringKey kStringKeys[] = {
     {"Wipe_Abort", R"(Do you want to abort wiping of the file\n"%1"?)"},
     {"Wipe_Pass", R"(Pass %1: %2 sec.)"},
     {"Wipe_Successful", R"(Wiping of "%1" successful. Time: %2 sec.)"},
+    {"Wipe_OtherNames", R"("%1": other names of this file exist: only this name was removed)"},
+    {"Wipe_NotInPlace", R"("%1": deleted, could not be overwritten in place)"},
     {"Wipe_Ask",
      R"(Do you really want to wipe file\n"%1"?\n\nThe file will be deleted unrecoverably.)"},
     // File dialog filters ("|" between description and pattern) and one message with a "|".

@@ -1,6 +1,7 @@
 // The deletion modes, the folder-tree deletion and the single zero pass.
 #include "protect/deletion.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "app/file_search.h"
@@ -8,15 +9,23 @@
 #include "app/paths.h"
 #include "app/program.h"
 #include "app/real_place.h"
+#include "protect/crypto_primitives.h"
 
 namespace nimbra {
 namespace {
 
 constexpr uint32_t kPlainAttributes = kAttrNormal;
+constexpr uint32_t kBlockingAttributes = kAttrReadOnly | kAttrHidden | kAttrSystem;
+// Zeros written to such a file may land in fresh clusters and leave the old ones as they were.
+constexpr uint32_t kAttrSparse = 0x200;
+constexpr uint32_t kAttrCompressed = 0x800;
+constexpr uint32_t kAttrEncrypted = 0x4000;
+constexpr uint32_t kNotInPlaceAttributes = kAttrSparse | kAttrCompressed | kAttrEncrypted;
+// What a file's attributes are given back as: the bits that can be set.
+constexpr uint32_t kRestorableAttributes =
+    kAttrReadOnly | kAttrHidden | kAttrSystem | kAttrArchive | kAttrTemporary | 0x1000 | 0x2000;
 
-bool AbortKeyDown(Program& program) {
-  return IsAbortKeyDown(program.system, program.hotKeys);
-}
+bool AbortKeyDown(Program& program) { return IsAbortKeyDown(program.system, program.hotKeys); }
 
 void ClearAbortPresses(Program& program) {
   ClearKeyPresses(program.system, program.hotKeys.AbortHotKey.key, true);
@@ -28,70 +37,212 @@ enum class AbortTest { kBeforeBlock, kAfterBlock };
 
 enum class OverwriteResult { kDone, kFailed, kAborted };
 
-// One pass of zero bytes from offset 0 over the whole file, keeping its length.
-OverwriteResult OverwriteOnce(Program& program, const std::string& path, AbortTest when) {
-  std::unique_ptr<FileHandle> file;
-  if (program.system.OpenFile(path, FileMode::kOpenExisting, &file) != kOk) {
-    return OverwriteResult::kFailed;
-  }
-  uint64_t length = 0;
-  if (file->Size(&length) != kOk) return OverwriteResult::kFailed;
+// One pass of zero bytes from offset 0 over the whole main stream, keeping its length.
+OverwriteResult OverwriteOnce(Program& program, WipeTarget& target, AbortTest when) {
+  FileHandle& file = target.Contents();
+  const uint64_t length = target.Length();
   ClearAbortPresses(program);
-  if (file->Seek(0) != kOk) return OverwriteResult::kFailed;
+  if (file.Seek(0) != kOk) return OverwriteResult::kFailed;
   const std::vector<char> zeros(kOverwriteBlock, 0);
   for (uint64_t block = 0; block < length / kOverwriteBlock; ++block) {
     if (when == AbortTest::kBeforeBlock && AbortKeyDown(program)) return OverwriteResult::kAborted;
-    if (file->Write(zeros.data(), zeros.size()) != kOk) return OverwriteResult::kFailed;
+    if (file.Write(zeros.data(), zeros.size()) != kOk) return OverwriteResult::kFailed;
     if (when == AbortTest::kAfterBlock && AbortKeyDown(program)) return OverwriteResult::kAborted;
   }
   const size_t remainder = static_cast<size_t>(length % kOverwriteBlock);
-  if (remainder != 0 && file->Write(zeros.data(), remainder) != kOk) {
+  if (remainder != 0 && file.Write(zeros.data(), remainder) != kOk) {
     return OverwriteResult::kFailed;
   }
-  return file->Flush() == kOk ? OverwriteResult::kDone : OverwriteResult::kFailed;
+  if (file.Flush() != kOk || target.OverwriteStreams(zeros) != kOk) {
+    return OverwriteResult::kFailed;
+  }
+  return OverwriteResult::kDone;
 }
 
-constexpr uint32_t kBlockingAttributes = kAttrReadOnly | kAttrHidden | kAttrSystem;
+// A name as long as `name` from letters and digits; empty when no random bytes came.
+std::string RandomNameLike(const std::string& name) {
+  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::string random(name.size(), 'x');
+  if (!CryptoRandomBytes(&random[0], random.size())) return std::string();
+  for (char& c : random) c = kLetters[static_cast<unsigned char>(c) % (sizeof kLetters - 1)];
+  return random;
+}
+
+// Removes a name through its own handle: the attributes that would stop the delete are cleared
+// first and given back when the delete fails.
+int DeleteOpened(RemovalHandle& opened, uint32_t attributes) {
+  const bool clear = (attributes & kBlockingAttributes) != 0;
+  if (clear) opened.SetAttributes(kPlainAttributes);
+  const int deleted = opened.Delete();
+  if (deleted != kOk && clear) opened.SetAttributes(attributes & kRestorableAttributes);
+  return deleted;
+}
 
 }  // namespace
 
-bool DeleteKnownFile(Program& program, const std::string& path, uint32_t attributes, int mode,
-                     LinkState linkState) {
+bool NameRemoved(FileRemoval removal) {
+  return removal == FileRemoval::kRemoved || removal == FileRemoval::kOtherNames ||
+         removal == FileRemoval::kNotInPlace;
+}
+
+// --- One file, opened once.
+
+WipeTarget::~WipeTarget() { GiveBack(); }
+
+WipeTarget::Check WipeTarget::Open(const std::string& path, const std::string& expectedFinal,
+                                   int* error) {
+  *error = system_.OpenForRemoval(path, false, &handle_);
+  if (*error != kOk) return Check::kFailed;
+  uint32_t links = 1;
+  *error = handle_->Facts(&attributes_, &links);
+  if (*error != kOk) return Check::kFailed;
+  if (attributes_ & kAttrDirectory) {
+    *error = kAccessDenied;
+    return Check::kFailed;
+  }
+  // A link to a file is never written through; Wine's links to files are opened as their targets,
+  // which only the final path tells.
+  if (LinkStateOfOpened(system_, *handle_, path, attributes_, expectedFinal) != LinkState::kPlain ||
+      (attributes_ & kAttrReparsePoint)) {
+    return Check::kThroughLink;
+  }
+  name_ = FileNameOf(path);
+  // Zeros through this name would land in data that the other names still use.
+  if (links > 1) return Check::kOtherNames;
+  if (attributes_ & kNotInPlaceAttributes) return Check::kNotInPlace;
+  *error = handle_->SetAttributes(kPlainAttributes);
+  if (*error != kOk) return Check::kFailed;
+  attributesCleared_ = true;
+  *error = handle_->OpenStream(std::string(), &contents_);
+  if (*error == kOk) *error = contents_->Size(&length_);
+  if (*error != kOk) return Check::kFailed;
+  overwrite_ = true;
+  return Check::kReady;
+}
+
+int WipeTarget::OverwriteStreams(const std::vector<char>& zeros) {
+  std::vector<std::string> streams;
+  if (const int listed = handle_->ListStreams(&streams)) return listed;
+  for (const std::string& name : streams) {
+    std::unique_ptr<FileHandle> stream;
+    uint64_t length = 0;
+    if (const int opened = handle_->OpenStream(name, &stream)) return opened;
+    if (const int sized = stream->Size(&length)) return sized;
+    for (uint64_t done = 0; done < length;) {
+      const size_t count = static_cast<size_t>(std::min<uint64_t>(zeros.size(), length - done));
+      if (const int written = stream->Write(zeros.data(), count)) return written;
+      done += count;
+    }
+    if (const int flushed = stream->Flush()) return flushed;
+  }
+  return kOk;
+}
+
+int WipeTarget::Remove() {
+  contents_.reset();  // the delete waits for no handle of ours but the one it goes through
+  bool renamed = false;
+  if (overwrite_) {
+    // The old name would stay readable in the folder's records.
+    for (int attempt = 0; attempt < 3 && !renamed; ++attempt) {
+      const std::string random = RandomNameLike(name_);
+      renamed = !random.empty() && handle_->Rename(random) == kOk;
+    }
+  }
+  const int deleted = attributesCleared_ ? handle_->Delete() : DeleteOpened(*handle_, attributes_);
+  if (deleted == kOk) {
+    removed_ = true;
+  } else if (renamed) {
+    handle_->Rename(name_);
+  }
+  return deleted;
+}
+
+void WipeTarget::GiveBack() {
+  contents_.reset();
+  if (removed_ || !attributesCleared_ || !handle_) return;
+  handle_->SetAttributes(attributes_ & kRestorableAttributes);
+  attributesCleared_ = false;
+}
+
+// --- The deletion modes.
+
+namespace {
+
+FileRemoval RemoveByOverwrite(Program& program, const std::string& path,
+                              const std::string& expectedFinal) {
+  WipeTarget target(program.system);
+  int error = kOk;
+  switch (target.Open(path, expectedFinal, &error)) {
+    case WipeTarget::Check::kThroughLink:
+      return FileRemoval::kThroughLink;
+    case WipeTarget::Check::kFailed:
+      return FileRemoval::kFailed;
+    case WipeTarget::Check::kOtherNames:
+      return target.Remove() == kOk ? FileRemoval::kOtherNames : FileRemoval::kFailed;
+    case WipeTarget::Check::kNotInPlace:
+      return target.Remove() == kOk ? FileRemoval::kNotInPlace : FileRemoval::kFailed;
+    case WipeTarget::Check::kReady:
+      break;
+  }
+  switch (OverwriteOnce(program, target, AbortTest::kBeforeBlock)) {
+    case OverwriteResult::kDone:
+      return target.Remove() == kOk ? FileRemoval::kRemoved : FileRemoval::kFailed;
+    case OverwriteResult::kAborted:
+      return FileRemoval::kAborted;
+    case OverwriteResult::kFailed:
+      break;
+  }
+  return FileRemoval::kFailed;
+}
+
+// A plain delete of the name, through the handle its check was made on.
+FileRemoval RemoveName(System& system, const std::string& path, uint32_t attributes,
+                       const std::string& expectedFinal) {
+  std::unique_ptr<RemovalHandle> opened;
+  if (system.OpenForRemoval(path, false, &opened) != kOk) return FileRemoval::kFailed;
+  if (LinkStateOfOpened(system, *opened, path, attributes, expectedFinal) ==
+      LinkState::kThroughLink) {
+    return FileRemoval::kThroughLink;
+  }
+  return DeleteOpened(*opened, attributes) == kOk ? FileRemoval::kRemoved : FileRemoval::kFailed;
+}
+
+}  // namespace
+
+FileRemoval RemoveFileByMode(Program& program, const std::string& path, uint32_t attributes,
+                             int mode, const std::string& expectedFinal) {
   System& system = program.system;
-  switch (linkState) {
+  switch (mode) {
+    case Simple:
+      return RemoveName(system, path, attributes, expectedFinal);
+    case Irrecoverable:
+      // A link itself has no data of its own to overwrite: it goes by itself.
+      if (attributes & kAttrReparsePoint) {
+        return RemoveName(system, path, attributes, expectedFinal);
+      }
+      return RemoveByOverwrite(program, path, expectedFinal);
+    default:
+      break;
+  }
+  switch (LinkStateOf(system, path, attributes, expectedFinal)) {
     case LinkState::kThroughLink:
-      return false;
+      return FileRemoval::kThroughLink;
     case LinkState::kOwnLink:
-      if (attributes & kBlockingAttributes) system.SetAttributes(path, kPlainAttributes);
-      return system.DeleteFile(path) == kOk;
+      return RemoveName(system, path, attributes, expectedFinal);
     case LinkState::kPlain:
       break;
   }
   if (attributes & kBlockingAttributes) system.SetAttributes(path, kPlainAttributes);
-  switch (mode) {
-    case Simple:
-      return system.DeleteFile(path) == kOk;
-    case Irrecoverable:
-      if (OverwriteOnce(program, path, AbortTest::kBeforeBlock) != OverwriteResult::kDone) {
-        return false;
-      }
-      return system.DeleteFile(path) == kOk;
-    default:
-      return system.RecycleFile(path) == kOk;
-  }
+  return system.RecycleFile(path) == kOk ? FileRemoval::kRemoved : FileRemoval::kFailed;
+}
+
+bool DeleteKnownFile(Program& program, const std::string& path, uint32_t attributes, int mode,
+                     LinkState linkState) {
+  if (linkState == LinkState::kThroughLink) return false;
+  return NameRemoved(RemoveFileByMode(program, path, attributes, mode));
 }
 
 namespace {
-
-bool DeleteWithoutStatus(Program& program, const std::string& path, int mode) {
-  uint32_t attributes = 0;
-  if (program.system.GetAttributes(path, &attributes) != kOk) {
-    // Unknown: clear whatever might block the delete and let the delete report.
-    attributes = kBlockingAttributes;
-  }
-  return DeleteKnownFile(program, path, attributes, mode,
-                         LinkStateOf(program.system, path, attributes));
-}
 
 void RecordFailedFile(FolderDeletionState& state, const std::string& path, bool collectFailed) {
   state.FailedFiles += 1;
@@ -106,6 +257,30 @@ void RecordFailedFolder(FolderDeletionState& state) {
   state.Outcome = 1;
 }
 
+void RecordFile(FolderDeletionState& state, const std::string& path, FileRemoval removal,
+                bool collectFailed) {
+  switch (removal) {
+    case FileRemoval::kRemoved:
+      return;
+    case FileRemoval::kOtherNames:
+      state.OtherNamesRemoved.push_back(path);
+      return;
+    case FileRemoval::kNotInPlace:
+      state.NotOverwritten.push_back(path);
+      return;
+    case FileRemoval::kThroughLink:
+      // Never handed on as a failed path either: nobody may zero it afterwards.
+      RecordLinkLeft(state);
+      state.FailedFiles += 1;
+      state.Outcome = 1;
+      return;
+    case FileRemoval::kAborted:
+    case FileRemoval::kFailed:
+      RecordFailedFile(state, path, collectFailed);
+      return;
+  }
+}
+
 // True when the user confirmed the abort question.
 bool AbortConfirmed(Program& program) {
   FolderDeletionState& state = program.folderDeletion;
@@ -115,6 +290,41 @@ bool AbortConfirmed(Program& program) {
   if (answer == kIdYes) return true;
   ClearAbortPresses(program);
   return false;
+}
+
+void DeleteBelow(Program& program, const std::string& folder, const std::string& folderFinal,
+                 int mode, bool collectFailed);
+
+// A subfolder is opened once: checked, emptied while the handle holds it, and removed through it.
+void DeleteSubfolder(Program& program, const std::string& path, const std::string& expected,
+                     uint32_t attributes, int mode, bool collectFailed) {
+  System& system = program.system;
+  FolderDeletionState& state = program.folderDeletion;
+  std::unique_ptr<RemovalHandle> opened;
+  if (system.OpenForRemoval(path, true, &opened) != kOk) {
+    RecordFailedFolder(state);
+    return;
+  }
+  switch (LinkStateOfOpened(system, *opened, path, attributes, expected)) {
+    case LinkState::kOwnLink:
+      // A junction or symbolic link: remove the link itself, never what it points to.
+      if (opened->Delete() != kOk) RecordFailedFolder(state);
+      return;
+    case LinkState::kThroughLink:
+      // A link that cannot be removed by itself is left, and never entered.
+      RecordLinkLeft(state);
+      RecordFailedFolder(state);
+      return;
+    case LinkState::kPlain:
+      break;
+  }
+  if (AbortConfirmed(program)) {
+    state.Outcome = 2;
+    return;
+  }
+  DeleteBelow(program, path + "\\", expected + "\\", mode, collectFailed);
+  if (state.Outcome == 2) return;
+  if (opened->Delete() != kOk) RecordFailedFolder(state);
 }
 
 // `folderFinal` is where `folder` really leads: every entry must lead there too, under its own
@@ -131,48 +341,30 @@ void DeleteBelow(Program& program, const std::string& folder, const std::string&
     const std::string expected = folderFinal + name;
     const uint32_t attributes = search.Current().attributes;
     if (attributes & kAttrDirectory) {
-      switch (LinkStateOf(system, path, attributes, expected)) {
-        case LinkState::kOwnLink:
-          // A junction or symbolic link: remove the link itself, never what it points to.
-          if (system.RemoveFolder(path) != kOk) RecordFailedFolder(state);
-          continue;
-        case LinkState::kThroughLink:
-          // A link that cannot be removed by itself is left, and never entered.
-          RecordLinkLeft(state);
-          RecordFailedFolder(state);
-          continue;
-        case LinkState::kPlain:
-          break;
-      }
-      if (AbortConfirmed(program)) {
-        state.Outcome = 2;
-        return;
-      }
-      DeleteBelow(program, path + "\\", expected + "\\", mode, collectFailed);
+      DeleteSubfolder(program, path, expected, attributes, mode, collectFailed);
       if (state.Outcome == 2) return;
-      if (system.RemoveFolder(path) != kOk) RecordFailedFolder(state);
       continue;
     }
-    const LinkState linkState = LinkStateOf(system, path, attributes, expected);
-    if (linkState == LinkState::kThroughLink) {
-      // Never handed on as a failed path either: nobody may zero it afterwards.
-      RecordLinkLeft(state);
-      state.FailedFiles += 1;
-      state.Outcome = 1;
-      continue;
-    }
-    if (!DeleteKnownFile(program, path, attributes, mode, linkState)) {
-      RecordFailedFile(state, path, collectFailed);
-    }
+    RecordFile(state, path, RemoveFileByMode(program, path, attributes, mode, expected),
+               collectFailed);
   }
 }
 
 }  // namespace
 
+FileRemoval RemoveFile(Program& program, const std::string& path, int mode) {
+  uint32_t attributes = 0;
+  if (program.system.GetAttributes(path, &attributes) != kOk) {
+    // Unknown: clear whatever might block the delete and let the delete report.
+    attributes = kBlockingAttributes;
+  }
+  return RemoveFileByMode(program, path, attributes, mode);
+}
+
 bool DeleteFileByMode(Program& program, const std::string& path, int mode, bool showBusy) {
   Status& status = program.reporter.GetStatus();
   if (showBusy) status.SetStatus(StatusWorking);
-  const bool deleted = DeleteWithoutStatus(program, path, mode);
+  const bool deleted = NameRemoved(RemoveFile(program, path, mode));
   if (showBusy) status.RestoreStatus();
   return deleted;
 }
@@ -189,33 +381,34 @@ void DeleteFolderTree(Program& program, const std::string& folder, int mode, boo
   FolderDeletionState& state = program.folderDeletion;
   const std::string normalised = WithTrailingSlash(folder);
   const std::string top = WithoutTrailingSlash(normalised);
+  std::unique_ptr<RemovalHandle> opened;
+  const int found = system.OpenForRemoval(top, true, &opened);
+  if (found == kFileNotFound || found == kPathNotFound) return;  // nothing to delete
   uint32_t attributes = 0;
-  if (system.GetAttributes(top, &attributes) != kOk) attributes = 0;
-  if (LinkStateOf(system, top, attributes) != LinkState::kPlain) {
+  uint32_t links = 1;
+  std::string reached;
+  if (found != kOk || opened->Facts(&attributes, &links) != kOk ||
+      LinkStateOfOpened(system, *opened, top, attributes) != LinkState::kPlain ||
+      opened->FinalPath(&reached) != kOk) {
     // A folder handed over as a link, or reached through one, is somebody else's: neither
     // entered nor removed.
     RecordFailedFolder(state);
     return;
   }
-  DeleteBelow(program, normalised, WithTrailingSlash(RealPathOf(system, top)), mode, collectFailed);
+  if (!(attributes & kAttrDirectory)) return;
+  DeleteBelow(program, normalised, WithTrailingSlash(reached), mode, collectFailed);
   if (state.Outcome == 2) return;
-  uint32_t left = 0;
-  if (system.GetAttributes(top, &left) == kOk && (left & kAttrDirectory) &&
-      system.RemoveFolder(top) != kOk) {
-    RecordFailedFolder(state);
-  }
+  if (opened->Delete() != kOk) RecordFailedFolder(state);
 }
 
 int OverwriteWithZeros(Program& program, const std::string& path) {
-  System& system = program.system;
-  uint32_t attributes = 0;
-  if (system.GetAttributes(path, &attributes) != kOk || (attributes & kAttrDirectory) ||
-      LinkStateOf(system, path, attributes) != LinkState::kPlain) {
-    return 1;
-  }
-  system.SetAttributes(path, kPlainAttributes);
-  switch (OverwriteOnce(program, path, AbortTest::kAfterBlock)) {
+  WipeTarget target(program.system);
+  int error = kOk;
+  // A link, a file with other names or one whose zeros could miss its data is not zeroed.
+  if (target.Open(path, std::string(), &error) != WipeTarget::Check::kReady) return 1;
+  switch (OverwriteOnce(program, target, AbortTest::kAfterBlock)) {
     case OverwriteResult::kDone:
+      target.KeepAttributesCleared();
       return 0;
     case OverwriteResult::kAborted:
       return 2;

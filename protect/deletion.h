@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "app/real_place.h"
+#include "app/system.h"
 
 namespace nimbra {
 
 class Program;
+class System;
 
 enum DeleteMode : int {
   Simple = 0,         // plain delete
@@ -30,8 +32,73 @@ struct FolderDeletionState {
   std::vector<std::string> FailedPaths;  // filled only when the caller asks for it
   int FailedFolders = 0;
   int LinksLeft = 0;  // links that could not be removed by themselves (counted as failed too)
+  // Files removed without the overwrite their mode asks for: a name of a file that has other
+  // names, and files whose data the file system may keep elsewhere (compressed, sparse, encrypted).
+  std::vector<std::string> OtherNamesRemoved;
+  std::vector<std::string> NotOverwritten;
 };
 
+// What the removal of one file came to.
+enum class FileRemoval {
+  kRemoved,      // gone, overwritten first when the mode asks for it
+  kOtherNames,   // the file has other names: only this name was removed, nothing overwritten
+  kNotInPlace,   // deleted, but compressed, sparse or encrypted: not overwritten in place
+  kThroughLink,  // reached through a link: nothing was written or removed
+  kAborted,      // the abort key stopped the overwrite; the file stays
+  kFailed,
+};
+
+// True when the name is gone.
+bool NameRemoved(FileRemoval removal);
+
+// One file opened once to be overwritten and deleted: the checks (where it leads, its other
+// names, how it stores its data), the overwrite, a new name and the delete all go through the
+// one handle. Attributes cleared for the work, and the name, are given back unless the file ends
+// up deleted.
+class WipeTarget {
+ public:
+  enum class Check { kReady, kThroughLink, kOtherNames, kNotInPlace, kFailed };
+
+  explicit WipeTarget(System& system) : system_(system) {}
+  ~WipeTarget();
+  WipeTarget(const WipeTarget&) = delete;
+  WipeTarget& operator=(const WipeTarget&) = delete;
+
+  // Opens and checks the file; `expectedFinal` as LinkStateOf takes it. kReady leaves its
+  // attributes cleared and its main stream open for overwriting. *error is set on kFailed.
+  Check Open(const std::string& path, const std::string& expectedFinal, int* error);
+  uint64_t Length() const { return length_; }
+  // The main stream, from offset 0 (kReady only).
+  FileHandle& Contents() { return *contents_; }
+  // One pass of zeros over every named stream.
+  int OverwriteStreams(const std::vector<char>& zeros);
+  // Deletes the file under a new random name of the same length (after the passes), or, for
+  // kOtherNames and kNotInPlace, deletes the name as it is.
+  int Remove();
+  // Leaves the file's attributes cleared after its overwrite, as the single zero pass does.
+  void KeepAttributesCleared() { attributesCleared_ = false; }
+
+ private:
+  void GiveBack();
+
+  System& system_;
+  std::string name_;
+  std::unique_ptr<RemovalHandle> handle_;
+  std::unique_ptr<FileHandle> contents_;
+  uint32_t attributes_ = 0;
+  bool attributesCleared_ = false;
+  bool overwrite_ = false;
+  bool removed_ = false;
+  uint64_t length_ = 0;
+};
+
+// Removes one file in the given mode and tells what that came to. `attributes` are the file's
+// own (a listing gives them); `expectedFinal` as LinkStateOf takes it.
+FileRemoval RemoveFileByMode(Program& program, const std::string& path, uint32_t attributes,
+                             int mode, const std::string& expectedFinal = std::string());
+
+// Removes one file in the given mode, its attributes looked up.
+FileRemoval RemoveFile(Program& program, const std::string& path, int mode);
 // Deletes one file in the given mode; true when it is gone (or in the Recycle Bin). With
 // showBusy the status shows the working state meanwhile. Never reports by itself.
 bool DeleteFileByMode(Program& program, const std::string& path, int mode, bool showBusy);

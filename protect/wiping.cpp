@@ -86,16 +86,35 @@ WipeResult WipeFile(Program& program, const std::string& path, int requestedPass
   const uint32_t start = system.TickCount();
 
   Display display(view);
-  system.SetAttributes(path, kAttrNormal);
-  std::unique_ptr<FileHandle> file;
-  int error = system.OpenFile(path, FileMode::kOpenExisting, &file);
-  uint64_t length = 0;
-  if (error == kOk) error = file->Size(&length);
+  WipeTarget target(system);
+  int error = kOk;
+  const WipeTarget::Check check = target.Open(path, std::string(), &error);
+  if (check == WipeTarget::Check::kThroughLink) {
+    reporter.ReportError(kErrReachedThroughLink, path);
+    reporter.GetStatus().SetStatus(StatusReady);
+    return WipeResult::kFailed;
+  }
+  if (check == WipeTarget::Check::kOtherNames || check == WipeTarget::Check::kNotInPlace) {
+    const bool otherNames = check == WipeTarget::Check::kOtherNames;
+    WipeResult result = otherNames ? WipeResult::kOtherNames : WipeResult::kNotInPlace;
+    const int deleted = target.Remove();
+    if (deleted == kOk) {
+      reporter.AddLogLine(
+          FillInserts(strings.Text(otherNames ? "Wipe_OtherNames" : "Wipe_NotInPlace"), {path}));
+    } else {
+      reporter.ReportError(deleted);
+      result = WipeResult::kFailed;
+    }
+    reporter.GetStatus().SetStatus(StatusReady);
+    return result;
+  }
+  const uint64_t length = target.Length();
   display.Maximum(0, static_cast<int64_t>(length / 10));
   display.Maximum(1, static_cast<int64_t>(passes * (length / 10)));
 
   PassesEnd end = PassesEnd::kDone;
-  if (error == kOk) {
+  if (check == WipeTarget::Check::kReady) {
+    FileHandle& file = target.Contents();
     reporter.AddLogLine(FillInserts(strings.Text("Wiping"), {path}) + "...");
     const std::vector<char> zeros(kOverwriteBlock, 0);
     const uint64_t fullBlocks = length / kOverwriteBlock;
@@ -103,9 +122,9 @@ WipeResult WipeFile(Program& program, const std::string& path, int requestedPass
     const double passLength = static_cast<double>(fullBlocks * kOverwriteBlock);
     for (int pass = 1; pass <= passes && end == PassesEnd::kDone; ++pass) {
       const uint32_t passStart = system.TickCount();
-      error = file->Seek(0);
+      error = file.Seek(0);
       for (uint64_t j = 1; j <= fullBlocks && error == kOk; ++j) {
-        error = file->Write(zeros.data(), zeros.size());
+        error = file.Write(zeros.data(), zeros.size());
         if (error != kOk) break;
         const double done = static_cast<double>(j * kOverwriteBlock);
         display.Value(0, static_cast<int64_t>(std::nearbyint(13107.2 * static_cast<double>(j))));
@@ -127,8 +146,10 @@ WipeResult WipeFile(Program& program, const std::string& path, int requestedPass
         }
       }
       if (end != PassesEnd::kDone) break;
-      if (error == kOk && remainder != 0) error = file->Write(zeros.data(), remainder);
-      if (error == kOk) error = file->Flush();
+      if (error == kOk && remainder != 0) error = file.Write(zeros.data(), remainder);
+      if (error == kOk) error = file.Flush();
+      // The file's other streams hold its data as much as the main one.
+      if (error == kOk) error = target.OverwriteStreams(zeros);
       if (error != kOk) {
         end = PassesEnd::kFileError;
         break;
@@ -141,16 +162,19 @@ WipeResult WipeFile(Program& program, const std::string& path, int requestedPass
   } else {
     end = PassesEnd::kFileError;
   }
-  file.reset();
 
   WipeResult result = WipeResult::kWiped;
   if (end == PassesEnd::kDone) {
-    reporter.AddLogLine(
-        FillInserts(strings.Text("Wipe_Successful"), {path, Seconds(system.TickCount() - start)}));
-    display.Full(0);
-    display.Full(1);
-    const int deleted = system.DeleteFile(path);
-    if (deleted != kOk) {
+    const int deleted = target.Remove();
+    if (deleted == kOk) {
+      // Only a file that is gone was wiped.
+      reporter.AddLogLine(FillInserts(strings.Text("Wipe_Successful"),
+                                      {path, Seconds(system.TickCount() - start)}));
+      display.Full(0);
+      display.Full(1);
+    } else {
+      display.Empty(0);
+      display.Empty(1);
       reporter.ReportError(deleted);
       result = WipeResult::kFailed;
     }

@@ -20,10 +20,12 @@ class WipeView {
 };
 
 enum class WipeResult {
-  kWiped,     // overwritten and deleted
-  kNotWiped,  // missing file, or the user said No
-  kAborted,   // stopped by the user; the file stays, partly zeroed
-  kFailed,    // a file error; reported to the user
+  kWiped,       // overwritten and deleted
+  kNotWiped,    // missing file, or the user said No
+  kAborted,     // stopped by the user; the file stays, partly zeroed
+  kFailed,      // a file error; reported to the user
+  kOtherNames,  // the file has other names: only this name was removed, nothing overwritten
+  kNotInPlace,  // compressed, sparse or encrypted: deleted, but not overwritten in place
 };
 
 constexpr int kMinWipePasses = 1;

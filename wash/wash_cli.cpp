@@ -122,6 +122,8 @@ int RunWipeVerb(Program& program, const std::vector<std::string>& rawArgs, Conso
       return kExitAborted;
     case WipeResult::kNotWiped:
     case WipeResult::kFailed:
+    case WipeResult::kOtherNames:
+    case WipeResult::kNotInPlace:
       break;
   }
   return kExitFailed;

@@ -767,8 +767,11 @@ class ListWash {
   // way taken from its folder's long form (the long form of each entry's path costs the
   // system a search per component).
   LinkState LinkStateOfListed(const std::string& path, const DirEntry& entry) {
-    return LinkStateOf(system_, path, entry.attributes,
-                       LongFolderPath(ParentFolder(path)) + "\\" + entry.name);
+    return LinkStateOf(system_, path, entry.attributes, UnlinkedPlace(path, entry));
+  }
+
+  std::string UnlinkedPlace(const std::string& path, const DirEntry& entry) {
+    return LongFolderPath(ParentFolder(path)) + "\\" + entry.name;
   }
 
   // A file is carried out only when it is the one the preview saw.
@@ -796,8 +799,10 @@ class ListWash {
       case Kind::kDeleteFile:
         if (action.attributes & kAttrDirectory) return RecycleFolder(action);
         if (CheckFile(action, &entry, &state) != Result::kDone) return Result::kSkipped;
+        if (state == LinkState::kThroughLink) return DoneIf(false);
         return DoneIf(
-            DeleteKnownFile(program_, action.path, entry->attributes, action.mode, state));
+            NameRemoved(RemoveFileByMode(program_, action.path, entry->attributes, action.mode,
+                                         UnlinkedPlace(action.path, *entry))));
       case Kind::kZeroFile:
         if (CheckFile(action, &entry, &state) != Result::kDone) return Result::kSkipped;
         return DoneIf(OverwriteWithZeros(program_, action.path) == 0);

@@ -133,10 +133,31 @@ void DeleteFileStep(Program& program, const std::string& path) {
   DeleteFileStep(program, path, program.settings.WashDeleteMode);
 }
 
+namespace {
+
+// Files that were removed without the overwrite their mode asks for are named in the wash's lines.
+void NoteUnwrittenRemovals(Program& program, const std::vector<std::string>& otherNames,
+                           const std::vector<std::string>& notInPlace) {
+  for (const std::string& path : otherNames) {
+    AddWashLine(program, FillInserts(program.strings.Text("Wipe_OtherNames"), {path}), false);
+  }
+  for (const std::string& path : notInPlace) {
+    AddWashLine(program, FillInserts(program.strings.Text("Wipe_NotInPlace"), {path}), false);
+  }
+}
+
+}  // namespace
+
 void DeleteFileStep(Program& program, const std::string& path, int mode) {
   if (!FileExists(program.system, path)) return;
-  // DeleteFileByMode clears the attributes first.
-  if (!DeleteFileByMode(program, path, mode, false)) RaiseItemStatus(program, ItemFailed);
+  // RemoveFile clears the attributes first.
+  const FileRemoval removal = RemoveFile(program, path, mode);
+  if (!NameRemoved(removal)) RaiseItemStatus(program, ItemFailed);
+  NoteUnwrittenRemovals(program,
+                        removal == FileRemoval::kOtherNames ? std::vector<std::string>{path}
+                                                            : std::vector<std::string>{},
+                        removal == FileRemoval::kNotInPlace ? std::vector<std::string>{path}
+                                                            : std::vector<std::string>{});
 }
 
 bool IsProtectedFolder(Program& program, const std::string& folder) {
@@ -198,6 +219,8 @@ int PurgeFolderStep(Program& program, const std::string& folder, int mode, bool 
   if (outcome == 2) RaiseItemStatus(program, ItemAborted);
   // A link left behind is no file in use: the item did not do what it says.
   if (program.folderDeletion.LinksLeft > 0) RaiseItemStatus(program, ItemFailed);
+  NoteUnwrittenRemovals(program, program.folderDeletion.OtherNamesRemoved,
+                        program.folderDeletion.NotOverwritten);
   return outcome;
 }
 

@@ -326,6 +326,66 @@ TEST_F(SeamFileTest, OpenFilesShareReadingButNotWritingOrDeleting) {
   EXPECT_EQ(kOk, sys().DeleteFile(path));
 }
 
+// One handle tells what it opened, writes it, gives it another name and deletes it; a folder
+// opened to be emptied can be listed meanwhile and is deleted through its handle once empty.
+TEST_F(SeamFileTest, ARemovalHandleChecksWritesRenamesAndDeletesWhatItOpened) {
+  const std::string folder = root() + "dir";
+  PutFile("dir\\entry.txt", "abcdef");
+  PutFile("dir\\sub\\inner.txt", "x");
+  ASSERT_EQ(kOk, sys().SetAttributes(folder + "\\entry.txt", kAttrReadOnly));
+  std::unique_ptr<RemovalHandle> file;
+  ASSERT_EQ(kOk, sys().OpenForRemoval(folder + "\\entry.txt", false, &file));
+  uint32_t attributes = 0;
+  uint32_t links = 0;
+  ASSERT_EQ(kOk, file->Facts(&attributes, &links));
+  EXPECT_EQ(kAttrReadOnly, attributes & (kAttrReadOnly | kAttrDirectory));
+  EXPECT_EQ(1u, links);
+  std::vector<std::string> streams{"stale"};
+  EXPECT_EQ(kOk, file->ListStreams(&streams));
+  EXPECT_TRUE(streams.empty());  // the main stream is not listed
+  EXPECT_EQ(kOk, file->SetAttributes(kAttrNormal));
+  {
+    std::unique_ptr<FileHandle> contents;
+    ASSERT_EQ(kOk, file->OpenStream("", &contents));
+    uint64_t size = 0;
+    EXPECT_EQ(kOk, contents->Size(&size));
+    EXPECT_EQ(6u, size);
+    EXPECT_EQ(kOk, contents->Write("\0\0\0", 3));
+    char back[6] = {};
+    size_t got = 0;
+    EXPECT_EQ(kOk, contents->Seek(0));
+    EXPECT_EQ(kOk, contents->Read(back, sizeof back, &got));
+    EXPECT_EQ(std::string("\0\0\0def", 6), std::string(back, got));
+  }
+  EXPECT_EQ(kOk, file->Rename("q7x2z.txt"));
+  std::string reached;
+  ASSERT_EQ(kOk, file->FinalPath(&reached));
+  EXPECT_EQ(LowerCase(folder + "\\q7x2z.txt"), LowerCase(reached));
+  EXPECT_EQ(kOk, file->Delete());
+  file.reset();
+  uint32_t gone = 0;
+  EXPECT_EQ(kFileNotFound, sys().GetAttributes(folder + "\\entry.txt", &gone));
+  EXPECT_EQ(kFileNotFound, sys().GetAttributes(folder + "\\q7x2z.txt", &gone));
+
+  std::unique_ptr<RemovalHandle> held;
+  ASSERT_EQ(kOk, sys().OpenForRemoval(folder, true, &held));
+  std::vector<DirEntry> entries;
+  EXPECT_EQ(kOk, sys().ListFolder(folder, &entries));  // listed while its handle is held
+  EXPECT_EQ(3u, entries.size());                       // ".", ".." and sub
+  EXPECT_EQ(kDirNotEmpty, held->Delete());
+  std::unique_ptr<RemovalHandle> inner;
+  ASSERT_EQ(kOk, sys().OpenForRemoval(folder + "\\sub\\inner.txt", false, &inner));
+  EXPECT_EQ(kOk, inner->Delete());
+  inner.reset();
+  ASSERT_EQ(kOk, sys().OpenForRemoval(folder + "\\sub", true, &inner));
+  EXPECT_EQ(kOk, inner->Delete());
+  inner.reset();
+  EXPECT_EQ(kOk, held->Delete());
+  held.reset();
+  EXPECT_EQ(kFileNotFound, sys().GetAttributes(folder, &gone));
+  EXPECT_EQ(kFileNotFound, sys().OpenForRemoval(folder, false, &held));
+}
+
 TEST_F(SeamFileTest, MoveRenamesReplacesAndCarriesFolders) {
   PutFile("a.txt", "A");
   PutFile("b.txt", "B");

@@ -131,6 +131,22 @@ check "encrypting a link in place fails" test $? -ne 0
 check "the tools say why" grep -qF "is reached through a link" "$work/wipe.txt"
 check "the link and its target are as they were" test -L "$dir/wipe-me.bin" -a "$(sums)" = "$before"
 
+# --- A second name of a file (a hard link, which Wine reports truly): the wash in the zero-pass
+# mode and the Wiping tool remove that name alone and never zero what the other name holds.
+echo "the only copy" >"$outside/document.txt"
+ln "$outside/document.txt" "$dir/second-name.txt"
+ln "$outside/document.txt" "$temp_dir/e2e-second-name.tmp"
+"$wine" "$win_dir\\nimbra-cli.exe" wipe "$win_dir\\second-name.txt" --passes 2 --yes >"$work/hard.txt" 2>&1
+check "wiping a second name exits non-zero" test $? -ne 0
+"$wine" "$win_dir\\nimbra-cli.exe" wash --yes >"$work/hard-wash.txt" 2>&1
+"$wineserver" -w
+check "the Wiping tool says only the name went" \
+  grep -qF "second-name.txt\": other names of this file exist: only this name was removed" "$work/hard.txt"
+check "the wash says only the name went" \
+  grep -qF "e2e-second-name.tmp\": other names of this file exist: only this name was removed" "$work/hard-wash.txt"
+check "both second names are gone" test ! -e "$dir/second-name.txt" -a ! -e "$temp_dir/e2e-second-name.tmp"
+check "the other name keeps its bytes" test "$(cat "$outside/document.txt")" = "the only copy"
+
 # --- Shell folders that name the profile through a legacy path, and Program Files; profile lists
 # that name the drive root and the Windows folder.
 user=$(basename "${profile_win//\\//}")

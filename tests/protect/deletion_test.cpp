@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "app/file_search.h"
 #include "app/program.h"
 #include "tests/backend.h"
+#include "tests/counting_system.h"
 
 namespace nimbra {
 namespace {
@@ -197,6 +200,101 @@ TEST_F(DeletionTest, WriteFailuresKeepTheFile) {
   memory()->FailOn(FaultOp::kRecycle, "", kAccessDenied);
   EXPECT_FALSE(DeleteFileByMode(program(), root() + "full.bin", RecycleBin, false));
   EXPECT_TRUE(Exists("full.bin"));
+}
+
+TEST_F(DeletionTest, AFileWithOtherNamesIsNeverZeroedOnlyTheNameGoes) {
+  if (!memory()) GTEST_SKIP() << "hard links are built by the Wine end-to-end scenario";
+  const std::string document = root() + "docs\\report.doc";
+  PutFile("docs\\report.doc", "the only copy");
+  const auto secondName = [&](const std::string& relative) {
+    memory()->MakeHardLink(root() + relative, document);
+    return root() + relative;
+  };
+  const std::string byMode = secondName("purge\\by-mode.doc");
+  EXPECT_TRUE(DeleteFileByMode(program(), byMode, Irrecoverable, false));
+  EXPECT_EQ(FileRemoval::kOtherNames,
+            RemoveFile(program(), secondName("purge\\again.doc"), Irrecoverable));
+  EXPECT_EQ(1, OverwriteWithZeros(program(), secondName("docs\\zero.doc")));
+  EXPECT_TRUE(Exists("docs\\zero.doc"));  // the single pass leaves a name it may not zero
+
+  const std::string inTree = secondName("purge\\sub\\tree.doc");
+  BeginFolderDeletion(program(), "abort?", 0);
+  DeleteFolderTree(program(), root() + "purge", Irrecoverable, false);
+  const FolderDeletionState& state = program().folderDeletion;
+  EXPECT_EQ(0, state.Outcome);
+  EXPECT_EQ((std::vector<std::string>{inTree}), state.OtherNamesRemoved);
+  EXPECT_FALSE(Exists("purge"));
+  EXPECT_EQ("the only copy", ReadFile("docs\\report.doc"));
+}
+
+TEST_F(DeletionTest, TheZeroPassReachesEveryStreamAndTheNameIsChangedBeforeTheDelete) {
+  if (!memory()) GTEST_SKIP() << "named streams and the names deleted under are the substitute's";
+  PutFile("dir\\letter.txt", "visible");
+  memory()->PutStream(root() + "dir\\letter.txt", ":hidden", "secret notes");
+  ASSERT_TRUE(DeleteFileByMode(program(), root() + "dir\\letter.txt", Irrecoverable, false));
+  ASSERT_EQ(1u, memory()->DeletedNames().size());
+  const std::string deletedAs = memory()->DeletedNames()[0];
+  EXPECT_EQ(root() + "dir\\", deletedAs.substr(0, deletedAs.rfind('\\') + 1));
+  EXPECT_EQ(std::string("letter.txt").size(), deletedAs.size() - deletedAs.rfind('\\') - 1);
+  EXPECT_NE(root() + "dir\\letter.txt", deletedAs);
+
+  // A delete that fails leaves the zeroed streams under the file's own name and attributes.
+  PutFile("dir\\kept.txt", "visible");
+  memory()->PutStream(root() + "dir\\kept.txt", ":hidden", "secret notes");
+  sys().SetAttributes(root() + "dir\\kept.txt", kAttrHidden | kAttrSystem);
+  memory()->FailOn(FaultOp::kDeleteFile, root() + "dir\\kept.txt", kAccessDenied);
+  EXPECT_FALSE(DeleteFileByMode(program(), root() + "dir\\kept.txt", Irrecoverable, false));
+  EXPECT_EQ(std::string(12, '\0'), memory()->StreamBytes(root() + "dir\\kept.txt", ":hidden"));
+  uint32_t attributes = 0;
+  ASSERT_EQ(kOk, sys().GetAttributes(root() + "dir\\kept.txt", &attributes));
+  EXPECT_EQ(kAttrHidden | kAttrSystem, attributes & (kAttrHidden | kAttrSystem));
+}
+
+TEST_F(DeletionTest, FilesThatCannotBeOverwrittenInPlaceAreDeletedAndNamed) {
+  if (!memory()) GTEST_SKIP() << "compressed, sparse and encrypted files are the substitute's";
+  const uint32_t kinds[] = {0x800, 0x200, 0x4000};
+  for (const uint32_t kind : kinds) {
+    const std::string path = root() + "purge\\" + std::to_string(kind) + ".bin";
+    memory()->PutFile(path, "data", kAttrArchive | kind);
+  }
+  BeginFolderDeletion(program(), "abort?", 0);
+  DeleteFolderTree(program(), root() + "purge", Irrecoverable, false);
+  EXPECT_EQ(0, program().folderDeletion.Outcome);
+  EXPECT_EQ(3u, program().folderDeletion.NotOverwritten.size());
+  EXPECT_FALSE(Exists("purge"));
+}
+
+TEST_F(DeletionTest, AFailedLengthQueryDeletesNothing) {
+  if (!memory()) GTEST_SKIP() << "needs injected failures";
+  PutFile("sized.bin", "still here");
+  memory()->FailOn(FaultOp::kFileSize, root() + "sized.bin", kAccessDenied);
+  EXPECT_FALSE(DeleteFileByMode(program(), root() + "sized.bin", Irrecoverable, false));
+  EXPECT_EQ(1, OverwriteWithZeros(program(), root() + "sized.bin"));
+  EXPECT_EQ("still here", memory()->FileBytes(root() + "sized.bin"));
+}
+
+// Each entry of a tree is opened once and checked, written and deleted through that one handle:
+// no path is looked up again between the check and the delete.
+TEST(DeletionCallsTest, TreeDeletionOpensEachEntryOnceAndDeletesThroughIt) {
+  CountingSystem system;
+  Program program(system);
+  for (const int mode : {Simple, Irrecoverable}) {
+    SCOPED_TRACE(mode);
+    for (const char* file : {"a", "b", "sub\\c", "sub\\d", "sub\\deeper\\e"}) {
+      system.PutFile(std::string("C:\\tree\\") + file, "x");
+    }
+    system.calls.clear();
+    BeginFolderDeletion(program, "abort?", 0);
+    DeleteFolderTree(program, "C:\\tree", mode, false);
+    EXPECT_EQ(0, program.folderDeletion.Outcome);
+    EXPECT_FALSE(system.Exists("C:\\tree"));
+    EXPECT_EQ(5 + 3, system.calls["OpenForRemoval"]);
+    for (const char* byPath :
+         {"FinalPath", "GetAttributes", "OpenFile", "DeleteFile", "RemoveFolder"}) {
+      EXPECT_EQ(0, system.calls[byPath]) << byPath;
+    }
+    EXPECT_EQ(1, system.calls["LongPath"]);  // the top folder's, which its final path must match
+  }
 }
 
 }  // namespace

@@ -137,6 +137,94 @@ TEST_F(WipeTest, ALinkedFileIsNeitherZeroedNorDeleted) {
 }
 
 // No count deletes the file without overwriting it; none makes more than ten passes.
+TEST_F(WipeTest, ANameOfAFileWithOtherNamesIsRemovedWithoutAnyOverwrite) {
+  if (!memory()) GTEST_SKIP() << "hard links are built by the Wine end-to-end scenario";
+  PutFile("docs\\thesis.doc", "chapter one");
+  memory()->MakeHardLink(root() + "copy.doc", root() + "docs\\thesis.doc");
+  Answer(kIdYes);
+  EXPECT_EQ(WipeResult::kOtherNames, WipeFile(program(), root() + "copy.doc", 3, nullptr));
+  EXPECT_FALSE(FileExists(sys(), root() + "copy.doc"));
+  EXPECT_EQ("chapter one", ReadFile("docs\\thesis.doc"));
+  EXPECT_EQ((std::vector<std::string>{"\"" + root() +
+                                      "copy.doc\": other names of this file exist: only this "
+                                      "name was removed"}),
+            LogTexts());
+}
+
+TEST_F(WipeTest, FilesThatCannotBeOverwrittenInPlaceAreNeverCalledWiped) {
+  if (!memory()) GTEST_SKIP() << "compressed, sparse and encrypted files are the substitute's";
+  Answer(kIdYes);
+  for (const uint32_t kind : {0x800u, 0x200u, 0x4000u}) {
+    program().reporter.Log().Clear();
+    memory()->PutFile(root() + "packed.bin", "data", kAttrArchive | kind);
+    EXPECT_EQ(WipeResult::kNotInPlace, WipeFile(program(), root() + "packed.bin", 2, nullptr));
+    EXPECT_FALSE(FileExists(sys(), root() + "packed.bin"));
+    EXPECT_EQ((std::vector<std::string>{
+                  "\"" + root() + "packed.bin\": deleted, could not be overwritten in place"}),
+              LogTexts());
+  }
+}
+
+TEST_F(WipeTest, EveryStreamIsZeroedAndTheFileDeletedUnderAnotherName) {
+  if (!memory()) GTEST_SKIP() << "named streams and the names deleted under are the substitute's";
+  PutFile("plans.txt", "visible");
+  memory()->PutStream(root() + "plans.txt", ":Zone.Identifier", "where it came from");
+  memory()->PutStream(root() + "plans.txt", ":notes", "the real plans");
+  Answer(kIdYes);
+  memory()->FailOn(FaultOp::kDeleteFile, root() + "plans.txt", kAccessDenied);
+  EXPECT_EQ(WipeResult::kFailed, WipeFile(program(), root() + "plans.txt", 2, nullptr));
+  EXPECT_EQ(std::string(14, '\0'), memory()->StreamBytes(root() + "plans.txt", ":notes"));
+  EXPECT_EQ(std::string(18, '\0'), memory()->StreamBytes(root() + "plans.txt", ":zone.identifier"));
+  for (const std::string& line : LogTexts()) {
+    EXPECT_EQ(std::string::npos, line.find("successful")) << line;  // nothing was wiped
+  }
+
+  memory()->ClearFailures();
+  EXPECT_EQ(WipeResult::kWiped, WipeFile(program(), root() + "plans.txt", 1, nullptr));
+  ASSERT_EQ(1u, memory()->DeletedNames().size());
+  const std::string deletedAs = memory()->DeletedNames()[0];
+  EXPECT_EQ(root().size() + std::string("plans.txt").size(), deletedAs.size());
+  EXPECT_EQ(0u, deletedAs.find(root()));
+  EXPECT_NE(root() + "plans.txt", deletedAs);
+  EXPECT_EQ(0u, LogTexts().back().find("Wiping of \"" + root() + "plans.txt\" successful."));
+}
+
+TEST_F(WipeTest, AttributesClearedForTheWipeComeBackWhenItDoesNotEndInTheDelete) {
+  if (!memory()) GTEST_SKIP() << "needs the scripted keyboard and injected failures";
+  const uint32_t kept = kAttrReadOnly | kAttrHidden | kAttrSystem;
+  const auto attributesOf = [&](const std::string& relative) {
+    uint32_t attributes = 0;
+    sys().GetAttributes(root() + relative, &attributes);
+    return attributes & kept;
+  };
+  PutFile("aborted.bin", std::string(2 * kOverwriteBlock, 'x'));
+  sys().SetAttributes(root() + "aborted.bin", kept);
+  program().hotKeys.AbortHotKey = HotKeyCombination{kF12, 0, 0, 0};
+  memory()->QueueMessageBoxAnswer(kIdYes);  // wipe it
+  memory()->QueueMessageBoxAnswer(kIdYes);  // and stop after the first block
+  memory()->HoldKey(kF12, true);
+  EXPECT_EQ(WipeResult::kAborted, WipeFile(program(), root() + "aborted.bin", 1, nullptr));
+  EXPECT_EQ(kept, attributesOf("aborted.bin"));
+  memory()->HoldKey(kF12, false);
+
+  PutFile("full.bin", std::string(kOverwriteBlock, 'x'));
+  sys().SetAttributes(root() + "full.bin", kAttrHidden);
+  memory()->SetDiskFullAfter(100);
+  memory()->QueueMessageBoxAnswer(kIdYes);
+  EXPECT_EQ(WipeResult::kFailed, WipeFile(program(), root() + "full.bin", 1, nullptr));
+  EXPECT_EQ(kAttrHidden, attributesOf("full.bin"));
+}
+
+TEST_F(WipeTest, AFailedLengthQueryWipesAndDeletesNothing) {
+  if (!memory()) GTEST_SKIP() << "needs injected failures";
+  PutFile("sized.bin", "keep all of me");
+  memory()->FailOn(FaultOp::kFileSize, root() + "sized.bin", kAccessDenied);
+  memory()->QueueMessageBoxAnswer(kIdYes);
+  EXPECT_EQ(WipeResult::kFailed, WipeFile(program(), root() + "sized.bin", 3, nullptr));
+  EXPECT_EQ("keep all of me", memory()->FileBytes(root() + "sized.bin"));
+  EXPECT_EQ(0u, LogTexts().back().find("Error #5 - "));
+}
+
 TEST_F(WipeTest, PassCountsOutsideOneToTenAreBroughtIntoRange) {
   const std::pair<int, size_t> cases[] = {{0, 1}, {-3, 1}, {INT_MIN, 1}, {11, 10}, {25, 10}};
   for (const auto& [requested, made] : cases) {

@@ -66,5 +66,28 @@ TEST_F(WashCliTest, WipeTakesThePassesInEitherForm) {
   }
 }
 
+// What the wipe could not do as asked ends in a failure exit with the reason on the console.
+TEST_F(WashCliTest, WipeFailsWhenTheFileIsNotOverwrittenAndSaysWhy) {
+  sys().PutFile("C:\\d\\doc.txt", "kept");
+  sys().MakeHardLink("C:\\d\\name.txt", "C:\\d\\doc.txt");
+  sys().PutFile("C:\\d\\packed.bin", "data", kAttrArchive | 0x800);
+  const struct {
+    const char* path;
+    const char* says;
+  } cases[] = {
+      {"C:\\d\\name.txt", "other names of this file exist: only this name was removed"},
+      {"C:\\d\\packed.bin", "deleted, could not be overwritten in place"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    console_.out.clear();
+    EXPECT_EQ(kExitFailed, Run({"wipe", c.path, "--passes", "2", "--yes"}));
+    EXPECT_FALSE(sys().Exists(c.path));
+    ASSERT_FALSE(console_.out.empty());
+    EXPECT_NE(std::string::npos, console_.out.back().find(c.says)) << console_.out.back();
+  }
+  EXPECT_EQ("kept", sys().FileBytes("C:\\d\\doc.txt"));
+}
+
 }  // namespace
 }  // namespace nimbra

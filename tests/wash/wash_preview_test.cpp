@@ -23,6 +23,7 @@
 #include "app/text.h"
 #include "main/program_load.h"
 #include "protect/deletion.h"
+#include "tests/counting_system.h"
 #include "wash/wash_catalogue.h"
 
 namespace nimbra {
@@ -300,44 +301,6 @@ void ExpectSameChanges(const std::vector<std::string>& washed,
 }
 
 // The in-memory system, counting the calls that cost a walk under Wine.
-class CountingSystem : public MemorySystem {
- public:
-  std::map<std::string, int> calls;
-
-  int GetAttributes(const std::string& path, uint32_t* attributes) override {
-    ++calls["GetAttributes"];
-    return MemorySystem::GetAttributes(path, attributes);
-  }
-  int ListFolder(const std::string& folder, std::vector<DirEntry>* entries) override {
-    ++calls["ListFolder"];
-    return MemorySystem::ListFolder(folder, entries);
-  }
-  int OpenFile(const std::string& path, FileMode mode, std::unique_ptr<FileHandle>* file) override {
-    ++calls["OpenFile"];
-    return MemorySystem::OpenFile(path, mode, file);
-  }
-  int GetFileTimes(const std::string& path, uint64_t* created, uint64_t* accessed,
-                   uint64_t* written) override {
-    ++calls["GetFileTimes"];
-    return MemorySystem::GetFileTimes(path, created, accessed, written);
-  }
-  int FinalPath(const std::string& path, std::string* finalPath) override {
-    ++calls["FinalPath"];
-    return MemorySystem::FinalPath(path, finalPath);
-  }
-  std::string LongPath(const std::string& path) override {
-    ++calls["LongPath"];
-    return MemorySystem::LongPath(path);
-  }
-  int DeleteFile(const std::string& path) override {
-    ++calls["DeleteFile"];
-    return MemorySystem::DeleteFile(path);
-  }
-  int RemoveFolder(const std::string& path) override {
-    ++calls["RemoveFolder"];
-    return MemorySystem::RemoveFolder(path);
-  }
-};
 
 // Checks one wash configuration: the preview changes nothing, and its actions made on the
 // machine give exactly what the real wash leaves on a twin.
@@ -645,7 +608,9 @@ TEST(WashPreviewTest, PreviewAndWashFromAListAskTheSystemOnlyWhatAListingCannotT
       {"GetAttributes", 0, 0},
       {"GetFileTimes", 0, 0},
       {"LongPath", 0, 1},  // once for the top folder, not once a file
-      {"DeleteFile", 0, files},
+      // Each file is removed through the one handle its final path is checked on again.
+      {"OpenForRemoval", 0, files},
+      {"DeleteFile", 0, 0},
       {"RemoveFolder", 0, kFolders},
   };
   for (const Expected& e : expected) {
