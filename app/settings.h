@@ -48,6 +48,8 @@ struct Settings {
   std::string EncryptionInput;
   std::string EncryptionOutput;
   bool DeleteInput = true;
+  // The method of new encrypted files: 2, or 1 for readers that know only the old format.
+  int EncryptionMethod = 2;
   std::string WipeFile;
   std::string WipeTimes = "5";
   bool LockTransparency = true;
