@@ -85,6 +85,16 @@ int main() {
     }
     return true;
   });
+  // The tag of method 2 alone, which each pass over a file computes once.
+  const double tagOnly = Throughput(kFileBytes, [&] {
+    const uint8_t tagKey[nimbra::kSha256Bytes] = {};
+    nimbra::HmacSha256 tag(tagKey, sizeof tagKey);
+    for (size_t done = 0; done < kFileBytes; done += kBufferBytes) {
+      tag.Update(buffer.data(), kBufferBytes);
+    }
+    uint8_t result[nimbra::kSha256Bytes];
+    return tag.Finish(result);
+  });
   // The same reads and writes without the cipher: what the file system alone costs.
   const auto removeEncrypted = [&] { system->DeleteFile(encrypted); };
   const double copyOnly = Throughput(
@@ -140,6 +150,7 @@ int main() {
 
   std::printf("file %zu MiB, best of %d runs\n", kFileBytes >> 20, kRounds);
   std::printf("cipher only (in memory): %8.1f MiB/s\n", cipherOnly);
+  std::printf("HMAC-SHA256 (in memory): %8.1f MiB/s\n", tagOnly);
   std::printf("copy only (same I/O):    %8.1f MiB/s\n", copyOnly);
   std::printf("EncryptFile:             %8.1f MiB/s\n", encryptFile);
   std::printf("DecryptFile:             %8.1f MiB/s\n", decryptFile);
