@@ -334,14 +334,21 @@ class BlockRun {
   bool ShowProgressAndPoll(long long block, long long plainLength) {
     view_.SetProgressValue(block);
     view_.SetProgressText(std::to_string(800 * block / plainLength) + "%");
-    if (!IsAbortKeyDown(program_.system, program_.hotKeys)) return true;
-    if (!ConfirmCryptAbort(program_, view_, inputPath_, direction_)) return true;
+    return !AbortRequested();
+  }
+
+ public:
+  // The abort key and its question; true (and the display back at 0) when the user aborted.
+  bool AbortRequested() {
+    if (!IsAbortKeyDown(program_.system, program_.hotKeys)) return false;
+    if (!ConfirmCryptAbort(program_, view_, inputPath_, direction_)) return false;
     state_.CryptAborted = true;
     view_.SetProgressValue(0);
     view_.SetProgressText("0%");
-    return false;
+    return true;
   }
 
+ private:
   Program& program_;
   const Blowfish& cipher_;
   CryptProgressView& view_;
@@ -410,9 +417,12 @@ void EncryptAuthenticated(BlockRun& run, Blowfish& cipher, std::string_view pass
   run.WriteOutput(sealed, sizeof sealed);
 }
 
-// The first pass of a method-2 decryption: the tag of the whole input, written nowhere.
-int ComputeInputTag(FileHandle& input, const uint8_t* keys, size_t keyBytes, uint64_t length,
+// The first pass of a method-2 decryption: the tag of the whole input, written nowhere. It shows
+// no progress (the bar counts the blocks of the second pass) but takes the abort key after each
+// unit, leaving kOk with the run marked aborted.
+int ComputeInputTag(BlockRun& run, const uint8_t* keys, size_t keyBytes, uint64_t length,
                     uint8_t tag[kCryptTagBytes], uint8_t stored[kCryptTagBytes]) {
+  FileHandle& input = run.input();
   int result = input.Seek(0);
   if (result != kOk) return result;
   HmacSha256 mac(keys, keyBytes);
@@ -425,6 +435,7 @@ int ComputeInputTag(FileHandle& input, const uint8_t* keys, size_t keyBytes, uin
     if (got < wanted) return kCryptEndOfFile;
     mac.Update(buffer.data(), got);
     left -= got;
+    if (run.AbortRequested()) return kOk;
   }
   size_t got = 0;
   result = ReadFully(input, stored, kCryptTagBytes, &got);
@@ -455,8 +466,9 @@ void DecryptAuthenticated(BlockRun& run, Blowfish& cipher, std::string_view pass
   }
   uint8_t expected[kCryptTagBytes];
   uint8_t stored[kCryptTagBytes];
-  if (!run.Check(ComputeInputTag(run.input(), keys.tag, sizeof keys.tag, length, expected, stored),
-                 inputPath)) {
+  if (!run.Check(ComputeInputTag(run, keys.tag, sizeof keys.tag, length, expected, stored),
+                 inputPath) ||
+      run.state().CryptAborted) {
     return;
   }
   if (!EqualInConstantTime(expected, stored, kCryptTagBytes)) return refuse();

@@ -379,6 +379,23 @@ TEST_F(EncryptedFileFaultTest, FailedLengthQueryEndsWithTheSystemError) {
   EXPECT_FALSE(sys().Exists("C:\\data\\out"));
 }
 
+// The pass that checks the tag takes the abort key too, before any output exists.
+TEST_F(EncryptedFileFaultTest, AbortDuringTheTagCheckLeavesNoOutput) {
+  ASSERT_EQ(0, EncryptFile(crypt_.program, cipher_, view_, "C:\\data\\in", "C:\\data\\in.enc",
+                           "password", test::QuickNewFormat())
+                   .CryptResult);
+  sys().HoldKey(kF12, true);
+  crypt_.answers = {kIdYes};
+  view_.onProgressMax = [] { FAIL() << "the second pass began"; };
+  const CryptState state =
+      DecryptFile(crypt_.program, cipher_, view_, "C:\\data\\in.enc", "C:\\data\\out", "password");
+  EXPECT_TRUE(state.CryptAborted);
+  EXPECT_EQ(0, state.CryptResult);
+  ASSERT_EQ(1u, crypt_.questions.size());
+  EXPECT_EQ(0u, crypt_.questions[0].find("Abort the current operation?\r\n\r\nDecryption of"));
+  EXPECT_FALSE(sys().Exists("C:\\data\\out"));
+}
+
 // An input that changes after its tag was checked shows as the second pass reads it again.
 TEST_F(EncryptedFileFaultTest, InputChangedBetweenThePassesIsRefused) {
   ASSERT_EQ(0, EncryptFile(crypt_.program, cipher_, view_, "C:\\data\\in", "C:\\data\\in.enc",
