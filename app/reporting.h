@@ -165,7 +165,7 @@ class Reporter {
   int ShowMessage(const std::string& text, uint32_t flags, const std::string& title = {},
                   intptr_t owner = 0);
 
-  // The standard error report: a program error (-1 to -21, `insert` fills its %1) or a system
+  // The standard error report: a program error (-1 to -23, `insert` fills its %1) or a system
   // error (the platform's description). `extra` goes below the message in the box. The error
   // always reaches the log; `quiet` suppresses the box. Owner 0 is the main window.
   void ReportError(int number, const std::string& insert = {}, const std::string& extra = {},

@@ -110,6 +110,8 @@ const std::vector<SettingRow>& SettingsTable() {
     t.push_back(
         {"Encryption", "Output", Rule::kText, Text(&Settings::EncryptionOutput), 0, 0, 0, 260});
     t.push_back({"Encryption", "Del_Input", Rule::kFlag, Flag(&Settings::DeleteInput), 1});
+    // Not clamped: only an explicit 1 makes files in the old format.
+    t.push_back({"Encryption", "Method", Rule::kInt16, Number(&Settings::EncryptionMethod), 2});
     t.push_back({"Wipe", "File", Rule::kText, Text(&Settings::WipeFile), 0, 0, 0, 1024});
     t.push_back({"Wipe", "Times", Rule::kRangeText, Text(&Settings::WipeTimes), 5, 1, 10});
     for (auto [key, member] : {std::pair{"Wash", &Settings::WashDeleteMode},

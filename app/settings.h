@@ -49,6 +49,9 @@ struct Settings {
   std::string EncryptionInput;
   std::string EncryptionOutput;
   bool DeleteInput = true;
+  // The method of new encrypted files: 1 for readers that know only the old format, any other
+  // value the authenticated method 2.
+  int EncryptionMethod = 2;
   std::string WipeFile;
   std::string WipeTimes = "5";
   bool LockTransparency = true;

@@ -40,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(nimbra::HexDecode(nimbra::HexEncode(bytes)) == bytes);
 
   nimbra::Blowfish cipher;
-  Check(cipher.SetCipherKey(bytes.substr(0, 56)));
+  const std::string password = bytes.substr(0, 56);
+  Check(cipher.SetCipherKey(password));
   const std::string text = cipher.DecryptText(nimbra::HexDecode(bytes));
   Check(text.size() % 8 == 0 && text.size() >= (size + 1) / 2);
 
@@ -50,9 +51,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Widths from far too narrow to wide: the progress step must stay sound for all of them.
   SilentView view(size == 0 ? 0 : data[0] - 8);
   system.PutFile("C:\\in", bytes);
+  // The outputs are always new files.
+  for (const char* path : {"C:\\out", "C:\\in.enc", "C:\\back"}) system.DeleteFile(path);
 
-  const nimbra::CryptState state = nimbra::DecryptFile(program, cipher, view, "C:\\in", "C:\\out");
+  const nimbra::CryptState state =
+      nimbra::DecryptFile(program, cipher, view, "C:\\in", "C:\\out", password);
   Check(!state.CryptAborted);
+  // A method-2 file decrypts only with the right tag, which no fuzzed input finds.
+  Check(state.CryptResult != 0 || size < 4 || data[3] != nimbra::kCryptMethodAuthenticated);
   if (state.CryptResult == 0) {
     const uint32_t stored = uint32_t{data[4]} | uint32_t{data[5]} << 8 | uint32_t{data[6]} << 16 |
                             uint32_t{data[7]} << 24;
@@ -60,13 +66,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } else {
     Check(state.CryptResult == nimbra::kCryptWrongType ||
           state.CryptResult == nimbra::kCryptCorrupt ||
-          state.CryptResult == nimbra::kCryptUnsupportedMethod);
+          state.CryptResult == nimbra::kCryptUnsupportedMethod ||
+          state.CryptResult == nimbra::kCryptNotAuthentic);
     Check(system.FileBytes("C:\\out").empty());
   }
 
-  Check(nimbra::EncryptFile(program, cipher, view, "C:\\in", "C:\\in.enc").CryptResult == 0);
+  nimbra::CryptNewFile oldFormat;
+  oldFormat.method = nimbra::kCryptMethodEcb;
+  Check(nimbra::EncryptFile(program, cipher, view, "C:\\in", "C:\\in.enc", password, oldFormat)
+            .CryptResult == 0);
   Check(system.FileBytes("C:\\in.enc").size() == 12 + (size + 7) / 8 * 8);
-  Check(nimbra::DecryptFile(program, cipher, view, "C:\\in.enc", "C:\\back").CryptResult == 0);
+  Check(
+      nimbra::DecryptFile(program, cipher, view, "C:\\in.enc", "C:\\back", password).CryptResult ==
+      0);
   Check(system.FileBytes("C:\\back") == bytes);
   return 0;
 }

@@ -165,6 +165,31 @@ std::string RunText(std::string_view text, void (Blowfish::*cipher)(uint32_t&, u
   return bytes;
 }
 
+// Enciphers N consecutive counter blocks and XORs them into `data`, the first `bytes` bytes only.
+template <int N>
+inline void XorCounterBlocks(const uint32_t (&s)[4][256], const uint32_t* p, uint64_t counter,
+                             uint8_t* data, size_t bytes) {
+  uint32_t left[N];
+  uint32_t right[N];
+  for (int k = 0; k < N; ++k) {
+    const uint64_t value = counter + static_cast<uint64_t>(k);
+    left[k] = static_cast<uint32_t>(value >> 32);
+    right[k] = static_cast<uint32_t>(value);
+  }
+  if constexpr (N == 4) {
+    Rounds4<1>(s, p, left, right);
+  } else {
+    static_assert(N == 1, "blocks go one or four at a time");
+    Rounds<1>(s, p, left[0], right[0]);
+  }
+  uint8_t stream[8 * N];
+  for (int k = 0; k < N; ++k) {
+    StoreBigEndian(stream + 8 * k, left[k]);
+    StoreBigEndian(stream + 8 * k + 4, right[k]);
+  }
+  for (size_t i = 0; i < bytes; ++i) data[i] ^= stream[i];
+}
+
 }  // namespace
 
 Blowfish::Blowfish() {
@@ -246,6 +271,18 @@ void Blowfish::EncryptBlocksLittleEndian(uint8_t* data, size_t blockCount) const
 
 void Blowfish::DecryptBlocksLittleEndian(uint8_t* data, size_t blockCount) const {
   RunBlocksLittleEndian<-1>(schedule_.s, schedule_.p + 17, data, blockCount);
+}
+
+void Blowfish::CounterModeXor(uint64_t counter, uint8_t* data, size_t byteCount) const {
+  constexpr size_t kGroupBytes = 8 * kInterleave;
+  size_t done = 0;
+  for (; done + kGroupBytes <= byteCount; done += kGroupBytes, counter += kInterleave) {
+    XorCounterBlocks<kInterleave>(schedule_.s, schedule_.p, counter, data + done, kGroupBytes);
+  }
+  for (; done < byteCount; done += 8, ++counter) {
+    XorCounterBlocks<1>(schedule_.s, schedule_.p, counter, data + done,
+                        std::min<size_t>(8, byteCount - done));
+  }
 }
 
 }  // namespace nimbra

@@ -41,6 +41,12 @@ class Blowfish {
   void EncryptBlocksLittleEndian(uint8_t* data, size_t blockCount) const;
   void DecryptBlocksLittleEndian(uint8_t* data, size_t blockCount) const;
 
+  // Counter mode in the published convention: XORs into `data` the key stream made of the
+  // cipher of the 64-bit counter blocks `counter`, `counter` + 1, ... (modulo 2^64), each block
+  // read and written big-endian. A last partial block takes the first bytes of its key stream.
+  // The same call enciphers and deciphers; pieces of one stream may go side by side.
+  void CounterModeXor(uint64_t counter, uint8_t* data, size_t byteCount) const;
+
   // The build's 16-byte key mask.
   static const std::array<uint8_t, 16>& KeyMask();
 

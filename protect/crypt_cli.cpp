@@ -122,7 +122,9 @@ CliVerb EncryptVerb() {
 CliVerb DecryptVerb() {
   return {"decrypt", kUsage,
           "Decrypts IN into OUT with a password typed without echo (or read from standard "
-          "input with --password-stdin); --delete-input removes IN afterwards.",
+          "input with --password-stdin); a wrong password or a changed file fails and writes "
+          "nothing; --delete-input removes IN afterwards, unless it is in the old format, "
+          "which cannot tell a wrong password.",
           RunDecrypt};
 }
 

@@ -16,6 +16,7 @@
 #include "app/program.h"
 #include "app/text.h"
 #include "protect/blowfish.h"
+#include "protect/crypto_primitives.h"
 
 namespace nimbra {
 namespace {
@@ -46,6 +47,83 @@ uint32_t LoadLittleEndian32(const uint8_t* p) {
   return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
 }
 
+void StoreLittleEndian64(uint8_t* p, uint64_t v) {
+  for (int i = 0; i < 8; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+uint64_t LoadLittleEndian64(const uint8_t* p) {
+  uint64_t v = 0;
+  for (int i = 8; i-- > 0;) v = v << 8 | p[i];
+  return v;
+}
+
+uint64_t LoadBigEndian64(const uint8_t* p) {
+  uint64_t v = 0;
+  for (int i = 0; i < 8; ++i) v = v << 8 | p[i];
+  return v;
+}
+
+// Where the fields of a method-2 header lie.
+constexpr size_t kIterationsAt = 4;
+constexpr size_t kSaltAt = 8;
+constexpr size_t kIvAt = kSaltAt + kCryptSaltBytes;
+constexpr size_t kLengthAt = kIvAt + kCryptIvBytes;
+static_assert(kLengthAt + 8 == kCryptAuthenticatedHeaderBytes, "the header ends with the length");
+
+// The two keys of a method-2 file.
+struct FileKeys {
+  uint8_t cipher[Blowfish::kMaxKeyBytes];
+  uint8_t tag[kSha256Bytes];
+  FileKeys() = default;
+  FileKeys(const FileKeys&) = delete;
+  FileKeys& operator=(const FileKeys&) = delete;
+  ~FileKeys() {
+    volatile uint8_t* bytes = reinterpret_cast<volatile uint8_t*>(this);
+    for (size_t i = 0; i < sizeof *this; ++i) bytes[i] = 0;
+  }
+};
+
+// One slow derivation gives a single 32-byte block (each further block would cost the whole
+// derivation again); HMAC-SHA256 then expands it into both keys, as HKDF-Expand does.
+bool DeriveFileKeys(std::string_view passwordBytes, const uint8_t* salt, uint32_t iterations,
+                    FileKeys* keys) {
+  static constexpr char kInfo[] = "CVX method 2 keys";
+  uint8_t secret[kSha256Bytes];
+  if (!DeriveKeyPbkdf2Sha256(passwordBytes, salt, kCryptSaltBytes, iterations, secret,
+                             sizeof secret)) {
+    return false;
+  }
+  uint8_t expanded[3 * kSha256Bytes];
+  bool ok = true;
+  for (uint8_t i = 0; i < 3 && ok; ++i) {
+    HmacSha256 block(secret, sizeof secret);
+    if (i > 0) block.Update(expanded + (i - 1) * kSha256Bytes, kSha256Bytes);
+    block.Update(kInfo, sizeof kInfo - 1);
+    const uint8_t counter = static_cast<uint8_t>(i + 1);
+    block.Update(&counter, 1);
+    ok = block.Finish(expanded + i * kSha256Bytes);
+  }
+  static_assert(sizeof keys->cipher + sizeof keys->tag <= sizeof expanded, "three blocks suffice");
+  std::memcpy(keys->cipher, expanded, sizeof keys->cipher);
+  std::memcpy(keys->tag, expanded + sizeof keys->cipher, sizeof keys->tag);
+  volatile uint8_t* wipe = expanded;
+  for (size_t i = 0; i < sizeof expanded; ++i) wipe[i] = 0;
+  wipe = secret;
+  for (size_t i = 0; i < sizeof secret; ++i) wipe[i] = 0;
+  return ok;
+}
+
+// Derives both keys and sets the cipher's; false when the library refuses.
+bool KeyTheCipher(Blowfish& cipher, std::string_view passwordBytes, const uint8_t* salt,
+                  uint32_t iterations, FileKeys* keys) {
+  return DeriveFileKeys(passwordBytes, salt, iterations, keys) &&
+         cipher.SetKeyBytes(
+             std::string_view(reinterpret_cast<const char*>(keys->cipher), sizeof keys->cipher));
+}
+
+// How the blocks of a run are enciphered.
+enum class BlockCipher { kEcbEncrypt, kEcbDecrypt, kCounter };
+
 // Enciphers one chunk on a second thread while the caller reads and writes the neighbouring
 // chunks, so that file I/O overlaps the cipher instead of adding to it; once its I/O is done the
 // caller takes its share of the chunk's pieces too. The worker touches nothing but the buffer it
@@ -53,8 +131,8 @@ uint32_t LoadLittleEndian32(const uint8_t* p) {
 // caller does all the pieces itself.
 class CipherWorker {
  public:
-  CipherWorker(const Blowfish& cipher, CryptDirection direction, bool threaded)
-      : cipher_(cipher), direction_(direction) {
+  CipherWorker(const Blowfish& cipher, BlockCipher mode, bool threaded)
+      : cipher_(cipher), mode_(mode) {
     if (!threaded) return;
     try {
       thread_ = std::thread([this] { Serve(); });
@@ -73,12 +151,14 @@ class CipherWorker {
   CipherWorker(const CipherWorker&) = delete;
   CipherWorker& operator=(const CipherWorker&) = delete;
 
-  // Hands over a chunk; the worker starts on its pieces at once.
-  void Start(uint8_t* data, size_t blocks) {
+  // Hands over a chunk whose first block has the counter `counter` (counter mode only); the
+  // worker starts on its pieces at once.
+  void Start(uint8_t* data, size_t blocks, uint64_t counter) {
     {
       const std::lock_guard<std::mutex> lock(mutex_);
       data_ = data;
       blocks_ = blocks;
+      counter_ = counter;
       next_.store(0);
       busy_ = thread_.joinable();
     }
@@ -101,10 +181,16 @@ class CipherWorker {
       if (first >= blocks_) return;
       uint8_t* data = data_ + first * Blowfish::kBlockBytes;
       const size_t count = std::min(kPieceBlocks, blocks_ - first);
-      if (direction_ == kEncryption) {
-        cipher_.EncryptBlocksLittleEndian(data, count);
-      } else {
-        cipher_.DecryptBlocksLittleEndian(data, count);
+      switch (mode_) {
+        case BlockCipher::kEcbEncrypt:
+          cipher_.EncryptBlocksLittleEndian(data, count);
+          break;
+        case BlockCipher::kEcbDecrypt:
+          cipher_.DecryptBlocksLittleEndian(data, count);
+          break;
+        case BlockCipher::kCounter:
+          cipher_.CounterModeXor(counter_ + first, data, count * Blowfish::kBlockBytes);
+          break;
       }
     }
   }
@@ -123,13 +209,14 @@ class CipherWorker {
   }
 
   const Blowfish& cipher_;
-  const CryptDirection direction_;
+  const BlockCipher mode_;
   std::thread thread_;
   std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable done_;
   uint8_t* data_ = nullptr;
   size_t blocks_ = 0;
+  uint64_t counter_ = 0;
   std::atomic<size_t> next_{0};
   bool busy_ = false;
   bool stopping_ = false;
@@ -160,13 +247,20 @@ class BlockRun {
   bool OpenInput() {
     return Check(program_.system.OpenFile(inputPath_, FileMode::kRead, &input_), inputPath_);
   }
+  // The output is always a new file: a name that another program took since it was chosen is
+  // refused, never emptied.
   bool OpenOutput() {
-    return Check(program_.system.OpenFile(outputPath_, FileMode::kCreateAlways, &output_),
+    return Check(program_.system.OpenFile(outputPath_, FileMode::kCreateNew, &output_),
                  outputPath_);
   }
   bool WriteOutput(const uint8_t* bytes, size_t count) {
+    if (writeTag_ != nullptr) writeTag_->Update(bytes, count);
     return Check(output_->Write(bytes, count), outputPath_);
   }
+  // From now on the tag takes every byte written to the output (encryption) or every data byte
+  // the run reads from the input (decryption).
+  void TagWrites(HmacSha256* tag) { writeTag_ = tag; }
+  void TagReads(HmacSha256* tag) { readTag_ = tag; }
 
   // Records a failed file operation; true when `result` is success.
   bool Check(int result, const std::string& path) {
@@ -178,8 +272,10 @@ class BlockRun {
 
   // Runs the cipher over `blocks` blocks: `plainLength` is the length the percentages count,
   // `readable` how many data bytes the input holds (the rest of the last block is zeros),
-  // `writable` how many of the resulting bytes go to the output.
-  void Run(long long plainLength, long long blocks, long long readable, long long writable) {
+  // `writable` how many of the resulting bytes go to the output; `counter` is the first block's
+  // counter in counter mode. True when every block went through.
+  bool Run(long long plainLength, long long blocks, long long readable, long long writable,
+           BlockCipher mode, uint64_t counter = 0) {
     const long long width = std::max(view_.ProgressScaleWidth() - 2, 1);
     const long long step = std::max(2 * CeilDiv(blocks, width), 1LL);
     view_.SetProgressMax(blocks - 1);
@@ -189,31 +285,35 @@ class BlockRun {
     const auto unit = static_cast<size_t>(std::min(kIoChunkBlocks, blocks)) * Blowfish::kBlockBytes;
     std::vector<uint8_t> current(unit);
     std::vector<uint8_t> other(unit);
-    CipherWorker worker(cipher_, direction_, blocks > kIoChunkBlocks);
+    CipherWorker worker(cipher_, mode, blocks > kIoChunkBlocks);
     size_t pending = 0;  // bytes of `other` still to be written
-    if (blocks > 0 && !ReadChunk(current, std::min(kIoChunkBlocks, blocks), &readable)) return;
+    if (blocks > 0 && !ReadChunk(current, std::min(kIoChunkBlocks, blocks), &readable)) {
+      return false;
+    }
     for (long long first = 0; first < blocks;) {
       const long long count = std::min(kIoChunkBlocks, blocks - first);
       // Every block index that is a multiple of the step shows before its block is enciphered.
       for (long long block = CeilDiv(first, step) * step; block < first + count; block += step) {
-        if (!ShowProgressAndPoll(block, plainLength)) return;
+        if (!ShowProgressAndPoll(block, plainLength)) return false;
       }
-      worker.Start(current.data(), static_cast<size_t>(count));
+      worker.Start(current.data(), static_cast<size_t>(count),
+                   counter + static_cast<uint64_t>(first));
       const long long next = first + count;
       const bool moved =
           (pending == 0 || WriteOutput(other.data(), pending)) &&
           (next >= blocks || ReadChunk(other, std::min(kIoChunkBlocks, blocks - next), &readable));
       worker.Finish();
-      if (!moved) return;
+      if (!moved) return false;
       const long long bytes = count * static_cast<long long>(Blowfish::kBlockBytes);
       pending = static_cast<size_t>(std::min(bytes, writable));
       writable -= static_cast<long long>(pending);
       current.swap(other);
       first = next;
     }
-    if (pending != 0 && !WriteOutput(other.data(), pending)) return;
+    if (pending != 0 && !WriteOutput(other.data(), pending)) return false;
     view_.SetProgressValue(blocks - 1);
     view_.SetProgressText("100%");
+    return true;
   }
 
  private:
@@ -224,6 +324,7 @@ class BlockRun {
     size_t got = 0;
     if (!Check(ReadFully(*input_, buffer.data(), wanted, &got), inputPath_)) return false;
     if (got < wanted) return Check(kCryptEndOfFile, inputPath_);
+    if (readTag_ != nullptr) readTag_->Update(buffer.data(), got);
     std::fill(buffer.begin() + static_cast<std::ptrdiff_t>(got), buffer.end(), 0);
     *readable -= static_cast<long long>(got);
     return true;
@@ -233,14 +334,21 @@ class BlockRun {
   bool ShowProgressAndPoll(long long block, long long plainLength) {
     view_.SetProgressValue(block);
     view_.SetProgressText(std::to_string(800 * block / plainLength) + "%");
-    if (!IsAbortKeyDown(program_.system, program_.hotKeys)) return true;
-    if (!ConfirmCryptAbort(program_, view_, inputPath_, direction_)) return true;
+    return !AbortRequested();
+  }
+
+ public:
+  // The abort key and its question; true (and the display back at 0) when the user aborted.
+  bool AbortRequested() {
+    if (!IsAbortKeyDown(program_.system, program_.hotKeys)) return false;
+    if (!ConfirmCryptAbort(program_, view_, inputPath_, direction_)) return false;
     state_.CryptAborted = true;
     view_.SetProgressValue(0);
     view_.SetProgressText("0%");
-    return false;
+    return true;
   }
 
+ private:
   Program& program_;
   const Blowfish& cipher_;
   CryptProgressView& view_;
@@ -249,56 +357,204 @@ class BlockRun {
   std::string outputPath_;
   std::unique_ptr<FileHandle> input_;
   std::unique_ptr<FileHandle> output_;
+  HmacSha256* writeTag_ = nullptr;
+  HmacSha256* readTag_ = nullptr;
   CryptState state_;
 };
 
+// Method 1: the masked password keys the cipher; blocks with little-endian halves, zero-filled.
+void EncryptEcb(BlockRun& run, Blowfish& cipher, std::string_view passwordBytes, long long length) {
+  if (!cipher.SetCipherKey(passwordBytes)) {
+    run.Check(kInvalidParameter, {});
+    return;
+  }
+  if (!run.OpenOutput()) return;
+  uint8_t header[kCryptHeaderBytes] = {};
+  std::memcpy(header, kCryptMagic, 3);
+  header[3] = kCryptMethodEcb;
+  StoreLittleEndian32(header + 4, static_cast<uint32_t>(length));
+  if (!run.WriteOutput(header, sizeof header)) return;
+  const long long blocks = CeilDiv(length, Blowfish::kBlockBytes);
+  run.Run(length, blocks, length, blocks * static_cast<long long>(Blowfish::kBlockBytes),
+          BlockCipher::kEcbEncrypt);
+}
+
+// Method 2: header, the body in counter mode, and the tag over both.
+void EncryptAuthenticated(BlockRun& run, Blowfish& cipher, std::string_view passwordBytes,
+                          long long length, const CryptNewFile& parameters) {
+  uint8_t header[kCryptAuthenticatedHeaderBytes] = {};
+  std::memcpy(header, kCryptMagic, 3);
+  header[3] = kCryptMethodAuthenticated;
+  StoreLittleEndian32(header + kIterationsAt, parameters.iterations);
+  uint8_t* salt = header + kSaltAt;
+  uint8_t* iv = header + kIvAt;
+  if (parameters.salt) std::memcpy(salt, parameters.salt->data(), kCryptSaltBytes);
+  if (parameters.iv) std::memcpy(iv, parameters.iv->data(), kCryptIvBytes);
+  if ((!parameters.salt && !CryptoRandomBytes(salt, kCryptSaltBytes)) ||
+      (!parameters.iv && !CryptoRandomBytes(iv, kCryptIvBytes))) {
+    run.Check(kCryptNoRandomBytes, {});
+    return;
+  }
+  StoreLittleEndian64(header + kLengthAt, static_cast<uint64_t>(length));
+
+  FileKeys keys;
+  if (!KeyTheCipher(cipher, passwordBytes, salt, parameters.iterations, &keys)) {
+    run.Check(kInvalidParameter, {});
+    return;
+  }
+  if (!run.OpenOutput()) return;
+  HmacSha256 tag(keys.tag, sizeof keys.tag);
+  run.TagWrites(&tag);
+  if (!run.WriteOutput(header, sizeof header)) return;
+  const long long blocks = CeilDiv(length, Blowfish::kBlockBytes);
+  if (!run.Run(length, blocks, length, length, BlockCipher::kCounter, LoadBigEndian64(iv))) return;
+  run.TagWrites(nullptr);
+  uint8_t sealed[kCryptTagBytes];
+  if (!tag.Finish(sealed)) {
+    run.Check(kInvalidParameter, {});
+    return;
+  }
+  run.WriteOutput(sealed, sizeof sealed);
+}
+
+// The first pass of a method-2 decryption: the tag of the whole input, written nowhere. It shows
+// no progress (the bar counts the blocks of the second pass) but takes the abort key after each
+// unit, leaving kOk with the run marked aborted.
+int ComputeInputTag(BlockRun& run, const uint8_t* keys, size_t keyBytes, uint64_t length,
+                    uint8_t tag[kCryptTagBytes], uint8_t stored[kCryptTagBytes]) {
+  FileHandle& input = run.input();
+  int result = input.Seek(0);
+  if (result != kOk) return result;
+  HmacSha256 mac(keys, keyBytes);
+  std::vector<uint8_t> buffer(kIoChunkBytes);
+  for (uint64_t left = kCryptAuthenticatedHeaderBytes + length; left > 0;) {
+    const auto wanted = static_cast<size_t>(std::min<uint64_t>(left, buffer.size()));
+    size_t got = 0;
+    result = ReadFully(input, buffer.data(), wanted, &got);
+    if (result != kOk) return result;
+    if (got < wanted) return kCryptEndOfFile;
+    mac.Update(buffer.data(), got);
+    left -= got;
+    if (run.AbortRequested()) return kOk;
+  }
+  size_t got = 0;
+  result = ReadFully(input, stored, kCryptTagBytes, &got);
+  if (result != kOk) return result;
+  if (got < kCryptTagBytes) return kCryptEndOfFile;
+  return mac.Finish(tag) ? kOk : kInvalidParameter;
+}
+
+void DecryptAuthenticated(BlockRun& run, Blowfish& cipher, std::string_view passwordBytes,
+                          const uint8_t* header, size_t headerBytes, uint64_t inputLength,
+                          const std::string& inputPath) {
+  const auto refuse = [&run] { run.state().CryptResult = kCryptNotAuthentic; };
+  if (headerBytes < kCryptAuthenticatedHeaderBytes) return refuse();
+  const uint32_t iterations = LoadLittleEndian32(header + kIterationsAt);
+  const uint64_t length = LoadLittleEndian64(header + kLengthAt);
+  // Nothing else is worth a derivation: a count out of range or a length that is not the
+  // file's own cannot come from a whole file.
+  if (iterations < kCryptMinIterations || iterations > kCryptMaxIterations ||
+      inputLength < kCryptAuthenticatedHeaderBytes + kCryptTagBytes ||
+      length != inputLength - kCryptAuthenticatedHeaderBytes - kCryptTagBytes) {
+    return refuse();
+  }
+
+  FileKeys keys;
+  if (!KeyTheCipher(cipher, passwordBytes, header + kSaltAt, iterations, &keys)) {
+    run.Check(kInvalidParameter, {});
+    return;
+  }
+  uint8_t expected[kCryptTagBytes];
+  uint8_t stored[kCryptTagBytes];
+  if (!run.Check(ComputeInputTag(run, keys.tag, sizeof keys.tag, length, expected, stored),
+                 inputPath) ||
+      run.state().CryptAborted) {
+    return;
+  }
+  if (!EqualInConstantTime(expected, stored, kCryptTagBytes)) return refuse();
+
+  // The second pass deciphers what it reads and tags it again: an input changed since the first
+  // pass shows at its end, and the caller discards the output.
+  if (!run.Check(run.input().Seek(0), inputPath)) return;
+  uint8_t again[kCryptAuthenticatedHeaderBytes];
+  size_t got = 0;
+  if (!run.Check(ReadFully(run.input(), again, sizeof again, &got), inputPath)) return;
+  if (got < sizeof again) {
+    run.Check(kCryptEndOfFile, inputPath);
+    return;
+  }
+  if (!run.OpenOutput()) return;
+  HmacSha256 tag(keys.tag, sizeof keys.tag);
+  tag.Update(again, sizeof again);
+  run.TagReads(&tag);
+  const auto plain = static_cast<long long>(length);
+  const long long blocks = CeilDiv(plain, Blowfish::kBlockBytes);
+  if (!run.Run(plain, blocks, plain, plain, BlockCipher::kCounter,
+               LoadBigEndian64(header + kIvAt))) {
+    return;
+  }
+  run.TagReads(nullptr);
+  uint8_t storedAgain[kCryptTagBytes];
+  if (!run.Check(ReadFully(run.input(), storedAgain, sizeof storedAgain, &got), inputPath)) return;
+  uint8_t recomputed[kCryptTagBytes];
+  const bool whole = got == sizeof storedAgain && tag.Finish(recomputed) &&
+                     EqualInConstantTime(recomputed, storedAgain, kCryptTagBytes) &&
+                     EqualInConstantTime(recomputed, expected, kCryptTagBytes);
+  if (!whole) refuse();
+}
+
 }  // namespace
 
-CryptState EncryptFile(Program& program, const Blowfish& cipher, CryptProgressView& view,
-                       const std::string& input, const std::string& output) {
+CryptState EncryptFile(Program& program, Blowfish& cipher, CryptProgressView& view,
+                       const std::string& input, const std::string& output,
+                       std::string_view passwordBytes, const CryptNewFile& parameters) {
   BlockRun run(program, cipher, view, kEncryption, input, output);
   run.Begin();
   if (!run.OpenInput()) return run.state();
   uint64_t size = 0;
   if (!run.Check(run.input().Size(&size), input)) return run.state();
   const long long length = static_cast<long long>(size);
+  const bool ecb = parameters.method == kCryptMethodEcb;
   // A longer file cannot be counted by the header and would come back cut short.
-  if (length > kCryptMaxPlainBytes) {
+  if (length < 0 || (ecb && length > kCryptMaxPlainBytes)) {
     run.Check(kCryptFileTooLarge, input);
     return run.state();
   }
-  if (!run.OpenOutput()) return run.state();
-
-  uint8_t header[kCryptHeaderBytes] = {};
-  std::memcpy(header, kCryptMagic, 3);
-  header[3] = kCryptMethod;
-  StoreLittleEndian32(header + 4, static_cast<uint32_t>(length));
-  if (!run.WriteOutput(header, sizeof header)) return run.state();
-
-  const long long blocks = CeilDiv(length, Blowfish::kBlockBytes);
-  run.Run(length, blocks, length, blocks * static_cast<long long>(Blowfish::kBlockBytes));
+  run.state().method = ecb ? kCryptMethodEcb : kCryptMethodAuthenticated;
+  if (ecb) {
+    EncryptEcb(run, cipher, passwordBytes, length);
+  } else {
+    EncryptAuthenticated(run, cipher, passwordBytes, length, parameters);
+  }
   return run.state();
 }
 
-CryptState DecryptFile(Program& program, const Blowfish& cipher, CryptProgressView& view,
-                       const std::string& input, const std::string& output) {
+CryptState DecryptFile(Program& program, Blowfish& cipher, CryptProgressView& view,
+                       const std::string& input, const std::string& output,
+                       std::string_view passwordBytes) {
   BlockRun run(program, cipher, view, kDecryption, input, output);
   run.Begin();
   if (!run.OpenInput()) return run.state();
 
-  uint8_t header[kCryptHeaderBytes] = {};
+  uint8_t header[kCryptAuthenticatedHeaderBytes] = {};
   size_t got = 0;
   if (!run.Check(ReadFully(run.input(), header, sizeof header, &got), input)) return run.state();
   uint64_t inputSize = 0;
   if (!run.Check(run.input().Size(&inputSize), input)) return run.state();
-  const long long inputLength = static_cast<long long>(inputSize);
   const auto refuse = [&run](int code) {
     run.state().CryptResult = code;
     return run.state();
   };
   if (got < 3 || std::memcmp(header, kCryptMagic, 3) != 0) return refuse(kCryptWrongType);
+  if (got < 4) return refuse(kCryptCorrupt);
+  run.state().method = header[3];
+  if (header[3] == kCryptMethodAuthenticated) {
+    DecryptAuthenticated(run, cipher, passwordBytes, header, got, inputSize, input);
+    return run.state();
+  }
   if (got < kCryptHeaderBytes) return refuse(kCryptCorrupt);
-  if (header[3] != kCryptMethod) return refuse(kCryptUnsupportedMethod);
+  if (header[3] != kCryptMethodEcb) return refuse(kCryptUnsupportedMethod);
+  const auto inputLength = static_cast<long long>(inputSize);
   const auto length = static_cast<long long>(static_cast<int32_t>(LoadLittleEndian32(header + 4)));
   const long long blocks = CeilDiv(std::max(length, 0LL), Blowfish::kBlockBytes);
   const long long dataBytes = blocks * static_cast<long long>(Blowfish::kBlockBytes);
@@ -306,10 +562,12 @@ CryptState DecryptFile(Program& program, const Blowfish& cipher, CryptProgressVi
   if (length < 0 || inputLength - static_cast<long long>(kCryptHeaderBytes) < dataBytes) {
     return refuse(kCryptCorrupt);
   }
+  if (!cipher.SetCipherKey(passwordBytes)) return refuse(kInvalidParameter);
+  if (!run.Check(run.input().Seek(kCryptHeaderBytes), input)) return run.state();
 
   // Only a file that will be deciphered gets an output: a refused one leaves no empty file.
   if (!run.OpenOutput()) return run.state();
-  run.Run(length, blocks, dataBytes, length);
+  run.Run(length, blocks, dataBytes, length, BlockCipher::kEcbDecrypt);
   return run.state();
 }
 
@@ -328,15 +586,17 @@ bool ConfirmCryptAbort(Program& program, CryptProgressView& view, const std::str
   return abort;
 }
 
-int ReadCryptMagic(Program& program, const std::string& path, bool* magic) {
+int ReadCryptMagic(Program& program, const std::string& path, bool* magic, int* method) {
   *magic = false;
+  if (method != nullptr) *method = 0;
   std::unique_ptr<FileHandle> file;
   int result = program.system.OpenFile(path, FileMode::kRead, &file);
   if (result != kOk) return result;
-  uint8_t bytes[3] = {};
+  uint8_t bytes[4] = {};
   size_t got = 0;
   result = ReadFully(*file, bytes, sizeof bytes, &got);
-  *magic = result == kOk && got == 3 && std::memcmp(bytes, kCryptMagic, 3) == 0;
+  *magic = result == kOk && got >= 3 && std::memcmp(bytes, kCryptMagic, 3) == 0;
+  if (*magic && got == 4 && method != nullptr) *method = bytes[3];
   return result;
 }
 
@@ -351,12 +611,24 @@ bool IsEncryptedFormOf(Program& program, const Blowfish& cipher, const std::stri
   uint64_t plainSize = 0;
   if (plainFile->Size(&plainSize) != kOk) return false;
   const long long length = static_cast<long long>(plainSize);
-  uint8_t header[kCryptHeaderBytes] = {};
+  uint8_t header[kCryptAuthenticatedHeaderBytes] = {};
   size_t got = 0;
-  if (ReadFully(*encryptedFile, header, sizeof header, &got) != kOk || got != sizeof header ||
-      static_cast<long long>(LoadLittleEndian32(header + 4)) != length) {
+  if (ReadFully(*encryptedFile, header, kCryptHeaderBytes, &got) != kOk ||
+      got != kCryptHeaderBytes || std::memcmp(header, kCryptMagic, 3) != 0) {
     return false;
   }
+  const bool counterMode = header[3] == kCryptMethodAuthenticated;
+  if (counterMode) {
+    const size_t rest = sizeof header - kCryptHeaderBytes;
+    if (ReadFully(*encryptedFile, header + kCryptHeaderBytes, rest, &got) != kOk || got != rest ||
+        LoadLittleEndian64(header + kLengthAt) != plainSize) {
+      return false;
+    }
+  } else if (header[3] != kCryptMethodEcb ||
+             static_cast<long long>(LoadLittleEndian32(header + 4)) != length) {
+    return false;
+  }
+  uint64_t counter = LoadBigEndian64(header + kIvAt);
   const auto unit =
       static_cast<size_t>(std::min<long long>(length + 7, kIoChunkBytes)) & ~size_t{7};
   std::vector<uint8_t> mine(unit);
@@ -364,16 +636,23 @@ bool IsEncryptedFormOf(Program& program, const Blowfish& cipher, const std::stri
   for (long long left = length; left > 0;) {
     const size_t wanted = static_cast<size_t>(std::min<long long>(left, kIoChunkBytes));
     const size_t blockBytes = static_cast<size_t>(CeilDiv(static_cast<long long>(wanted), 8)) * 8;
+    // Counter mode stores exactly the plain bytes; method 1 whole blocks.
+    const size_t stored = counterMode ? wanted : blockBytes;
     size_t plainGot = 0;
     size_t encryptedGot = 0;
     std::fill(mine.begin(), mine.end(), 0);
     if (ReadFully(*plainFile, mine.data(), wanted, &plainGot) != kOk || plainGot != wanted ||
-        ReadFully(*encryptedFile, theirs.data(), blockBytes, &encryptedGot) != kOk ||
-        encryptedGot != blockBytes) {
+        ReadFully(*encryptedFile, theirs.data(), stored, &encryptedGot) != kOk ||
+        encryptedGot != stored) {
       return false;
     }
-    cipher.EncryptBlocksLittleEndian(mine.data(), blockBytes / Blowfish::kBlockBytes);
-    if (std::memcmp(mine.data(), theirs.data(), blockBytes) != 0) return false;
+    if (counterMode) {
+      cipher.CounterModeXor(counter, mine.data(), wanted);
+      counter += blockBytes / Blowfish::kBlockBytes;
+    } else {
+      cipher.EncryptBlocksLittleEndian(mine.data(), blockBytes / Blowfish::kBlockBytes);
+    }
+    if (std::memcmp(mine.data(), theirs.data(), stored) != 0) return false;
     left -= static_cast<long long>(wanted);
   }
   return true;

@@ -82,13 +82,16 @@ CryptOutcome EncryptionPage::Run(const CryptRequest& request, CryptDirection dir
 
   program_.reporter.GetStatus().SetStatus(StatusWorking);
   view_.EnableCryptButtons(false);
-  cipher_.SetCipherKey(key);
-  WipeSecret(key);
   view_.ProcessPendingMessages();
+  CryptNewFile parameters = newFile_;
+  parameters.method = program_.settings.EncryptionMethod == kCryptMethodEcb
+                          ? kCryptMethodEcb
+                          : kCryptMethodAuthenticated;
   const uint32_t started = program_.system.TickCount();
   state_ = direction == kEncryption
-               ? EncryptFile(program_, cipher_, view_, request.input, plan.target)
-               : DecryptFile(program_, cipher_, view_, request.input, plan.target);
+               ? EncryptFile(program_, cipher_, view_, request.input, plan.target, key, parameters)
+               : DecryptFile(program_, cipher_, view_, request.input, plan.target, key);
+  WipeSecret(key);
   const uint32_t elapsed = program_.system.TickCount() - started;
   const CryptOutcome outcome = Finish(request, direction, plan, elapsed);
   view_.EnableCryptButtons(true);
@@ -144,9 +147,12 @@ CryptOutcome EncryptionPage::Prepare(const CryptRequest& request, CryptDirection
     if (answer != kIdYes) return CryptOutcome::kDeclined;
     plan->useTemporary = true;
   }
-  plan->useTemporary = plan->useTemporary || plan->sameName;
+  // A decryption writes a temporary file in any case: its plaintext reaches the output's name
+  // only once all of it has been checked.
+  plan->useTemporary = plan->useTemporary || plan->sameName || direction == kDecryption;
   bool magic = false;
-  const int read = ReadCryptMagic(program_, request.input, &magic);
+  int method = 0;
+  const int read = ReadCryptMagic(program_, request.input, &magic, &method);
   if (direction == kEncryption && magic) {
     const int answer = program_.reporter.ShowMessage(
         FillInserts(program_.strings.Text("File_Alr_Enc"), {request.input}),
@@ -159,6 +165,11 @@ CryptOutcome EncryptionPage::Prepare(const CryptRequest& request, CryptDirection
   }
   if (direction == kDecryption && !magic) {
     program_.reporter.ReportError(kCryptWrongType);
+    return CryptOutcome::kRefused;
+  }
+  // Nothing tells a wrong password in method 1, so its encrypted file is never replaced.
+  if (direction == kDecryption && plan->sameName && method == kCryptMethodEcb) {
+    program_.reporter.ReportError(kCryptOldFormatOntoItself, request.input);
     return CryptOutcome::kRefused;
   }
   return CryptOutcome::kDone;
@@ -174,11 +185,13 @@ CryptOutcome EncryptionPage::Finish(const CryptRequest& request, CryptDirection 
     } else {
       program_.reporter.ReportError(state_.CryptResult, {}, state_.FailedPath);
     }
-    program_.system.DeleteFile(plan.target);
+    // A target that was there before the run is another program's file, not this run's.
+    const bool targetTaken = state_.CryptResult == kFileExists && state_.FailedPath == plan.target;
+    if (!targetTaken) DiscardTarget(plan.target, direction);
     return CryptOutcome::kFailed;
   }
   if (state_.CryptAborted) {
-    program_.system.DeleteFile(plan.target);
+    DiscardTarget(plan.target, direction);
     return CryptOutcome::kAborted;
   }
 
@@ -186,29 +199,40 @@ CryptOutcome EncryptionPage::Finish(const CryptRequest& request, CryptDirection 
       program_.strings.Text(direction == kEncryption ? "Encryption" : "Decryption") + " " +
       Quoted(request.input) + " " + program_.strings.Text("Successful") + ". " +
       FillInserts(program_.strings.Text("Time"), {Seconds(milliseconds)}));
+  const bool unverified = direction == kDecryption && state_.method == kCryptMethodEcb;
+  if (unverified) {
+    program_.reporter.AddLogLine(
+        FillInserts(program_.strings.Text("Crypt_Old_Kept"), {request.input}));
+  }
 
-  if (plan.sameName || request.deleteInput) {
+  const bool removeInput = (plan.sameName || request.deleteInput) && !unverified;
+  if (removeInput) {
     const int flushed = FlushToDisk(program_.system, plan.target);
     if (flushed != kOk) {
       program_.reporter.ReportError(flushed, {}, plan.target);
-      program_.system.DeleteFile(plan.target);
+      DiscardTarget(plan.target, direction);
       return CryptOutcome::kFailed;
     }
     if (!DeleteInput(request.input, direction)) {
-      program_.reporter.ReportError(kFileAccessError, {}, request.input);
       // The temporary file goes only when the input is provably whole; a deletion that stopped
       // part-way (a zero pass, say) leaves the temporary file as the only complete copy.
       const bool inputWhole = direction == kEncryption
                                   ? IsEncryptedFormOf(program_, cipher_, request.input, plan.target)
                                   : FileExists(program_.system, request.input);
-      if (plan.useTemporary && inputWhole) program_.system.DeleteFile(plan.target);
+      const bool resultKept = !plan.useTemporary || !inputWhole;
+      program_.reporter.ReportError(
+          kFileAccessError, {},
+          resultKept ? request.input + "\r\n" +
+                           FillInserts(program_.strings.Text("Crypt_Result_Kept"), {plan.target})
+                     : request.input);
+      if (!resultKept) DiscardTarget(plan.target, direction);
       return CryptOutcome::kFailed;
     }
   }
   if (plan.useTemporary) {
     if (program_.system.MoveFile(plan.target, request.output, true) != kOk) {
       program_.reporter.ReportError(kFileAccessError, {}, plan.target);
-      if (!plan.sameName && !request.deleteInput) program_.system.DeleteFile(plan.target);
+      if (!removeInput) DiscardTarget(plan.target, direction);
       return CryptOutcome::kFailed;
     }
   }
@@ -218,6 +242,12 @@ CryptOutcome EncryptionPage::Finish(const CryptRequest& request, CryptDirection 
 bool EncryptionPage::DeleteInput(const std::string& input, CryptDirection direction) {
   if (direction == kDecryption) return program_.system.DeleteFile(input) == kOk;
   return DeleteFileByMode(program_, input, program_.settings.EncryptedDeleteMode, true);
+}
+
+void EncryptionPage::DiscardTarget(const std::string& target, CryptDirection direction) {
+  // Plaintext that cannot be zeroed (the disk that filled up, say) is still not left behind.
+  if (direction == kDecryption && DeleteFileByMode(program_, target, Irrecoverable, true)) return;
+  program_.system.DeleteFile(target);
 }
 
 std::string EncryptionPage::TemporaryName(const std::string& output) {

@@ -67,6 +67,9 @@ class EncryptionPage {
   const CryptState& LastState() const { return state_; }
   // The source of the temporary files' six digits (a number below 1000000 is used).
   void SetRandomSource(std::function<uint32_t()> random) { random_ = std::move(random); }
+  // How new files are made, apart from the method, which the settings choose (tests give a
+  // fixed salt, IV and a smaller iteration count).
+  void SetNewFileParameters(const CryptNewFile& parameters) { newFile_ = parameters; }
 
  private:
   struct Plan;
@@ -77,6 +80,8 @@ class EncryptionPage {
   CryptOutcome Finish(const CryptRequest& request, CryptDirection direction, const Plan& plan,
                       uint32_t milliseconds);
   bool DeleteInput(const std::string& input, CryptDirection direction);
+  // Removes a run's unfinished target: a decryption's holds plaintext and goes irrecoverably.
+  void DiscardTarget(const std::string& target, CryptDirection direction);
   std::string TemporaryName(const std::string& output);
 
   Program& program_;
@@ -84,6 +89,7 @@ class EncryptionPage {
   EncryptionPageView& view_;
   CryptState state_;
   std::function<uint32_t()> random_;
+  CryptNewFile newFile_;
 };
 
 }  // namespace nimbra

@@ -8,6 +8,7 @@ packages=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-tools
   wine64 libwine-dev xvfb imagemagick xauth openbox xdotool x11-utils xcompmgr
   nsis zip unzip
+  python3-pycryptodome
 )
 
 missing=()

@@ -65,6 +65,7 @@ TEST_F(SettingsTest, MissingOrEmptyFileGivesTheDefaults) {
     for (bool option : s.IEOptions) EXPECT_TRUE(option);
     for (bool option : s.OtherOptions) EXPECT_TRUE(option);
     EXPECT_TRUE(s.DeleteInput);
+    EXPECT_EQ(2, s.EncryptionMethod);
     EXPECT_EQ("5", s.WipeTimes);
     EXPECT_TRUE(s.LockTransparency);
     EXPECT_EQ("25", s.LockAlpha);
@@ -179,7 +180,7 @@ TEST_F(SettingsTest, SaveWritesEverySectionInOrder) {
       "[Windows]\r\nOption_0=1\r\n",
       "Option_11=1\r\n[IE]\r\nOption_0=1\r\n",
       "Option_6=0\r\n[Other]\r\n",
-      "Option_18=1\r\n[Encryption]\r\nInput={none}\r\nOutput={none}\r\nDel_Input=1\r\n",
+      "Option_18=1\r\n[Encryption]\r\nInput={none}\r\nOutput={none}\r\nDel_Input=1\r\nMethod=2\r\n",
       "[Wipe]\r\nFile=C:\\secret.doc\r\nTimes=5\r\n",
       "[Options:Delete]\r\nWash=1\r\nEncrypted=1\r\nScripts=1\r\n",
   };

@@ -3,8 +3,8 @@
 # screen of its own with a window manager: the real nimbra.exe driven with xdotool. A password
 # whose confirmation differs is refused with a message and writes nothing; a file encrypted with
 # a typed password decrypts back to the same bytes, with the progress bar run to its end; a wrong
-# password decrypts to other bytes of the same length (the format cannot tell); the typed paths
-# are kept in the settings file. A file wiped with three passes is gone. Screenshots of both
+# password is refused with a message, writing no output and keeping the encrypted file; the typed
+# paths are kept in the settings file. A file wiped with three passes is gone. Screenshots of both
 # pages with their fields filled are saved.
 # Usage: tool_pages_e2e.sh NIMBRA_CLI_EXE HOLDER_EXE WINE_LOADER
 #   nimbra.exe and ravlin.dll are taken from beside nimbra-cli.exe; the screenshots go to
@@ -65,7 +65,6 @@ ini_value() { # ini_value SECTION KEY
 }
 ini_is() { [ "$(ini_value "$1" "$2")" = "$3" ]; }
 size_is() { [ "$(stat -c %s "$1" 2>/dev/null)" = "$2" ]; }
-differ() { ! cmp -s "$1" "$2"; }
 lacks_text() { ! grep -qi "$2" "$1"; } # lacks_text FILE TEXT
 settings() { # settings PAGE LINES...: a start on PAGE in a 1000 x 740 window
   local page=$1
@@ -90,7 +89,7 @@ decrypt_button="$((page_w - 5 - 37)) 17"
 
 # 300000 bytes: several chunks and a tail block that is not whole.
 head -c 300000 /dev/urandom >"$c/t/plain.bin"
-encrypted_size=$((12 + (300000 + 7) / 8 * 8))
+encrypted_size=$((40 + 300000 + 32))
 settings 3 '[Encryption]' 'Input=C:\t\plain.bin' 'Output=C:\t\plain.enc' 'Del_Input=0'
 start
 type_into $password_field "s3cret pass"
@@ -118,8 +117,11 @@ check "Decrypt restores the same bytes" within 20 cmp -s "$c/t/plain.bin" "$c/t/
 type_into $password_field "wrong"
 type_into $output_field 'C:\t\wrong.out'
 click_bar $decrypt_button
-check "a wrong password decrypts to the stored length" within 20 size_is "$c/t/wrong.out" 300000
-check "a wrong password does not give the plain bytes" differ "$c/t/plain.bin" "$c/t/wrong.out"
+check "a wrong password is refused with a message" within 20 has_message_box
+screenshot_window "$shots/wrong-password-box.png" "$(message_box)"
+answer_message_box
+check "it writes no output" test ! -e "$c/t/wrong.out"
+check "and keeps the encrypted file" test -s "$c/t/plain.enc"
 close
 check "the typed input path is kept" ini_is Encryption Input 'C:\t\plain.enc'
 check "the typed output path is kept" ini_is Encryption Output 'C:\t\wrong.out'

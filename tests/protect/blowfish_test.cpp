@@ -184,5 +184,42 @@ TEST(BlowfishTest, LittleEndianRunsMatchSingleBlocksForEveryCount) {
   }
 }
 
+// Counter mode XORs in the cipher of the big-endian counter blocks, the published convention:
+// under the all-zero key, counter 0 gives the published cipher of the zero block. Any length, in
+// pieces or whole, across the counter's wrap from 2^64 - 1 to 0, gives the same stream.
+TEST(BlowfishTest, CounterModeIsThePublishedBlockOfEachCounter) {
+  Blowfish engine;
+  ASSERT_TRUE(engine.SetKeyBytes(std::string(8, '\0')));
+  std::string zero(8, '\0');
+  engine.CounterModeXor(0, reinterpret_cast<uint8_t*>(&zero[0]), zero.size());
+  EXPECT_EQ("4EF997456198DD78", HexEncode(zero));
+
+  ASSERT_TRUE(engine.SetKeyBytes("counter key"));
+  constexpr uint64_t kStart = ~uint64_t{0} - 2;
+  for (size_t length = 0; length <= 45; ++length) {
+    std::string data(length, '\0');
+    for (size_t i = 0; i < length; ++i) data[i] = static_cast<char>(i * 29 + 3);
+    std::string expected = data;
+    for (size_t at = 0; at < length; at += 8) {
+      const uint64_t counter = kStart + at / 8;
+      uint32_t left = static_cast<uint32_t>(counter >> 32);
+      uint32_t right = static_cast<uint32_t>(counter);
+      engine.EncryptBlock(left, right);
+      const std::string stream = HexDecode(BlockHex(left, right));
+      for (size_t i = 0; i < 8 && at + i < length; ++i) expected[at + i] ^= stream[i];
+    }
+    std::string whole = data;
+    engine.CounterModeXor(kStart, reinterpret_cast<uint8_t*>(&whole[0]), length);
+    EXPECT_EQ(HexEncode(expected), HexEncode(whole)) << length << " bytes";
+    // Two pieces, the second starting on a block boundary with its own counter.
+    const size_t split = length / 16 * 8;
+    std::string pieces = data;
+    engine.CounterModeXor(kStart, reinterpret_cast<uint8_t*>(&pieces[0]), split);
+    engine.CounterModeXor(kStart + split / 8, reinterpret_cast<uint8_t*>(&pieces[0]) + split,
+                          length - split);
+    EXPECT_EQ(HexEncode(expected), HexEncode(pieces)) << length << " bytes";
+  }
+}
+
 }  // namespace
 }  // namespace nimbra

@@ -38,6 +38,13 @@ TEST_F(CryptCliTest, RoundTripsWithThePasswordOnStandardInput) {
   console_.input = {"open sesame"};
   ASSERT_EQ(kExitOk, Run({"encrypt", "C:\\d\\a.txt", "C:\\d\\a.enc", "--password-stdin"}));
   EXPECT_NE(std::string::npos, Shown().find("Encryption of \"C:\\d\\a.txt\" successful"));
+  // A mistyped password fails and costs nothing.
+  console_.input = {"open sesame!"};
+  EXPECT_EQ(kExitFailed,
+            Run({"decrypt", "C:\\d\\a.enc", "C:\\d\\b.txt", "--password-stdin", "--delete-input"}));
+  EXPECT_NE(std::string::npos, Shown().find("#A22 - The password is wrong"));
+  EXPECT_TRUE(sys().Exists("C:\\d\\a.enc"));
+  EXPECT_FALSE(sys().Exists("C:\\d\\b.txt"));
   console_.input = {"open sesame"};
   ASSERT_EQ(kExitOk,
             Run({"decrypt", "C:\\d\\a.enc", "C:\\d\\b.txt", "--password-stdin", "--delete-input"}));

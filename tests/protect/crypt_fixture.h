@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,10 +18,16 @@ namespace nimbra::test {
 class RecordingCryptView : public EncryptionPageView {
  public:
   int ProgressScaleWidth() override { return scaleWidth; }
-  void SetProgressMax(long long maximum) override { this->maximum = maximum; }
+  void SetProgressMax(long long maximum) override {
+    this->maximum = maximum;
+    if (onProgressMax) onProgressMax();
+  }
   void SetProgressValue(long long value) override { values.push_back(value); }
   void SetProgressText(const std::string& text) override { texts.push_back(text); }
-  void ProcessPendingMessages() override { ++messagePumps; }
+  void ProcessPendingMessages() override {
+    ++messagePumps;
+    if (onPump) onPump();
+  }
   intptr_t OwnerWindow() override { return 0x1234; }
   void EnableCryptButtons(bool enable) override { buttonStates.push_back(enable); }
   void FocusPassword() override { ++passwordFocused; }
@@ -31,6 +38,8 @@ class RecordingCryptView : public EncryptionPageView {
   std::vector<std::string> texts;
   std::vector<bool> buttonStates;
   int messagePumps = 0;
+  std::function<void()> onPump;         // what another program does while the window answers
+  std::function<void()> onProgressMax;  // ... as a run starts on its blocks
   int passwordFocused = 0;
 };
 
@@ -66,6 +75,21 @@ constexpr char kCyrillicPassword[] = "\xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\x
 // True when the system's code page holds the text, so that it makes a usable password there.
 inline bool CodePageHolds(System& system, const std::string& text) {
   return system.FromAnsi(system.ToAnsi(text)) == text;
+}
+
+// New files in method 1.
+inline CryptNewFile OldFormat() {
+  CryptNewFile parameters;
+  parameters.method = kCryptMethodEcb;
+  return parameters;
+}
+
+// New files in method 2 at the smallest iteration count a reader takes, so that each derivation
+// costs a fraction of the default's.
+inline CryptNewFile QuickNewFormat() {
+  CryptNewFile parameters;
+  parameters.iterations = kCryptMinIterations;
+  return parameters;
 }
 
 // Bytes that differ from block to block, so misplaced blocks show.

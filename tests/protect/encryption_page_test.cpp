@@ -41,6 +41,7 @@ class EncryptionPageTest : public test::SystemTest {
     crypt_ = std::make_unique<CryptProgram>(sys());
     crypt_->program.settings.EncryptedDeleteMode = Simple;
     page_ = std::make_unique<EncryptionPage>(crypt_->program, cipher_, view_);
+    page_->SetNewFileParameters(test::QuickNewFormat());
   }
 
   CryptRequest Request(const std::string& in, const std::string& out, bool deleteInput = false) {
@@ -95,7 +96,7 @@ TEST_F(EncryptionPageTest, EncryptsAndDecryptsAFileOntoItselfInAnyLetterCase) {
   ASSERT_EQ(CryptOutcome::kDone, page_->Encrypt(Request("Doc.TXT", "doc.txt")));
   EXPECT_TRUE(crypt_->questions.empty());
   ASSERT_EQ(1u, Names().size());
-  EXPECT_EQ(0u, ReadFile("doc.txt").find("CVX\x01"));
+  EXPECT_EQ(0u, ReadFile("doc.txt").find("CVX\x02"));
   ASSERT_EQ(CryptOutcome::kDone, page_->Decrypt(Request("DOC.txt", "doc.TXT")));
   ASSERT_EQ(1u, Names().size());
   EXPECT_TRUE(ReadFile("doc.txt") == plain);
@@ -131,6 +132,60 @@ TEST_F(EncryptionPageTest, ExistingOutputIsReplacedOnlyAfterYes) {
   EXPECT_EQ((std::set<std::string>{"in.txt", "out.enc"}), Names());
 }
 
+// A mistyped password or a changed byte: one clear error, no output, and the encrypted input is
+// kept even when it was to be deleted or replaced.
+TEST_F(EncryptionPageTest, WrongPasswordOrChangedFileCostsNothing) {
+  PutFile("a.txt", "the only copy");
+  ASSERT_EQ(CryptOutcome::kDone, page_->Encrypt(Request("a.txt", "a.enc", true)));
+  const std::string encrypted = ReadFile("a.enc");
+  std::string changed = encrypted;
+  changed[45] = static_cast<char>(changed[45] ^ 0x20);
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* password;
+    const char* output;
+  } cases[] = {
+      {"wrong password onto itself", encrypted, "pass Word", "A.ENC"},
+      {"wrong password, input to be deleted", encrypted, "pass Word", "a.txt"},
+      {"changed byte, input to be deleted", changed, "pass word", "a.txt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PutFile("a.enc", c.bytes);
+    CryptRequest request = Request("a.enc", c.output, true);
+    request.password = c.password;
+    EXPECT_EQ(CryptOutcome::kFailed, page_->Decrypt(request));
+    EXPECT_NE(std::string::npos,
+              crypt_->LastLogLine().find("Error #A22 - The password is wrong, or file \"" + root() +
+                                         "a.enc\" has been changed"))
+        << crypt_->LastLogLine();
+    EXPECT_EQ((std::set<std::string>{"a.enc"}), Names());
+    EXPECT_TRUE(ReadFile("a.enc") == c.bytes);
+  }
+}
+
+// A file of the old format decrypts as before, but nothing can tell whether its password was
+// right: its encrypted file is never deleted, and decrypting it onto itself is refused.
+TEST_F(EncryptionPageTest, OldFormatIsWrittenOnRequestAndItsInputIsAlwaysKept) {
+  crypt_->program.settings.EncryptionMethod = kCryptMethodEcb;
+  PutFile("old.txt", "older readers");
+  ASSERT_EQ(CryptOutcome::kDone, page_->Encrypt(Request("old.txt", "old.enc", true)));
+  const std::string encrypted = ReadFile("old.enc");
+  EXPECT_EQ(0u, encrypted.find("CVX\x01"));
+
+  ASSERT_EQ(CryptOutcome::kDone, page_->Decrypt(Request("old.enc", "old.txt", true)));
+  EXPECT_EQ("older readers", ReadFile("old.txt"));
+  EXPECT_NE(std::string::npos,
+            crypt_->LastLogLine().find("File \"" + root() + "old.enc\" is in the old format"));
+  EXPECT_EQ((std::set<std::string>{"old.enc", "old.txt"}), Names());
+
+  EXPECT_EQ(CryptOutcome::kRefused, page_->Decrypt(Request("old.enc", "OLD.enc")));
+  EXPECT_NE(std::string::npos, crypt_->LastLogLine().find("Error #A23"));
+  EXPECT_EQ((std::set<std::string>{"old.enc", "old.txt"}), Names());
+  EXPECT_TRUE(ReadFile("old.enc") == encrypted);
+}
+
 // Files encrypted under a password's code-page bytes, as every earlier version made them, open
 // with the password typed as before.
 TEST_F(EncryptionPageTest, NeitherInputNorOutputIsReachedThroughALink) {
@@ -154,8 +209,8 @@ TEST_F(EncryptionPageTest, PasswordsThatConvertExactlyOpenEarlierFiles) {
   const std::string plain = Sample(1000);
   PutFile("old.txt", plain);
   Blowfish cipher;
-  cipher.SetCipherKey(sys().ToAnsi(password));
-  ASSERT_EQ(0, EncryptFile(crypt_->program, cipher, view_, root() + "old.txt", root() + "old.enc")
+  ASSERT_EQ(0, EncryptFile(crypt_->program, cipher, view_, root() + "old.txt", root() + "old.enc",
+                           sys().ToAnsi(password), test::OldFormat())
                    .CryptResult);
   EXPECT_EQ(CryptOutcome::kDone,
             page_->Decrypt(CryptRequest{root() + "old.enc", root() + "back.txt", password, ""}));
@@ -173,6 +228,7 @@ class EncryptionPageFlowTest : public test::MemoryTest {
   void SetUp() override {
     crypt_.program.settings.EncryptedDeleteMode = Simple;
     sys().PutFile(kIn, plain_);
+    page_.SetNewFileParameters(test::QuickNewFormat());
   }
 
   CryptRequest Request(const std::string& out, bool deleteInput = false) {
@@ -182,19 +238,19 @@ class EncryptionPageFlowTest : public test::MemoryTest {
   std::string Decrypted(const std::string& path) {
     Blowfish cipher;
     RecordingCryptView view;
-    cipher.SetCipherKey("secret");
     sys().ClearFailures();
     sys().SetDiskFullAfter(UINT64_MAX);
-    DecryptFile(crypt_.program, cipher, view, path, "C:\\check");
+    sys().DeleteFile("C:\\check");
+    DecryptFile(crypt_.program, cipher, view, path, "C:\\check", "secret");
     return sys().FileBytes("C:\\check");
   }
   std::string LastBox() { return crypt_.questions.empty() ? "" : crypt_.questions.back(); }
   // The input encrypted under "secret" into kOut, whose bytes are returned.
-  std::string EncryptedInput() {
+  std::string EncryptedInput(const CryptNewFile& parameters = test::QuickNewFormat()) {
     Blowfish cipher;
     RecordingCryptView view;
-    cipher.SetCipherKey("secret");
-    EncryptFile(crypt_.program, cipher, view, kIn, kOut);
+    sys().DeleteFile(kOut);
+    EncryptFile(crypt_.program, cipher, view, kIn, kOut, "secret", parameters);
     return sys().FileBytes(kOut);
   }
   // The abort key held, and Yes to the abort question.
@@ -391,6 +447,8 @@ TEST_F(EncryptionPageFlowTest, FailedInputDeletionKeepsTheOnlyCompleteCopy) {
       ASSERT_EQ(2u, names.size());
       const std::string temporary = std::string(kFolder) + "\\" + *names.rbegin();
       EXPECT_TRUE(std::regex_match(temporary, std::regex(R"(C:\\data\\in\.doc\.\d{6})")));
+      EXPECT_NE(std::string::npos,
+                LastBox().find("The complete result is kept in \"" + temporary + "\""));
       EXPECT_TRUE(Decrypted(temporary) == plain_);
     }
   }
@@ -399,12 +457,13 @@ TEST_F(EncryptionPageFlowTest, FailedInputDeletionKeepsTheOnlyCompleteCopy) {
 TEST_F(EncryptionPageFlowTest, FailedDecryptionNeverDeletesItsInput) {
   const std::string encrypted = EncryptedInput();
 
-  // Corrupt: Err_A2 with the input's path, and the input stays.
+  // Cut short: Err_A22 with the input's path, and the input stays.
   sys().PutFile(kOut, encrypted.substr(0, encrypted.size() - 1));
   EXPECT_EQ(CryptOutcome::kFailed,
             page_.Decrypt(CryptRequest{kOut, "C:\\data\\x", "secret", "", true}));
   EXPECT_NE(std::string::npos,
-            crypt_.LastLogLine().find("Error #A2 - File \"C:\\data\\in.enc\" is corrupt"));
+            crypt_.LastLogLine().find("Error #A22 - The password is wrong, or file "
+                                      "\"C:\\data\\in.enc\" has been changed"));
   EXPECT_EQ((std::set<std::string>{"in.doc", "in.enc"}), Names());
 
   // Disk full onto itself: the encrypted input stays whole and no temporary file is left.
@@ -434,7 +493,7 @@ TEST_F(EncryptionPageFlowTest, IncompleteDecryptionLeavesNoOutputBehind) {
   } cases[] = {
       {"corrupt", [&] { sys().PutFile(kOut, encrypted.substr(0, encrypted.size() - 1)); },
        CryptOutcome::kFailed},
-      {"unsupported method", [&] { sys().PutFile(kOut, "CVX\x02" + encrypted.substr(4)); },
+      {"unsupported method", [&] { sys().PutFile(kOut, "CVX\x03" + encrypted.substr(4)); },
        CryptOutcome::kFailed},
       {"disk full", [this] { sys().SetDiskFullAfter(3 << 19); }, CryptOutcome::kFailed},
       {"abort answered Yes", [this] { HoldAbortKey(); }, CryptOutcome::kAborted},
@@ -458,6 +517,44 @@ TEST_F(EncryptionPageFlowTest, IncompleteDecryptionLeavesNoOutputBehind) {
         EXPECT_EQ("previous output", sys().FileBytes(kPlain));
       }
     }
+  }
+}
+
+// A decryption output that is discarded holds plaintext: it is zeroed before it goes, so that a
+// deletion that fails leaves zeros rather than the data.
+TEST_F(EncryptionPageFlowTest, DiscardedDecryptionOutputIsZeroedFirst) {
+  EncryptedInput();
+  page_.SetRandomSource([] { return 7u; });
+  constexpr char kTemporary[] = "C:\\data\\plain.doc.000007";
+  view_.onProgressMax = [this] {
+    // Another program changes the encrypted file after its tag was checked.
+    std::unique_ptr<FileHandle> file;
+    ASSERT_EQ(kOk, sys().OpenFile(kOut, FileMode::kOpenExisting, &file));
+    ASSERT_EQ(kOk, file->Seek(100));
+    ASSERT_EQ(kOk, file->Write("!", 1));
+  };
+  sys().FailOn(FaultOp::kDeleteFile, kTemporary, kAccessDenied);
+  EXPECT_EQ(CryptOutcome::kFailed,
+            page_.Decrypt(CryptRequest{kOut, "C:\\data\\plain.doc", "secret", "", true}));
+  EXPECT_NE(std::string::npos, crypt_.LastLogLine().find("Error #A22"));
+  EXPECT_TRUE(sys().FileBytes(kTemporary) == std::string(plain_.size(), '\0'));
+  EXPECT_FALSE(sys().Exists("C:\\data\\plain.doc"));
+  EXPECT_TRUE(sys().Exists(kOut));
+}
+
+// A name another program takes between the checks and the run is refused, and its file is neither
+// emptied nor removed.
+TEST_F(EncryptionPageFlowTest, TargetTakenMeanwhileIsLeftToItsOwner) {
+  page_.SetRandomSource([] { return 42u; });
+  for (const std::string& target : {std::string(kOut), std::string(kIn) + ".000042"}) {
+    SCOPED_TRACE(target);
+    view_.onPump = [this, target] { sys().PutFile(target, "someone else's"); };
+    const bool sameName = target != kOut;
+    EXPECT_EQ(CryptOutcome::kFailed, page_.Encrypt(Request(sameName ? kIn : kOut, true)));
+    EXPECT_NE(std::string::npos, LastBox().find(" #80 - "));
+    EXPECT_EQ("someone else's", sys().FileBytes(target));
+    EXPECT_TRUE(sys().FileBytes(kIn) == plain_);
+    sys().DeleteFile(target);
   }
 }
 
