@@ -994,8 +994,8 @@ int16_t MemorySystem::AsyncKeyState(int virtualKey) {
 }
 
 int MemorySystem::MessageBox(const std::string& text, uint32_t flags, const std::string& title,
-                             intptr_t) {
-  shownMessages_.push_back(ShownMessage{text, flags, title});
+                             intptr_t owner) {
+  shownMessages_.push_back(ShownMessage{text, flags, title, owner});
   if (!messageAnswers_.empty()) {
     const int answer = messageAnswers_.front();
     messageAnswers_.pop_front();

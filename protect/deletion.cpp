@@ -183,7 +183,8 @@ void BeginFolderDeletion(Program& program, const std::string& abortQuestion, int
   state.OwnerWindow = ownerWindow;
 }
 
-void DeleteFolderTree(Program& program, const std::string& folder, int mode, bool collectFailed) {
+void DeleteFolderTree(Program& program, const std::string& folder, int mode, bool collectFailed,
+                      TopFolder topFolder) {
   System& system = program.system;
   FolderDeletionState& state = program.folderDeletion;
   const std::string normalised = WithTrailingSlash(folder);
@@ -197,7 +198,7 @@ void DeleteFolderTree(Program& program, const std::string& folder, int mode, boo
     return;
   }
   DeleteBelow(program, normalised, WithTrailingSlash(RealPathOf(system, top)), mode, collectFailed);
-  if (state.Outcome == 2) return;
+  if (state.Outcome == 2 || topFolder == TopFolder::kKeep) return;
   uint32_t left = 0;
   if (system.GetAttributes(top, &left) == kOk && (left & kAttrDirectory) &&
       system.RemoveFolder(top) != kOk) {

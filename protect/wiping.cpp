@@ -115,7 +115,8 @@ WipeResult WipeFile(Program& program, const std::string& path, int requestedPass
                                               (j * kOverwriteBlock) / 10));
         if (IsAbortKeyDown(system, program.hotKeys)) {
           const int answer = reporter.ShowMessage(FillInserts(strings.Text("Wipe_Abort"), {path}),
-                                                  kMbYesNo | kMbIconQuestion);
+                                                  kMbYesNo | kMbIconQuestion, {},
+                                                  reporter.MainWindow());
           if (answer == kIdYes) {
             reporter.AddLogLine(FillInserts(strings.Text("Wiping_Of"), {path}) + " " +
                                 strings.Text("Aborted"));

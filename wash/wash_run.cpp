@@ -27,12 +27,19 @@ std::string WashAbortQuestion(Program& program) {
   return FillInserts(program.strings.Text("Wash_Abort"), {wash.WashGroup + ": " + wash.WashItem});
 }
 
+intptr_t WashQuestionOwner(Program& program) {
+  if (program.wash.view != nullptr && program.wash.view->Window() != 0) {
+    return program.wash.view->Window();
+  }
+  return program.reporter.MainWindow();
+}
+
 bool IsAbortRequested(Program& program) {
   const HotKeyCombination& abort = program.hotKeys.AbortHotKey;
   if (!IsAbortKeyDown(program.system, program.hotKeys)) return false;
-  const intptr_t owner = program.wash.view ? program.wash.view->Window() : 0;
-  const int answer = program.reporter.ShowMessage(WashAbortQuestion(program),
-                                                  kMbYesNo | kMbIconQuestion, {}, owner);
+  const int answer =
+      program.reporter.ShowMessage(WashAbortQuestion(program), kMbYesNo | kMbIconQuestion, {},
+                                   WashQuestionOwner(program));
   if (answer == kIdYes) return true;
   ClearKeyPresses(program.system, abort.key, true);
   return false;

@@ -69,6 +69,9 @@ void AddWashLine(Program& program, const std::string& text, bool withStatus);
 std::string ShortenPath(const std::string& path);
 // The abort question of the current item (also asked by folder deletions inside washers).
 std::string WashAbortQuestion(Program& program);
+// The window a run's questions belong to, so that nothing behind them takes input meanwhile: the
+// wash window while one shows the run, else the main window (none in the console).
+intptr_t WashQuestionOwner(Program& program);
 
 enum class WashOutcome { kFinished, kAborted };
 

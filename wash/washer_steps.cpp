@@ -183,8 +183,7 @@ bool RefuseProtectedProfile(Program& program, const std::string& profileFolder) 
 }
 
 void BeginWashFolderDeletion(Program& program) {
-  BeginFolderDeletion(program, WashAbortQuestion(program),
-                      program.wash.view ? program.wash.view->Window() : 0);
+  BeginFolderDeletion(program, WashAbortQuestion(program), WashQuestionOwner(program));
 }
 
 int PurgeFolderStep(Program& program, const std::string& folder, int mode, bool collectFailed) {
@@ -193,7 +192,7 @@ int PurgeFolderStep(Program& program, const std::string& folder, int mode, bool 
     return 1;
   }
   BeginWashFolderDeletion(program);
-  DeleteFolderTree(program, folder, mode, collectFailed);
+  DeleteFolderTree(program, folder, mode, collectFailed, TopFolder::kKeep);
   const int outcome = program.folderDeletion.Outcome;
   if (outcome == 2) RaiseItemStatus(program, ItemAborted);
   // A link left behind is no file in use: the item did not do what it says.

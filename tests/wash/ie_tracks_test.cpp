@@ -80,9 +80,10 @@ TEST_F(IETracksTest, FolderWashersWashTheirShellFolderAndFindNothingWithoutIt) {
       BeginWashItem(program(), washer.what);
       Run(washer.washer, true);
       EXPECT_EQ(c.status, status());
-      // An emptied folder goes with its content.
-      EXPECT_EQ(!c.washed, PathExists(root() + "IE"));
+      // The folder stays, emptied: the browser writes into it without making it first.
+      EXPECT_TRUE(PathExists(root() + "IE"));
       EXPECT_EQ(!c.washed, PathExists(root() + "IE\\page.htm"));
+      EXPECT_EQ(!c.washed, PathExists(root() + "IE\\Content.IE5"));
     }
   }
 }

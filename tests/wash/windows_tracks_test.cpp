@@ -316,7 +316,8 @@ TEST_F(WindowsTracksTest, TemporaryFolderIsPurgedAndFilesInUseAreNoFailure) {
     EXPECT_EQ(!c.purged, PathExists(tmp + "\\a.tmp"));
     EXPECT_EQ(!c.purged, PathExists(tmp + "\\sub"));
     EXPECT_EQ(c.lockOne || !c.purged, PathExists(tmp + "\\busy\\c.tmp"));
-    EXPECT_EQ(c.lockOne || !c.purged, PathExists(tmp));
+    // Programs write to %TEMP% without making it first: the folder stays, emptied.
+    EXPECT_TRUE(PathExists(tmp));
     EXPECT_TRUE(PathExists(root() + "other\\d.tmp"));
   }
 }
