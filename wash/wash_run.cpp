@@ -37,9 +37,8 @@ intptr_t WashQuestionOwner(Program& program) {
 bool IsAbortRequested(Program& program) {
   const HotKeyCombination& abort = program.hotKeys.AbortHotKey;
   if (!IsAbortKeyDown(program.system, program.hotKeys)) return false;
-  const int answer =
-      program.reporter.ShowMessage(WashAbortQuestion(program), kMbYesNo | kMbIconQuestion, {},
-                                   WashQuestionOwner(program));
+  const int answer = program.reporter.ShowMessage(
+      WashAbortQuestion(program), kMbYesNo | kMbIconQuestion, {}, WashQuestionOwner(program));
   if (answer == kIdYes) return true;
   ClearKeyPresses(program.system, abort.key, true);
   return false;
