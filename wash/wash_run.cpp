@@ -253,13 +253,23 @@ WashOutcome PerformWashRun(Program& program) {
 
 WashOutcome RunWash(Program& program, WashView* view) {
   WashState& wash = program.wash;
+  const bool busyBefore = wash.WashBusy;
   wash.WashBusy = true;
   wash.view = view;
   LoadWashStrings(program);
   const WashOutcome outcome = PerformWashRun(program);
   wash.view = nullptr;
-  wash.WashBusy = false;
+  wash.WashBusy = busyBefore;
   return outcome;
+}
+
+bool StartWash(Program& program, const std::function<void()>& showWindow) {
+  WashState& wash = program.wash;
+  if (wash.WashBusy) return false;
+  wash.WashBusy = true;
+  showWindow();
+  wash.WashBusy = false;
+  return true;
 }
 
 }  // namespace nimbra

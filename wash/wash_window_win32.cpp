@@ -134,9 +134,10 @@ class WashWindow : public LocalisedDialog, private WashView {
 }  // namespace
 
 void StartWash(Program& program, HWND owner) {
-  if (program.wash.WashBusy) return;
-  WashWindow window(program);
-  window.RunModal(owner);
+  StartWash(program, [&program, owner] {
+    WashWindow window(program);
+    window.RunModal(owner);
+  });
 }
 
 }  // namespace nimbra
