@@ -116,7 +116,9 @@ class ProfileWindow : public ui::DialogWindow, private ProfileDialogView {
 
   // Lets the window repaint and the system take the keyboard's state (the abort combination is
   // read from it) while the search holds the message loop. Input meant for the dialog is
-  // dropped; everything else is handled as the dialog's own loop would.
+  // dropped, and so are the ticks of the program's timers: the hot-key timer would start a
+  // whole wash, or the lock, inside the search. Everything else is handled as the dialog's own
+  // loop would.
   void Breathe(bool now) {
     const ULONGLONG tick = ::GetTickCount64();
     if (!now && tick - lastBreath_ < kSearchBreath) return;
@@ -130,6 +132,7 @@ class ProfileWindow : public ui::DialogWindow, private ProfileDialogView {
         quitting_ = true;
         break;
       }
+      if (message.message == WM_TIMER) continue;
       if (IsInput(message.message) && (message.hwnd == hwnd() || ::IsChild(hwnd(), message.hwnd))) {
         continue;
       }

@@ -31,7 +31,8 @@ cp "$build/nimbra.exe" "$dir/"
 mkdir -p "$c/Seeded/x.slt" "$c/Seeded/Opera Profile"
 printf 'cookie\r\n' >"$c/Seeded/x.slt/cookies.txt"
 printf '[User Prefs]\r\n' >"$c/Seeded/Opera Profile/opera6.ini"
-printf '[Interface]\r\nTips=0\r\n[Options:Keys]\r\nAbort_Key=8\r\nAbort_Ctrl=1\r\n' >"$ini"
+printf '[Interface]\r\nTips=0\r\n[Options:Keys]\r\nAbort_Key=8\r\nAbort_Ctrl=1\r\n%s' \
+  'Wash_Key=9\r\nWash_Ctrl=1\r\n' >"$ini"
 
 pid=""
 wid=""
@@ -159,15 +160,36 @@ if [ -f "$build/nimbra-cli.exe" ]; then
   fi
 fi
 
-# --- The abort combination held while a search runs: Yes to the question ends it early, with
-# only part of a tree of 40 profiles found.
+# --- A search of a tree of 40 profiles, long enough for keys held while it runs.
 for a in $(seq 1 40); do
   mkdir -p "$c/Big/a$a/p$a.slt"
   for b in $(seq 1 50); do echo "$c/Big/a$a/b$b"; done
 done | xargs mkdir -p
+
+# The wash combination held while the search runs starts no wash inside it: the program's timers
+# wait for the search to end.
+moving() { # the dialog's picture changes within a moment: the search goes on
+  local before
+  before=$(window_pixels "$dialog")
+  sleep 0.3
+  [ "$(window_pixels "$dialog")" != "$before" ]
+}
+no_wash_window() { # two seconds without a wash window
+  for _ in $(seq 1 8); do
+    title_gone '^Washing\.\.\.$' || return 1
+    sleep 0.25
+  done
+}
+# Then the abort combination held while the same search runs: Yes to the question ends it early,
+# with only part of a tree of 40 profiles found.
 start
 open_dialog "$mozilla" 158
 click_at 55 307
+xdotool keydown ctrl F10
+sleep 0.6
+xdotool keyup F10 ctrl
+check "the wash combination starts no wash inside a search" no_wash_window
+check "the search still runs after the wash combination" moving
 xdotool keydown ctrl F9
 check "the abort combination asks whether to abort" within 20 shown 'Nimbra 2004'
 xdotool keyup F9 ctrl
