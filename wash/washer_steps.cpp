@@ -107,7 +107,10 @@ std::vector<PathPlace> BothPlaces(System& system, const std::string& folder) {
 }  // namespace
 
 std::string ShellFolder(Program& program, const std::string& name) {
-  return program.registry.ReadRegString(kHkeyCurrentUser, kShellFoldersKey, name, 260);
+  // A value in the device namespace ("\\.\C:\") names its place like any other path, so that the
+  // checks of the washers see the drive root it is.
+  return WithoutDevicePrefix(
+      program.registry.ReadRegString(kHkeyCurrentUser, kShellFoldersKey, name, 260));
 }
 
 std::vector<std::string> FixedDrives(Program& program) {

@@ -70,6 +70,9 @@ TEST_F(IETracksTest, FolderWashersWashTheirShellFolderAndFindNothingWithoutIt) {
       {"an empty value", "", ItemOk, false},
       {"a missing folder", root() + "Nowhere", ItemOk, false},
       {"a folder relative to the current one", "IE", ItemFailed, false},
+      // The device namespace names ordinary places: the folder, or a drive root that is refused.
+      {"the folder in the device namespace", "\\\\?\\" + root() + "IE", ItemOk, true},
+      {"a drive root in the device namespace", "\\\\.\\C:\\", ItemFailed, false},
   };
   for (const FolderWasher& washer : kFolderWashers) {
     for (const Case& c : cases) {
@@ -274,6 +277,7 @@ TEST_F(IETracksTest, CookiesAreLeftAloneWhenTheirFolderOrKeepListCannotBeKnown) 
       {"a missing folder", root() + "Nowhere", false, ItemOk},
       {"a folder relative to the current one", "Cookies", false, ItemFailed},
       {"a drive root", "C:\\", false, ItemFailed},
+      {"a drive root in the device namespace", "\\\\.\\C:\\", false, ItemFailed},
       {"a keep list that cannot be read", root() + "Cookies", true, ItemFailed},
   };
   for (const Case& c : cases) {

@@ -296,6 +296,8 @@ TEST_F(WindowsTracksTest, TemporaryFolderIsPurgedAndFilesInUseAreNoFailure) {
       // A temporary folder not made yet holds nothing to wash.
       {"a missing folder", root() + "gone", tmp, false, ItemOk, false},
       {"a folder relative to the current one", "tmp", std::nullopt, false, ItemFailed, false},
+      {"a drive root in the device namespace", "\\\\.\\C:\\", std::nullopt, false, ItemFailed,
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
