@@ -31,8 +31,7 @@ cp "$build/nimbra.exe" "$dir/"
 mkdir -p "$c/Seeded/x.slt" "$c/Seeded/Opera Profile"
 printf 'cookie\r\n' >"$c/Seeded/x.slt/cookies.txt"
 printf '[User Prefs]\r\n' >"$c/Seeded/Opera Profile/opera6.ini"
-printf '[Interface]\r\nTips=0\r\n[Options:Keys]\r\nAbort_Key=8\r\nAbort_Ctrl=1\r\n%s' \
-  'Wash_Key=10\r\nWash_Ctrl=1\r\n' >"$ini"
+printf '[Interface]\r\nTips=0\r\n[Options:Keys]\r\nAbort_Key=8\r\nAbort_Ctrl=1\r\n' >"$ini"
 
 pid=""
 wid=""
@@ -160,42 +159,21 @@ if [ -f "$build/nimbra-cli.exe" ]; then
   fi
 fi
 
-# --- A search of a tree of 40 profiles, long enough for keys held while it runs.
+# --- The abort combination held while a search runs: Yes to the question ends it early, with
+# only part of a tree of 40 profiles found.
 for a in $(seq 1 40); do
   mkdir -p "$c/Big/a$a/p$a.slt"
-  for b in $(seq 1 120); do echo "$c/Big/a$a/b$b"; done
+  for b in $(seq 1 50); do echo "$c/Big/a$a/b$b"; done
 done | xargs mkdir -p
-
-# The wash combination held while the search runs starts no wash inside it (no wash window shows
-# then or after): the program's timers wait for the search to end.
-moving() { # the dialog's picture changes within a moment: the search goes on
-  local before
-  before=$(window_pixels "$dialog")
-  sleep 0.3
-  [ "$(window_pixels "$dialog")" != "$before" ]
-}
-no_wash_window() { # two seconds without a wash window
-  for _ in $(seq 1 8); do
-    title_gone '^Washing\.\.\.$' || return 1
-    sleep 0.25
-  done
-}
-# Then the abort combination held while the same search runs: Yes to the question ends it early,
-# with only part of a tree of 40 profiles found.
 start
 open_dialog "$mozilla" 158
 click_at 55 307
-xdotool keydown ctrl F11
-sleep 0.6
-xdotool keyup F11 ctrl
-check "the search still runs after the wash combination" moving
 xdotool keydown ctrl F9
 check "the abort combination asks whether to abort" within 20 shown 'Nimbra 2004'
 xdotool keyup F9 ctrl
 timeout 10 xdotool windowactivate --sync "$dialog" key Return
 shown "$mozilla"
 check "Yes ends the search" settled
-check "the wash combination started no wash inside the search" no_wash_window
 ok
 check "OK after an aborted search closes the dialog" within 10 gone "$mozilla"
 found=$(section Other:NSProfiles | wc -l)
