@@ -1152,8 +1152,8 @@ bool MemorySystem::SetAccessibilityFlags(AccessibilityFeature feature, uint32_t 
 }
 
 int MemorySystem::MessageBox(const std::string& text, uint32_t flags, const std::string& title,
-                             intptr_t) {
-  shownMessages_.push_back(ShownMessage{text, flags, title});
+                             intptr_t owner) {
+  shownMessages_.push_back(ShownMessage{text, flags, title, owner});
   if (!messageAnswers_.empty()) {
     const int answer = messageAnswers_.front();
     messageAnswers_.pop_front();

@@ -110,6 +110,7 @@ class MemorySystem : public System {
     std::string text;
     uint32_t flags = 0;
     std::string title;
+    intptr_t owner = 0;  // the window the box was given (0: none, so nothing behind it waits)
   };
   const std::vector<ShownMessage>& ShownMessages() const { return shownMessages_; }
   // File and folder choosers answer from these queues; an empty answer means cancelled.

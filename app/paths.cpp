@@ -94,6 +94,19 @@ bool IsValidFileName(std::string_view name) {
   return name.find_first_of("\\/:*?\"<>|") == std::string_view::npos;
 }
 
+std::string WithoutDevicePrefix(std::string_view path) {
+  const auto separator = [](char c) { return c == '\\' || c == '/'; };
+  if (path.size() < 4 || !separator(path[0]) || !separator(path[1]) ||
+      (path[2] != '?' && path[2] != '.') || !separator(path[3])) {
+    return std::string(path);
+  }
+  std::string rest(path.substr(4));
+  if (rest.size() >= 4 && EqualsNoCase(rest.substr(0, 3), "UNC") && separator(rest[3])) {
+    return "\\\\" + rest.substr(4);
+  }
+  return rest;
+}
+
 bool IsAbsolutePath(std::string_view path) {
   if (path.size() >= 3 && path[1] == ':' && (path[2] == '\\' || path[2] == '/')) return true;
   return path.rfind("\\\\", 0) == 0;

@@ -21,6 +21,10 @@ std::string BaseNameOf(std::string_view path);
 std::string ExtensionOf(std::string_view path);
 // "C:\..." or "\\server\share\...": a place that does not depend on the current folder.
 bool IsAbsolutePath(std::string_view path);
+// The path in its ordinary form: "\\?\C:\x" and "\\.\C:\x" give "C:\x", "\\?\UNC\server\share"
+// gives
+// "\\server\share"; any other path is returned as it is.
+std::string WithoutDevicePrefix(std::string_view path);
 // The characters of a UTF-8 text (a name's limits count characters, not bytes).
 size_t CharacterCount(std::string_view text);
 // 1 to 260 characters, none of \ / : * ? " < > |.

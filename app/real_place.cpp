@@ -1,17 +1,14 @@
 // Places as Windows resolves them, and the link rule every deletion and write goes by.
 #include "app/real_place.h"
 
+#include "app/paths.h"
 #include "app/system.h"
 #include "app/text.h"
 
 namespace nimbra {
 
 PathPlace PlaceOf(const std::string& text) {
-  std::string path = ReplaceAll(text, "/", "\\");
-  if (path.rfind("\\\\?\\", 0) == 0 || path.rfind("\\\\.\\", 0) == 0) {
-    path = path.substr(4);
-    if (StartsWithNoCase(path, "UNC\\")) path = "\\\\" + path.substr(4);
-  }
+  const std::string path = ReplaceAll(WithoutDevicePrefix(text), "/", "\\");
   const bool unc = path.rfind("\\\\", 0) == 0;
   const bool drive = path.size() >= 3 && path[1] == ':' && path[2] == '\\';
   if (!unc && !drive) return {};

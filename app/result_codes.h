@@ -86,6 +86,7 @@ enum MessageBoxFlag : uint32_t {
   kMbIconQuestion = 0x20,
   kMbIconWarning = 0x30,
   kMbIconInformation = 0x40,
+  kMbDefButton2 = 0x100,  // the second button (No) is the default: Enter keeps what is
 };
 
 enum MessageBoxAnswer : int {

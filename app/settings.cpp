@@ -51,13 +51,16 @@ bool* WindowsOption(Settings& s, size_t i) { return &s.WindowsOptions[i]; }
 bool* IEOption(Settings& s, size_t i) { return &s.IEOptions[i]; }
 bool* OtherOption(Settings& s, size_t i) { return &s.OtherOptions[i]; }
 
+// A missing key takes the option's state in fresh settings.
 void AddOptions(std::vector<SettingRow>* rows, const char* section, size_t count,
                 bool* (*element)(Settings&, size_t)) {
+  Settings fresh;
   for (size_t i = 0; i < count; ++i) {
     Slot slot;
     slot.element = element;
     slot.index = i;
-    rows->push_back({section, "Option_" + std::to_string(i), Rule::kFlag, slot, 1});
+    rows->push_back(
+        {section, "Option_" + std::to_string(i), Rule::kFlag, slot, *element(fresh, i) ? 1 : 0});
   }
 }
 
@@ -232,6 +235,7 @@ void SaveProfileList(Program& program, const char* section, const ProfileList& l
 Settings::Settings() {
   WindowsOptions.fill(true);
   IEOptions.fill(true);
+  IEOptions[kFavoritesOption] = false;
   OtherOptions.fill(true);
 }
 

@@ -21,6 +21,9 @@ struct HotKeySetting {
 
 constexpr size_t kWindowsOptionCount = 12;
 constexpr size_t kIEOptionCount = 7;
+// The Internet Explorer option "Favorites": they are the user's own bookmarks, not traces, so the
+// option starts unchecked (a settings file that checked it keeps it).
+constexpr size_t kFavoritesOption = 5;
 constexpr size_t kOtherOptionCount = 19;
 constexpr int kLastPageIndex = 8;
 

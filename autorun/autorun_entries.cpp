@@ -451,7 +451,8 @@ bool AutorunManager::RenameOtherFile(const std::string& oldName, int location,
 int AutorunManager::RemoveAutorunItem(int index, const std::string& name) {
   if (!list_.Valid(index)) return kInvalidParameter;
   const std::string question = FillInserts(program_.strings.Text("Autorun_Remove"), {name});
-  if (program_.reporter.ShowMessage(question, kMbYesNo | kMbIconQuestion) != kIdYes) {
+  if (program_.reporter.ShowMessage(question, kMbYesNo | kMbIconQuestion, {},
+                                    program_.reporter.MainWindow()) != kIdYes) {
     return kCancelled;
   }
   System& system = program_.system;

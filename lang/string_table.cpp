@@ -73,6 +73,8 @@ const StringKey kStringKeys[] = {
     {"Selected_Items", R"(%1 of %2 items selected)"},
     {"Size_Bytes", R"(%1 bytes)"},
     {"IE_Settings", R"(Internet Explorer settings have been saved successfully)"},
+    {"IE_Fav_Ask",
+     R"(Favorites are your own bookmarks, not traces.\nChecked, every wash deletes them all.\n\nReally remove them at each wash?)"},
     {"Browse_Folder", R"(Please, choose folder)"},
     // Browser profiles.
     {"NS_Searching", R"(Searching Netscape / Mozilla profiles)"},

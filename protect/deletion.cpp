@@ -376,7 +376,8 @@ void BeginFolderDeletion(Program& program, const std::string& abortQuestion, int
   state.OwnerWindow = ownerWindow;
 }
 
-void DeleteFolderTree(Program& program, const std::string& folder, int mode, bool collectFailed) {
+void DeleteFolderTree(Program& program, const std::string& folder, int mode, bool collectFailed,
+                      TopFolder topFolder) {
   System& system = program.system;
   FolderDeletionState& state = program.folderDeletion;
   const std::string normalised = WithTrailingSlash(folder);
@@ -397,7 +398,7 @@ void DeleteFolderTree(Program& program, const std::string& folder, int mode, boo
   }
   if (!(attributes & kAttrDirectory)) return;
   DeleteBelow(program, normalised, WithTrailingSlash(reached), mode, collectFailed);
-  if (state.Outcome == 2) return;
+  if (state.Outcome == 2 || topFolder == TopFolder::kKeep) return;
   if (opened->Delete() != kOk) RecordFailedFolder(state);
 }
 

@@ -110,9 +110,15 @@ bool DeleteKnownFile(Program& program, const std::string& path, uint32_t attribu
                      LinkState linkState);
 // Resets the folder-deletion state and keeps the question asked when the abort key is pressed.
 void BeginFolderDeletion(Program& program, const std::string& abortQuestion, intptr_t ownerWindow);
-// Deletes everything below the folder, then the folder itself when it ends up empty. Links
-// (junctions, symbolic links, any reparse point) are removed without entering them.
-void DeleteFolderTree(Program& program, const std::string& folder, int mode, bool collectFailed);
+// What becomes of the folder handed to DeleteFolderTree once everything below it is gone. A folder
+// that other programs know by name (the temporary folder, a cache, Favorites) is kept: they write
+// into it without making it first.
+enum class TopFolder { kRemove, kKeep };
+// Deletes everything below the folder, then the folder itself when it ends up empty (unless
+// `topFolder` keeps it). Links (junctions, symbolic links, any reparse point) are removed without
+// entering them.
+void DeleteFolderTree(Program& program, const std::string& folder, int mode, bool collectFailed,
+                      TopFolder topFolder = TopFolder::kRemove);
 // One zero pass over the file, which stays in place: 0 done, 1 missing or a file error, 2 aborted.
 int OverwriteWithZeros(Program& program, const std::string& path);
 

@@ -58,6 +58,27 @@ void ProcessWaitingMessages() {
   }
 }
 
+bool ProcessMessagesOfRun(HWND dialog) {
+  const auto isInput = [](UINT message) {
+    return (message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
+           (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST);
+  };
+  MSG message;
+  while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) {
+      ::PostQuitMessage(static_cast<int>(message.wParam));
+      return false;
+    }
+    if (message.message == WM_TIMER) continue;
+    if (isInput(message.message) && (message.hwnd == dialog || ::IsChild(dialog, message.hwnd))) {
+      continue;
+    }
+    ::TranslateMessage(&message);
+    ::DispatchMessageW(&message);
+  }
+  return true;
+}
+
 std::string EditText(HWND box) {
   std::wstring text(static_cast<size_t>(::GetWindowTextLengthW(box)) + 1, L'\0');
   text.resize(static_cast<size_t>(::GetWindowTextW(box, &text[0], static_cast<int>(text.size()))));

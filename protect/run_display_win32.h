@@ -36,6 +36,11 @@ void PaintPendingWindows();
 void AnswerWhileBusy();
 // Handles every waiting message once, as the message loop would.
 void ProcessWaitingMessages();
+// For a run that holds the thread of a dialog: handles every waiting message as the dialog's own
+// loop would, except the input meant for `dialog` or its controls and the ticks of the program's
+// timers, which are dropped: the hot-key timer would start a whole wash, or the lock, inside the
+// run. False once the program is asked to end (the request is posted again for the loops outside).
+bool ProcessMessagesOfRun(HWND dialog);
 
 // An edit box's text, and setting it.
 std::string EditText(HWND box);

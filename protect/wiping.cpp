@@ -134,8 +134,9 @@ WipeResult WipeFile(Program& program, const std::string& path, int requestedPass
         display.Value(1, static_cast<int64_t>((length / 10) * static_cast<uint64_t>(pass - 1) +
                                               (j * kOverwriteBlock) / 10));
         if (IsAbortKeyDown(system, program.hotKeys)) {
-          const int answer = reporter.ShowMessage(FillInserts(strings.Text("Wipe_Abort"), {path}),
-                                                  kMbYesNo | kMbIconQuestion);
+          const int answer =
+              reporter.ShowMessage(FillInserts(strings.Text("Wipe_Abort"), {path}),
+                                   kMbYesNo | kMbIconQuestion, {}, reporter.MainWindow());
           if (answer == kIdYes) {
             reporter.AddLogLine(FillInserts(strings.Text("Wiping_Of"), {path}) + " " +
                                 strings.Text("Aborted"));

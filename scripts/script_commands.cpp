@@ -11,6 +11,7 @@
 #include "app/text.h"
 #include "protect/deletion.h"
 #include "scripts/registry_pattern.h"
+#include "wash/wash_run.h"
 #include "wash/washer_steps.h"
 
 namespace nimbra {
@@ -202,7 +203,7 @@ void DeleteScriptFolder(Program& program, FolderCommandState& state, const std::
   }
   const std::string question =
       ReplaceAll(program.strings.Text("Script_Abort"), "%1", state.scriptName);
-  BeginFolderDeletion(program, question, 0);
+  BeginFolderDeletion(program, question, WashQuestionOwner(program));
   DeleteFolderTree(program, folder, program.settings.ScriptDeleteMode, true);
   if (program.folderDeletion.Outcome == 2) {
     state.ScriptAborted = true;

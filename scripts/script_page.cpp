@@ -190,7 +190,10 @@ void ScriptPage::SelectAll(bool checked) {
 // `name` is a copy: the item it may come from goes before the file does.
 bool ScriptPage::RemoveScript(std::string name, int index) {
   const std::string question = ReplaceAll(program_.strings.Text("Script_Remove"), "%1", name);
-  if (program_.reporter.ShowMessage(question, kMbYesNo | kMbIconQuestion) != kIdYes) return false;
+  if (program_.reporter.ShowMessage(question, kMbYesNo | kMbIconQuestion, {},
+                                    program_.reporter.MainWindow()) != kIdYes) {
+    return false;
+  }
   RemoveItem(index);
   const std::string path = ScriptFilePath(program_, name);
   program_.system.SetAttributes(path, kAttrNormal);

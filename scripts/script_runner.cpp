@@ -10,6 +10,7 @@
 #include "app/text.h"
 #include "scripts/script_commands.h"
 #include "scripts/script_file.h"
+#include "wash/wash_run.h"
 
 namespace nimbra {
 namespace {
@@ -77,8 +78,8 @@ class ScriptRunner {
   // True when the abort key is down and the user confirms ending the script.
   bool AbortConfirmed() {
     if (!IsAbortKeyDown(program_.system, program_.hotKeys)) return false;
-    const int answer =
-        program_.reporter.ShowMessage(Insert("Script_Abort"), kMbYesNo | kMbIconQuestion);
+    const int answer = program_.reporter.ShowMessage(
+        Insert("Script_Abort"), kMbYesNo | kMbIconQuestion, {}, WashQuestionOwner(program_));
     if (answer == kIdYes) return true;
     ClearAbortPresses();
     return false;

@@ -205,7 +205,8 @@ void CookieDialog::RefreshDetails() {
 void CookieDialog::Ok() {
   if (keepListRead_ != kOk) {
     // The checks were made without the kept names: saving them would throw the list away.
-    program_.reporter.ReportReadError(keepListRead_, CookieKeepListFile(program_));
+    program_.reporter.ReportReadError(keepListRead_, CookieKeepListFile(program_), false,
+                                      view_.Window());
     Finish();
     return;
   }
@@ -213,7 +214,11 @@ void CookieDialog::Ok() {
   for (const CookieItem& item : items_) {
     if (item.checked) keepList_.names.push_back(item.name);
   }
-  SaveCookieKeepList(program_, keepList_);
+  const int saved = SaveCookieKeepList(program_, keepList_);
+  if (saved != kOk) {
+    program_.reporter.ReportError(saved, {}, CookieKeepListFile(program_), false, view_.Window());
+    return;
+  }
   Finish();
 }
 

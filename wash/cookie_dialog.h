@@ -39,6 +39,8 @@ class CookieDialogView {
   virtual void ShowDetails(const CookieDetails& details) = 0;
   virtual void ShowStatus(const std::string& text) = 0;
   virtual void Close() = 0;
+  // The dialog's window, which owns the error it reports.
+  virtual intptr_t Window() = 0;
 };
 
 // A cookie file's text as the contents box shows it: every CR LF and every bare LF made CR LF, so
@@ -68,7 +70,9 @@ class CookieDialog {
   void SetChecked(int index, bool checked);
   void SelectAll() { CheckEvery(true); }
   void DeselectAll() { CheckEvery(false); }
-  // OK: the checked items become the keep list, saved; the dialog closes.
+  // OK: the checked items become the keep list, saved; the dialog closes. A list that cannot be
+  // saved is reported and the dialog stays open with its check marks, since closing would tell
+  // the user the cookies are kept while the next wash deletes them.
   void Ok();
   // Cancel (and every other way of closing): the file is left as it was.
   void Cancel();

@@ -50,6 +50,7 @@ class CookieWindow : public LocalisedDialog, private CookieDialogView {
   }
 
   // CookieDialogView
+  intptr_t Window() override { return reinterpret_cast<intptr_t>(hwnd()); }
   void ShowItems(const std::vector<CookieItem>& items, int current) override {
     HWND list = built().Handle("lbCookies");
     if (list == nullptr) return;

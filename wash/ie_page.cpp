@@ -4,6 +4,8 @@
 #include <iterator>
 #include <string>
 
+#include "app/program.h"
+#include "app/settings.h"
 #include "wash/ie_settings.h"
 
 namespace nimbra {
@@ -74,6 +76,14 @@ ui::WindowDesign MakeDesign() {
 const ui::WindowDesign& IEPageDesign() {
   static const ui::WindowDesign design = MakeDesign();
   return design;
+}
+
+bool ConfirmIEOptionClick(Program& program, int index, bool checked) {
+  if (!checked || index != static_cast<int>(kFavoritesOption)) return checked;
+  Reporter& reporter = program.reporter;
+  return reporter.ShowMessage(program.strings.Text("IE_Fav_Ask"),
+                              kMbYesNo | kMbIconQuestion | kMbDefButton2, {},
+                              reporter.MainWindow()) == kIdYes;
 }
 
 void ArrangeIEPage(ui::PageArrangement& arrangement) {

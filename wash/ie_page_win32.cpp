@@ -43,8 +43,17 @@ void IEPage::OnBuilt() {
 void IEPage::Arrange(ui::PageArrangement& arrangement, bool, bool) { ArrangeIEPage(arrangement); }
 
 bool IEPage::Command(HWND control, int code) {
-  if (code == BN_CLICKED)
-    return StoreOptionBox(built(), "chIE", control, program_.settings.IEOptions);
+  if (code == BN_CLICKED) {
+    for (int i = 0; i < static_cast<int>(kIEOptionCount); ++i) {
+      if (built().Handle("chIE", i) != control) continue;
+      const bool shown = ::SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED;
+      const bool kept = ConfirmIEOptionClick(program_, i, shown);
+      if (kept != shown) ::SendMessageW(control, BM_SETCHECK, BST_UNCHECKED, 0);
+      program_.settings.IEOptions[static_cast<size_t>(i)] = kept;
+      return true;
+    }
+    return false;
+  }
   if (code != EN_CHANGE || showing_) return false;
   for (int i = 0; i < IESettingsFields::kSettingCount; ++i) {
     if (built().Handle("txtIESetting", i) == control) {

@@ -9,6 +9,7 @@
 #include "lang/built_localisation_win32.h"
 #include "lang/help.h"
 #include "lang/language_file.h"
+#include "protect/run_display_win32.h"
 #include "ui/dialog_win32.h"
 #include "ui/flat_button_win32.h"
 #include "ui/label_win32.h"
@@ -23,11 +24,6 @@ namespace {
 constexpr ULONGLONG kSearchBreath = 40;
 // The gap between the value of "Created:" and its label.
 constexpr int kCreatedGap = 7;
-
-bool IsInput(UINT message) {
-  return (message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
-         (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST);
-}
 
 class ProfileWindow : public ui::DialogWindow, private ProfileDialogView {
  public:
@@ -115,27 +111,15 @@ class ProfileWindow : public ui::DialogWindow, private ProfileDialogView {
   }
 
   // Lets the window repaint and the system take the keyboard's state (the abort combination is
-  // read from it) while the search holds the message loop. Input meant for the dialog is
-  // dropped; everything else is handled as the dialog's own loop would.
+  // read from it) while the search holds the message loop; the dialog's input and the program's
+  // timers wait for the search to end.
   void Breathe(bool now) {
     const ULONGLONG tick = ::GetTickCount64();
     if (!now && tick - lastBreath_ < kSearchBreath) return;
     lastBreath_ = tick;
     ShowFolderNow();
-    MSG message;
-    while (!quitting_ && ::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      if (message.message == WM_QUIT) {
-        // For the loops outside the search; the search itself runs to its end.
-        ::PostQuitMessage(static_cast<int>(message.wParam));
-        quitting_ = true;
-        break;
-      }
-      if (IsInput(message.message) && (message.hwnd == hwnd() || ::IsChild(hwnd(), message.hwnd))) {
-        continue;
-      }
-      ::TranslateMessage(&message);
-      ::DispatchMessageW(&message);
-    }
+    // Once the program is to end, the search itself runs to its end.
+    if (!quitting_) quitting_ = !ProcessMessagesOfRun(hwnd());
   }
 
   void ShowFolderNow() {

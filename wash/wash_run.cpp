@@ -27,12 +27,18 @@ std::string WashAbortQuestion(Program& program) {
   return FillInserts(program.strings.Text("Wash_Abort"), {wash.WashGroup + ": " + wash.WashItem});
 }
 
+intptr_t WashQuestionOwner(Program& program) {
+  if (program.wash.view != nullptr && program.wash.view->Window() != 0) {
+    return program.wash.view->Window();
+  }
+  return program.reporter.MainWindow();
+}
+
 bool IsAbortRequested(Program& program) {
   const HotKeyCombination& abort = program.hotKeys.AbortHotKey;
   if (!IsAbortKeyDown(program.system, program.hotKeys)) return false;
-  const intptr_t owner = program.wash.view ? program.wash.view->Window() : 0;
-  const int answer = program.reporter.ShowMessage(WashAbortQuestion(program),
-                                                  kMbYesNo | kMbIconQuestion, {}, owner);
+  const int answer = program.reporter.ShowMessage(
+      WashAbortQuestion(program), kMbYesNo | kMbIconQuestion, {}, WashQuestionOwner(program));
   if (answer == kIdYes) return true;
   ClearKeyPresses(program.system, abort.key, true);
   return false;
@@ -247,13 +253,23 @@ WashOutcome PerformWashRun(Program& program) {
 
 WashOutcome RunWash(Program& program, WashView* view) {
   WashState& wash = program.wash;
+  const bool busyBefore = wash.WashBusy;
   wash.WashBusy = true;
   wash.view = view;
   LoadWashStrings(program);
   const WashOutcome outcome = PerformWashRun(program);
   wash.view = nullptr;
-  wash.WashBusy = false;
+  wash.WashBusy = busyBefore;
   return outcome;
+}
+
+bool StartWash(Program& program, const std::function<void()>& showWindow) {
+  WashState& wash = program.wash;
+  if (wash.WashBusy) return false;
+  wash.WashBusy = true;
+  showWindow();
+  wash.WashBusy = false;
+  return true;
 }
 
 }  // namespace nimbra

@@ -69,14 +69,23 @@ void AddWashLine(Program& program, const std::string& text, bool withStatus);
 std::string ShortenPath(const std::string& path);
 // The abort question of the current item (also asked by folder deletions inside washers).
 std::string WashAbortQuestion(Program& program);
+// The window a run's questions belong to, so that nothing behind them takes input meanwhile: the
+// wash window while one shows the run, else the main window (none in the console).
+intptr_t WashQuestionOwner(Program& program);
 
 enum class WashOutcome { kFinished, kAborted };
 
 // The run: every checked item of the catalogue in order, then the selected scripts.
 WashOutcome PerformWashRun(Program& program);
 // A wash without the wash window's own life: busy flag, wash texts, the run (the console
-// companion and the windowed program's wash window both end up here).
+// companion and the windowed program's wash window both end up here). A busy flag raised before
+// the call stays raised.
 WashOutcome RunWash(Program& program, WashView* view);
+// The wash window's life around its run: WashBusy from before the window shows until it has
+// closed, so that neither the wash combination nor a Wash Now opens a second window over one
+// whose run has ended. `showWindow` shows the window modally and returns once it has closed.
+// False, with nothing shown, while a wash or its preview is open already.
+bool StartWash(Program& program, const std::function<void()>& showWindow);
 
 // Raises the item's status (a washer never lowers it).
 void RaiseItemStatus(Program& program, int status);

@@ -31,7 +31,11 @@ class WashWindow : public LocalisedDialog, private WashView {
   }
 
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE) {
+    // A window shown without being activated counts as its first activation: started by the
+    // wash combination while another program has the focus, it may not take the focus, and its
+    // run must start all the same.
+    const bool shown = message == WM_SHOWWINDOW && wParam != FALSE;
+    if (shown || (message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE)) {
       if (!program_.ModalDialogOpen) {
         SetModalDialogOpen(program_, true);
         raisedModalFlag_ = true;
@@ -134,9 +138,10 @@ class WashWindow : public LocalisedDialog, private WashView {
 }  // namespace
 
 void StartWash(Program& program, HWND owner) {
-  if (program.wash.WashBusy) return;
-  WashWindow window(program);
-  window.RunModal(owner);
+  StartWash(program, [&program, owner] {
+    WashWindow window(program);
+    window.RunModal(owner);
+  });
 }
 
 }  // namespace nimbra

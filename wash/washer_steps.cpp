@@ -107,7 +107,10 @@ std::vector<PathPlace> BothPlaces(System& system, const std::string& folder) {
 }  // namespace
 
 std::string ShellFolder(Program& program, const std::string& name) {
-  return program.registry.ReadRegString(kHkeyCurrentUser, kShellFoldersKey, name, 260);
+  // A value in the device namespace ("\\.\C:\") names its place like any other path, so that the
+  // checks of the washers see the drive root it is.
+  return WithoutDevicePrefix(
+      program.registry.ReadRegString(kHkeyCurrentUser, kShellFoldersKey, name, 260));
 }
 
 std::vector<std::string> FixedDrives(Program& program) {
@@ -204,8 +207,7 @@ bool RefuseProtectedProfile(Program& program, const std::string& profileFolder) 
 }
 
 void BeginWashFolderDeletion(Program& program) {
-  BeginFolderDeletion(program, WashAbortQuestion(program),
-                      program.wash.view ? program.wash.view->Window() : 0);
+  BeginFolderDeletion(program, WashAbortQuestion(program), WashQuestionOwner(program));
 }
 
 int PurgeFolderStep(Program& program, const std::string& folder, int mode, bool collectFailed) {
@@ -214,7 +216,7 @@ int PurgeFolderStep(Program& program, const std::string& folder, int mode, bool 
     return 1;
   }
   BeginWashFolderDeletion(program);
-  DeleteFolderTree(program, folder, mode, collectFailed);
+  DeleteFolderTree(program, folder, mode, collectFailed, TopFolder::kKeep);
   const int outcome = program.folderDeletion.Outcome;
   if (outcome == 2) RaiseItemStatus(program, ItemAborted);
   // A link left behind is no file in use: the item did not do what it says.

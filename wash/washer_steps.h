@@ -45,6 +45,9 @@ bool RefuseProtectedProfile(Program& program, const std::string& profileFolder);
 // Starts a folder deletion with the run's abort question, owned by the wash window.
 void BeginWashFolderDeletion(Program& program);
 // Purge a folder: the run's abort question, then the folder-tree deletion in the mode given.
+// The folder itself stays, emptied: every folder a washer purges is one that a program or the
+// system names as its own place (an environment variable, a shell-folder value, a browser's
+// cache) and writes into without making it first.
 // Returns the deletion's Outcome (0, 1, 2); an abort (2) raises the item to ItemAborted. A
 // protected folder or a folder link is not touched: the item fails and the result is 1; so does
 // a link inside that cannot be removed by itself. With

@@ -129,7 +129,7 @@ void WashTempFolder(Program& program, const WasherCall&) {
   if (!system.GetEnvironment("TMP", &value) || CutAtNul(value).empty()) {
     if (!system.GetEnvironment("TEMP", &value)) value.clear();
   }
-  const std::string folder = WithoutTrailingSlash(CutAtNul(value));
+  const std::string folder = WithoutTrailingSlash(WithoutDevicePrefix(CutAtNul(value)));
   // Without a variable naming it, the place of the temporary files cannot be known.
   if (!IsAbsolutePath(folder)) {
     RaiseItemStatus(program, ItemFailed);

@@ -48,6 +48,13 @@ TEST(PathTexts, TransformsAsDocumented) {
       {CommandArguments, "\"C:\\Program Files\\x.exe\" /a", "/a"},
       {CommandArguments, "x.exe", ""},
       {CutAtNul, "", ""},
+      // The device namespace names the places of ordinary paths.
+      {WithoutDevicePrefix, "\\\\.\\C:\\", "C:\\"},
+      {WithoutDevicePrefix, "\\\\?\\C:\\Users\\u", "C:\\Users\\u"},
+      {WithoutDevicePrefix, "//?/c:/x", "c:/x"},
+      {WithoutDevicePrefix, "\\\\?\\unc\\srv\\share\\x", "\\\\srv\\share\\x"},
+      {WithoutDevicePrefix, "\\\\server\\share", "\\\\server\\share"},
+      {WithoutDevicePrefix, "\\\\?", "\\\\?"},
   };
   for (const PathCase& c : cases) {
     EXPECT_EQ(c.expected, c.operation(c.input)) << c.input;

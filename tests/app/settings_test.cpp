@@ -62,7 +62,10 @@ TEST_F(SettingsTest, MissingOrEmptyFileGivesTheDefaults) {
     EXPECT_FALSE(s.WashAutoClose);
     EXPECT_EQ("1000", s.WashAutoCloseDelay);
     for (bool option : s.WindowsOptions) EXPECT_TRUE(option);
-    for (bool option : s.IEOptions) EXPECT_TRUE(option);
+    // Favorites are the user's bookmarks: only a user who checks them has them washed.
+    for (size_t i = 0; i < s.IEOptions.size(); ++i) {
+      EXPECT_EQ(i != kFavoritesOption, s.IEOptions[i]) << i;
+    }
     for (bool option : s.OtherOptions) EXPECT_TRUE(option);
     EXPECT_TRUE(s.DeleteInput);
     EXPECT_EQ(2, s.EncryptionMethod);
@@ -87,7 +90,7 @@ TEST_F(SettingsTest, ReadRulesClampWrapAndUnwrapPlaceholders) {
       "[General]\r\nlang_file=  French.LNG  \r\nAUTORUN=0\r\n"
       "[interface]\r\nPage_Index=12\r\nWindow_W=70000\r\nWindow_X=-20\r\nwindow_y=abc\r\n"
       "Log_Minimize=7\r\nWash_AutoClose_Delay=-1\r\n"
-      "[Windows]\r\nOption_3=0\r\n[Other]\r\nOption_18=0\r\n"
+      "[Windows]\r\nOption_3=0\r\n[IE]\r\nOption_5=1\r\n[Other]\r\nOption_18=0\r\n"
       "[Wipe]\r\nTimes=0\r\n[Options:Locking]\r\nAlpha=150\r\n"
       "[Encryption]\r\nInput={none}\r\nOutput=C:\\out.enc\r\n"
       "[Options:Delete]\r\nWash=7\r\nScripts=-3\r\n"
@@ -107,6 +110,7 @@ TEST_F(SettingsTest, ReadRulesClampWrapAndUnwrapPlaceholders) {
   EXPECT_FALSE(s.WindowsOptions[3]);
   EXPECT_TRUE(s.WindowsOptions[4]);
   EXPECT_FALSE(s.OtherOptions[18]);
+  EXPECT_TRUE(s.IEOptions[kFavoritesOption]);  // a file that checked Favorites keeps them checked
   EXPECT_EQ("1", s.WipeTimes);
   EXPECT_EQ("99", s.LockAlpha);
   EXPECT_EQ("", s.EncryptionInput);

@@ -449,6 +449,14 @@ TEST_F(AutorunTest, RemovingAsksFirst) {
   EXPECT_TRUE(FileExists(sys(), EntryFile(12, "Foo")));
   ASSERT_EQ(1u, messages_.size());
   EXPECT_EQ("Do you want to remove \"Foo\" from autorun?", messages_[0]);
+  if (memory()) {
+    // The question belongs to the main window: the page behind it takes no input meanwhile.
+    program_->reporter.SetMessageAnswerer({});
+    program_->reporter.SetMainWindow(0x51);
+    memory()->QueueMessageBoxAnswer(kIdNo);
+    EXPECT_EQ(kCancelled, manager_->RemoveAutorunItem(Index("Foo", 12), "Foo"));
+    EXPECT_EQ(0x51, memory()->ShownMessages().back().owner);
+  }
 
   answer_ = kIdYes;
   for (const auto& [name, location] :

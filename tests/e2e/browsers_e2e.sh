@@ -135,7 +135,8 @@ cp "$cli" "$dir/nimbra-cli.exe"
 gone=(
   "$ns_cache/Cache" "$ns/cookies.txt" "$ns/history.dat" "$ns/netscape.hst" "$ns/12345678.w"
   "$ns/abcdefgh.s" "$ns/Mail/pop.example.net/Trash" "$ns/Mail/pop.example.net/Trash.msf"
-  "$op/cache4" "$op/vlink4.dat" "$op/cookies4.dat" "$op/opera.dir" "$op/global.dat"
+  "$op/cache4/opr00001.htm" "$op/cache4/sub" "$op/vlink4.dat" "$op/cookies4.dat" "$op/opera.dir"
+  "$op/global.dat"
   "$op/viewers.dat" "$op/opera.win" "$op/sessions/autosave.win"
   "$mail/storage/mbox1.mbs" "$mail/storage/mbox3.mbs" "$mail/index/m2_trash.idx"
 )
@@ -189,13 +190,17 @@ check "the wash lines are exactly the expected ones" diff "$work/expected.txt" "
 diff "$work/expected.txt" "$work/lines.txt" | head -n 20
 
 for path in "${gone[@]}"; do
-  # A cache that kept the link keeps the link alone.
-  if [ "$path" = "$ns_cache/Cache" ] && [ -L "$ns_cache/Cache/linked" ]; then
-    check "only the link is left of the cache" test "$(ls -A "$path")" = "linked"
+  # A cache folder stays for the browser, emptied; one that kept the link keeps the link alone.
+  if [ "$path" = "$ns_cache/Cache" ]; then
+    left=$([ -L "$ns_cache/Cache/linked" ] && echo linked)
+    check "the cache folder stays for the browser, emptied${left:+ but for the link}" \
+      test -d "$path" -a "$(ls -A "$path")" = "$left"
     continue
   fi
   check "${path#"$c/"} is gone" test ! -e "$path"
 done
+check "Opera's cache folder stays for the browser, emptied" \
+  test -d "$op/cache4" -a -z "$(ls -A "$op/cache4")"
 for path in "$ns_cache/kept.txt" "$ns/Cache/_CACHE_MAP_" "$ns/cookperm.txt" "$ns/bookmarks.html" \
   "$ns/prefs.js" "$ns/Mail/pop.example.net/Inbox" "$ns/Mail/Local Folders/Drafts" \
   "$op/opera6.ini" "$op/opera6.adr" "$op/sessions/saved.win" "$mail/index.ini" \

@@ -236,8 +236,12 @@ if [ "$ie_lines" != "$(printf '%s\n' "${expected_ie[@]}")" ] ||
   cat "$work/lines.txt"
 fi
 
-# Internet Explorer: folders purged (emptied folders go too), the held file intact.
-for gone in "$cache/Content.IE5/AB12CD34" "$dir/IE/History" "$dir/IE/Favorites" \
+# Internet Explorer: folders purged, the held file intact. The folders the shell-folder values
+# name stay, emptied: the browser writes into them without making them first.
+for named in "$dir/IE/History" "$dir/IE/Favorites"; do
+  check "${named#"$dir/"} stays, emptied" test -d "$named" -a -z "$(ls -A "$named")"
+done
+for gone in "$cache/Content.IE5/AB12CD34" \
   "$cookies/user@ads[1].txt" "$cookies/user@tracker[2].txt" "$cookies/user@forum[1].txt"; do
   check "${gone#"$dir/"} is gone" test ! -e "$gone"
 done
@@ -271,7 +275,7 @@ check "Access's list stays (not installed)" \
 check "Photo Editor's last file is gone" lacks_value "$photo" LastFile1
 check "Photo Editor's last type is gone" lacks_value "$photo" LastType
 check "Photo Editor's view stays" has_value "$photo" '"LastView"="2"'
-check "the recent-documents folder is purged" test ! -e "$recent"
+check "the recent-documents folder is emptied" test -d "$recent" -a -z "$(ls -A "$recent")"
 check "the Office templates stay" test -f "$dir/AppData/Microsoft/Office/Templates/normal.dot"
 removed=$(comm -23 <(echo "$keys_before") <(echo "$keys_after"))
 check "no key outside the washed lists was removed" test -z "$(grep -v \
@@ -290,9 +294,10 @@ release
 ie_lines=$(sed -n 's/^\[[0-9]*\] Internet Explorer: //p' "$work/lines2.txt")
 check "again: the wash exits 0" test "$rc" -eq 0
 check "again: Cache ... OK" grep -qxF "Cache ... OK" <<<"$ie_lines"
-check "again: the cache folder is gone with its last file" test ! -e "$cache"
-# A folder purged away and a list already gone leave nothing to wash the second time round.
-check "again: Browse history is OK without its folder" \
+check "again: the cache folder stays, emptied of its last file" \
+  test -d "$cache" -a -z "$(ls -A "$cache")"
+# An emptied folder and a list already gone leave nothing to wash the second time round.
+check "again: Browse history is OK with its folder empty" \
   grep -qxF "Browse history ... OK" <<<"$ie_lines"
 check "again: Types URLs is OK when already gone" grep -qxF "Types URLs ... OK" <<<"$ie_lines"
 check "an unreadable keep list fails the cookies item" \

@@ -136,7 +136,7 @@ check "the language added and picked after Refresh is kept" ini_is General Lang_
 temp_win=$(wine_text cmd /c echo %TMP% | sed 's/[[:space:]]*$//')
 temp_dir=$(unix_path "$temp_win")
 mkdir -p "$temp_dir"
-settings 'Wash_AutoClose=1' 'Wash_AutoClose_Delay=500' \
+settings 'Wash_AutoClose=1' 'Wash_AutoClose_Delay=3000' \
   '[Options:Keys]' 'Wash_Key=8' 'Wash_Ctrl=1'
 {
   option_section Windows 12 3

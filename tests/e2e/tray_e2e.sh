@@ -2,8 +2,9 @@
 # Whole-program scenario of the tray icon under Wine, on a virtual screen of its own with a window
 # manager (Wine shows the notification area as its "Wine System Tray" window): a minimised main
 # window leaves the screen and a click on the icon brings it back; the icon's menu starts a wash,
-# offers no Exit while the wash window is up, opens the Preview window, and ends the program once
-# the windows are gone.
+# offers no Exit while the wash window is up, opens no second wash window over a finished one (nor
+# does the wash combination), opens the Preview window, and ends the program once the windows are
+# gone.
 # Usage: tray_e2e.sh NIMBRA_CLI_EXE HOLDER_EXE WINE_LOADER
 #   nimbra.exe and ravlin.dll are taken from beside nimbra-cli.exe; the screenshot of the icon's
 #   menu goes to screenshots/ there (or to $NIMBRA_SCREENSHOTS).
@@ -21,8 +22,12 @@ washing='^Washing\.\.\.$'
 mkdir -p "$dir"
 cp "$build/nimbra.exe" "$build/ravlin.dll" "$dir/"
 cp -r "$here/../../data" "$dir/Data"
-# The wash window stays a few seconds after its run, then closes by itself.
-printf '[Interface]\r\nTips=0\r\nWash_AutoClose=1\r\nWash_AutoClose_Delay=6000\r\n' >"$dir/nimbra.ini"
+# The wash window stays a while after its run, then closes by itself. Ctrl+F9 starts a wash.
+printf '[Interface]\r\nTips=0\r\nWash_AutoClose=1\r\nWash_AutoClose_Delay=15000\r\n%s' \
+  '[Options:Keys]\r\nWash_Key=8\r\nWash_Ctrl=1\r\n' >"$dir/nimbra.ini"
+# A temporary file: once it is gone the wash has reached its Windows items.
+temp_dir=$(unix_path "$(wine_text cmd /c echo %TMP% | sed 's/[[:space:]]*$//')")
+echo "trace" >"$temp_dir/e2e-tray.tmp"
 
 "$wine" 'C:\Nimbra\nimbra.exe' >/dev/null 2>&1 &
 pid=$!
@@ -67,6 +72,31 @@ sleep 1
 check "Exit does nothing while the wash window is up" kill -0 "$pid"
 # A click beside the menu closes it; the wash goes on.
 xdotool mousemove 900 700 click 1
+# The run has ended once the trace is gone and the window holds still; the window stays up.
+wash_windows() { xdotool search --onlyvisible --name "$washing" 2>/dev/null | wc -l; }
+still() { # still WINDOW: the window's picture is the same twice, half a second apart
+  local before
+  before=$(window_pixels "$1")
+  sleep 0.5
+  [ "$(window_pixels "$1")" = "$before" ]
+}
+# A second window would show within moments: three seconds without one.
+no_second_wash_window() {
+  for _ in $(seq 1 10); do
+    [ "$(wash_windows)" -le 1 ] || return 1
+    sleep 0.3
+  done
+}
+check "the wash removes the temporary file" within 60 test ! -e "$temp_dir/e2e-tray.tmp"
+within 10 still "$(xdotool search --onlyvisible --name "$washing" | head -1)"
+wash_now
+check "Wash Now over a finished wash opens no second wash window" no_second_wash_window
+xdotool keydown ctrl F9
+sleep 0.6
+xdotool keyup F9 ctrl
+check "the wash combination over a finished wash opens no second wash window" \
+  no_second_wash_window
+check "the finished wash window is still up" test "$(wash_windows)" -eq 1
 check "the wash window closes by itself" within 60 title_gone "$washing"
 
 preview

@@ -301,6 +301,7 @@ for item in "${items[@]}"; do
   check "again: $(outcome_of "$item")" grep -qxF "$(outcome_of "$item")" <<<"$windows_lines"
 done
 check "the released temporary file went with the second wash" test ! -e "$temp_dir/e2e-busy.tmp"
+check "the emptied temporary folder stays for the programs that write to it" test -d "$temp_dir"
 check "the folder behind the link still keeps its file" \
   test "$(sha1sum <"$outside/photos/precious.jpg" 2>/dev/null)" = "$precious"
 

@@ -80,16 +80,44 @@ ie_boxes="1 IE $(for i in $(seq 0 6); do printf '%s:14:%s ' "$i" $((30 + 20 * i)
 other_boxes="2 Other 0:14:30 1:14:50 2:14:70 3:220:30 4:220:50 5:14:122 6:14:142 7:14:162
   8:220:122 9:220:142 $(for i in $(seq 10 18); do printf '%s:14:%s ' "$i" $((214 + 20 * (i - 10))); done)"
 
+# The question that checking Favorites asks; its window, once shown.
+favorites_question() {
+  timeout 10 xdotool search --sync --onlyvisible --name '^Nimbra 2004$' 2>/dev/null | head -1
+}
+# Checking Favorites (box LEFT TOP) asks first. Enter gives the default answer, No, and the box
+# stays unchecked; a click on the page behind the question (on box NEXT_TOP, the box below) is
+# not taken, since the question belongs to the main window. A second click and Yes check it.
+check_favorites() { # check_favorites LEFT TOP NEXT_TOP
+  local question
+  question=$(favorites_question)
+  check "checking Favorites asks whether the bookmarks are to go" test -n "$question"
+  [ -z "$question" ] && return
+  screenshot "$shots/question-favorites.png" "$question"
+  click_page $(($1 + box_dx)) $(($3 + box_dy))
+  timeout 10 xdotool windowactivate --sync "$question" key Return >/dev/null 2>&1
+  check "No (the default) closes the question" within 10 window_gone "$question"
+  click_page $(($1 + box_dx)) $(($2 + box_dy))
+  question=$(favorites_question)
+  check "the box stayed unchecked: a second click asks again" test -n "$question"
+  [ -z "$question" ] && return
+  timeout 10 xdotool windowactivate --sync "$question" key shift+Tab space >/dev/null 2>&1
+  check "Yes closes the question" within 10 window_gone "$question"
+}
+
 # click_boxes ROW [SCREENSHOT]: starts on the row's page, clicks each of its boxes and closes.
 click_boxes() {
-  local page section boxes spec index left top
+  local page section boxes spec index left top checking
   read -r page section boxes <<<"$1"
+  checking=$([ "$(option "$section" 0)" = 0 ] && echo 1)
   start
   # The page as the file's flags show it, the whole page in view.
   [ -n "${2:-}" ] && screenshot "$2"
   for spec in $boxes; do
     IFS=: read -r index left top <<<"$spec"
     click_page $((left + box_dx)) $((top + box_dy))
+    if [ "$section" = IE ] && [ "$index" = 5 ] && [ -n "$checking" ]; then
+      check_favorites "$left" "$top" $((top + 20))
+    fi
   done
   close
 }

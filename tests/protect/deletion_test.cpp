@@ -102,6 +102,18 @@ TEST_F(DeletionTest, TreeDeletionCountsWhatStaysAndKeepsItsFolders) {
   EXPECT_FALSE(Exists("top"));
 }
 
+TEST_F(DeletionTest, AKeptTopFolderStaysEmptiedAndIsNoFailure) {
+  PutFile("named\\a.txt", "a");
+  PutFile("named\\sub\\b.txt", "b");
+  BeginFolderDeletion(program(), "abort?", 0);
+  DeleteFolderTree(program(), root() + "named", Simple, false, TopFolder::kKeep);
+  EXPECT_EQ(0, program().folderDeletion.Outcome);
+  EXPECT_EQ(0, program().folderDeletion.FailedFolders);
+  EXPECT_TRUE(Exists("named"));
+  EXPECT_FALSE(Exists("named\\a.txt"));
+  EXPECT_FALSE(Exists("named\\sub"));
+}
+
 TEST_F(DeletionTest, LinksAreRemovedWithoutEnteringThem) {
   if (!memory()) GTEST_SKIP() << "links are built by the Wine end-to-end scenario";
   PutFile("outside\\precious.doc", "keep me");

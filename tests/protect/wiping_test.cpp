@@ -102,8 +102,13 @@ TEST_F(WipeTest, AbortYesKeepsThePartlyZeroedFile) {
   memory()->QueueMessageBoxAnswer(kIdNo);   // go on after the first block
   memory()->QueueMessageBoxAnswer(kIdYes);  // stop after the second
   memory()->HoldKey(kF12, true);
+  program().reporter.SetMainWindow(0x51);
   RecordingWipeView view;
   EXPECT_EQ(WipeResult::kAborted, WipeFile(program(), root() + "big.bin", 2, &view));
+  // The abort questions belong to the main window, whose Wiping page is at work behind them.
+  ASSERT_EQ(3u, memory()->ShownMessages().size());
+  EXPECT_EQ(0x51, memory()->ShownMessages()[1].owner);
+  EXPECT_EQ(0x51, memory()->ShownMessages()[2].owner);
   EXPECT_EQ(std::string(2 * kOverwriteBlock, '\0') + std::string(kOverwriteBlock, 'x'),
             ReadFile("big.bin"));
   EXPECT_EQ("0%", view.labels[0]);

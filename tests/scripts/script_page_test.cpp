@@ -105,10 +105,13 @@ TEST_F(ScriptPageTest, RemoveAsksThenDeletesTheFileButKeepsTheSelection) {
   SaveScriptSelection(program_, {"Beta"});
   page_.LoadScriptList();
 
+  program_.reporter.SetMainWindow(0x51);
   sys().QueueMessageBoxAnswer(kIdNo);
   EXPECT_FALSE(page_.RemoveScript("Beta", 1));
   EXPECT_TRUE(ScriptExists("Beta"));
   EXPECT_EQ("Do you want to remove script \"Beta\"?", sys().ShownMessages().back().text);
+  // The question belongs to the main window: the page behind it takes no input meanwhile.
+  EXPECT_EQ(0x51, sys().ShownMessages().back().owner);
 
   sys().QueueMessageBoxAnswer(kIdYes);
   sys().SetAttributes("C:\\N\\Data\\Scripts\\Beta.txt", kAttrReadOnly);

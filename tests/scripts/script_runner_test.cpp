@@ -171,6 +171,8 @@ TEST_F(ScriptRunnerTest, AbortKeyAsksBeforeEachLineAndInsideAFolderCommand) {
   PutScript("s", "log one\r\nfolder $f\\a\r\nlog two\r\n");
 
   // No before the first line, then Yes to the question before a subfolder.
+  constexpr intptr_t kMainWindow = 0x51;
+  program().reporter.SetMainWindow(kMainWindow);
   AbortWith(kIdNo);
   memory()->QueueMessageBoxAnswer(kIdNo);
   memory()->QueueMessageBoxAnswer(kIdYes);
@@ -181,6 +183,8 @@ TEST_F(ScriptRunnerTest, AbortKeyAsksBeforeEachLineAndInsideAFolderCommand) {
   EXPECT_EQ("Do you want to abort execution\r\nof the script \"s\"?", Boxes()[0].text);
   EXPECT_EQ(kMbYesNo | kMbIconQuestion, Boxes()[0].flags);
   EXPECT_EQ(Boxes()[0].text, Boxes()[2].text);
+  // Run from the Scripts page, every question keeps the main window from taking input.
+  for (const MemorySystem::ShownMessage& box : Boxes()) EXPECT_EQ(kMainWindow, box.owner);
   EXPECT_EQ((std::vector<std::string>{"[s]: one", "Script \"s\" executed"}), LogTexts());
   EXPECT_TRUE(Exists("f\\a"));
 
@@ -189,6 +193,30 @@ TEST_F(ScriptRunnerTest, AbortKeyAsksBeforeEachLineAndInsideAFolderCommand) {
   memory()->QueueMessageBoxAnswer(kIdYes);
   EXPECT_TRUE(Run("s").aborted);
   EXPECT_EQ((std::vector<std::string>{"Script \"s\" executed"}), LogTexts());
+}
+
+// Inside a wash the questions belong to the wash window, which is in front of the main window.
+TEST_F(ScriptRunnerTest, InsideAWashTheQuestionsBelongToTheWashWindow) {
+  if (!memory()) GTEST_SKIP() << "needs the scripted keyboard";
+  struct WashWindow : WashView {
+    void AddLine(const std::string&) override {}
+    int MeasureLine(const std::string&) override { return 0; }
+    void SetHorizontalExtent(int) override {}
+    void SetCurrentOperation(const std::string&) override {}
+    void SetStopHint(const std::string&) override {}
+    void EnableClose(bool) override {}
+    intptr_t Window() override { return 0x77; }
+  } washWindow;
+  PutFile("f\\a\\b\\c.txt", "x");
+  PutScript("s", "folder $f\\a\r\n");
+  program().reporter.SetMainWindow(0x51);
+  program().wash.view = &washWindow;
+  AbortWith(kIdNo);
+  memory()->QueueMessageBoxAnswer(kIdNo);
+  Run("s", true);
+  program().wash.view = nullptr;
+  ASSERT_EQ(2u, Boxes().size());  // before the line, then inside the folder command
+  for (const MemorySystem::ShownMessage& box : Boxes()) EXPECT_EQ(0x77, box.owner);
 }
 
 TEST_F(ScriptRunnerTest, DetailsStopAtAbout512Characters) {

@@ -58,6 +58,9 @@ class CookieKeepListTest : public test::WasherTest, public CookieDialogView {
   }
   void ShowStatus(const std::string& text) override { shownStatus_ = text; }
   void Close() override { ++closed_; }
+  intptr_t Window() override { return kDialogWindow; }
+
+  static constexpr intptr_t kDialogWindow = 0x66;
 
   CookieDialog* dialog_ = nullptr;
   std::vector<CookieItem> shownItems_;
@@ -190,6 +193,44 @@ TEST_F(CookieKeepListTest, CancelLeavesTheFileAndOkWithNothingCheckedRemovesIt) 
   dialog.DeselectAll();
   dialog.Ok();
   EXPECT_FALSE(ListBytes());
+}
+
+TEST_F(CookieKeepListTest, OkThatCannotSaveReportsTheErrorAndStaysOpen) {
+  if (!memory()) GTEST_SKIP() << "needs injected failures";
+  PutFile("Cookies\\user@site[1].txt", "id");
+  const std::string original = "user@site[1].txt\r\n";
+  struct Case {
+    const char* what;
+    bool check;  // the list to save: the one cookie, or nothing (the file is removed)
+    FaultOp fault;
+  };
+  const Case cases[] = {
+      {"writing the list", true, FaultOp::kMove},
+      {"removing the file", false, FaultOp::kDeleteFile},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteList(c.check ? "" : original);
+    closed_ = 0;
+    CookieDialog dialog(program(), *this);
+    dialog.Open();
+    dialog.SetChecked(0, c.check);
+    const std::optional<std::string> before = ListBytes();
+    memory()->FailOn(c.fault, "", kAccessDenied);
+    const size_t boxes = memory()->ShownMessages().size();
+    dialog.Ok();
+    memory()->ClearFailures();
+    EXPECT_EQ(0, closed_);
+    EXPECT_TRUE(program().ModalDialogOpen);
+    EXPECT_EQ(before, ListBytes());
+    ASSERT_EQ(boxes + 1, memory()->ShownMessages().size());
+    EXPECT_EQ(kMbIconError, memory()->ShownMessages().back().flags & kMbIconError);
+    EXPECT_EQ(kDialogWindow, memory()->ShownMessages().back().owner);
+    // The check marks are still there: once the file can be written, OK keeps them.
+    dialog.Ok();
+    EXPECT_EQ(1, closed_);
+    EXPECT_EQ(c.check ? std::optional<std::string>(original) : std::nullopt, ListBytes());
+  }
 }
 
 TEST_F(CookieKeepListTest, DetailsShowTheStartOfTheFileWithWindowsLineEnds) {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "app/memory_system.h"
+#include "app/program.h"
+#include "app/settings.h"
 #include "ui/window_design.h"
 #include "wash/ie_settings.h"
 
@@ -31,6 +34,28 @@ TEST(IEPageLayout, PathRowsAndButtonsFollowTheRightEdge) {
       EXPECT_EQ(right, page.At("chIE", 6).left + page.At("chIE", 6).width);
       EXPECT_EQ(right, page.At("txtIESetting", 1).left + page.At("txtIESetting", 1).width);
     }
+  }
+}
+
+TEST(IEPageOptions, CheckingFavoritesAsksWhetherTheBookmarksAreToGo) {
+  MemorySystem system;
+  Program program(system);
+  program.reporter.SetMainWindow(0x51);
+  const int favorites = static_cast<int>(kFavoritesOption);
+  // No keeps the box unchecked, Yes checks it; unchecking and the other boxes ask nothing.
+  system.QueueMessageBoxAnswer(kIdNo);
+  EXPECT_FALSE(ConfirmIEOptionClick(program, favorites, true));
+  system.QueueMessageBoxAnswer(kIdYes);
+  EXPECT_TRUE(ConfirmIEOptionClick(program, favorites, true));
+  EXPECT_FALSE(ConfirmIEOptionClick(program, favorites, false));
+  EXPECT_TRUE(ConfirmIEOptionClick(program, 0, true));
+  EXPECT_FALSE(ConfirmIEOptionClick(program, 0, false));
+  ASSERT_EQ(2u, system.ShownMessages().size());
+  for (const MemorySystem::ShownMessage& box : system.ShownMessages()) {
+    EXPECT_EQ(program.strings.Text("IE_Fav_Ask"), box.text);
+    EXPECT_EQ(0x51, box.owner);
+    // Enter answers No: the bookmarks stay unless the user picks Yes.
+    EXPECT_EQ(kMbYesNo | kMbIconQuestion | kMbDefButton2, box.flags);
   }
 }
 

@@ -70,6 +70,9 @@ TEST_F(IETracksTest, FolderWashersWashTheirShellFolderAndFindNothingWithoutIt) {
       {"an empty value", "", ItemOk, false},
       {"a missing folder", root() + "Nowhere", ItemOk, false},
       {"a folder relative to the current one", "IE", ItemFailed, false},
+      // The device namespace names ordinary places: the folder, or a drive root that is refused.
+      {"the folder in the device namespace", "\\\\?\\" + root() + "IE", ItemOk, true},
+      {"a drive root in the device namespace", "\\\\.\\C:\\", ItemFailed, false},
   };
   for (const FolderWasher& washer : kFolderWashers) {
     for (const Case& c : cases) {
@@ -80,9 +83,10 @@ TEST_F(IETracksTest, FolderWashersWashTheirShellFolderAndFindNothingWithoutIt) {
       BeginWashItem(program(), washer.what);
       Run(washer.washer, true);
       EXPECT_EQ(c.status, status());
-      // An emptied folder goes with its content.
-      EXPECT_EQ(!c.washed, PathExists(root() + "IE"));
+      // The folder stays, emptied: the browser writes into it without making it first.
+      EXPECT_TRUE(PathExists(root() + "IE"));
       EXPECT_EQ(!c.washed, PathExists(root() + "IE\\page.htm"));
+      EXPECT_EQ(!c.washed, PathExists(root() + "IE\\Content.IE5"));
     }
   }
 }
@@ -273,6 +277,7 @@ TEST_F(IETracksTest, CookiesAreLeftAloneWhenTheirFolderOrKeepListCannotBeKnown) 
       {"a missing folder", root() + "Nowhere", false, ItemOk},
       {"a folder relative to the current one", "Cookies", false, ItemFailed},
       {"a drive root", "C:\\", false, ItemFailed},
+      {"a drive root in the device namespace", "\\\\.\\C:\\", false, ItemFailed},
       {"a keep list that cannot be read", root() + "Cookies", true, ItemFailed},
   };
   for (const Case& c : cases) {

@@ -143,7 +143,10 @@ TEST_F(NetscapeTracksTest, CacheIsPurgedWherePrefsJsPutsIt) {
     const bool noBlank = std::string(c.what) == "no blank after the comma";
     Run(WashNSCache, profile);
     EXPECT_EQ(ItemOk, status());
-    EXPECT_EQ(c.elsewhereWashed, !PathExists(elsewhere + "\\Cache"));
+    EXPECT_EQ(c.elsewhereWashed, !PathExists(elsewhere + "\\Cache\\E5F6"));
+    // The browser writes into its cache folder without making it first.
+    EXPECT_TRUE(PathExists(elsewhere + "\\Cache"));
+    EXPECT_TRUE(PathExists(profile + "\\Cache"));
     EXPECT_EQ(c.elsewhereWashed || noBlank, PathExists(profile + "\\Cache\\A1B2C3D4"));
     EXPECT_TRUE(PathExists(elsewhere + "\\kept.txt"));
     EXPECT_TRUE(PathExists(profile + "\\bookmarks.html"));

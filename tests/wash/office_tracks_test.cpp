@@ -266,7 +266,8 @@ TEST_F(OfficeTracksTest, HistoryClearsOpenFindAndPurgesTheRecentDocumentsFolder)
     EXPECT_FALSE(KeyExists(kOpenFind + "Office"));
     EXPECT_FALSE(KeyExists(kOpenFind + "Microsoft Office"));
     EXPECT_EQ(!c.purged, PathExists(root() + "AppData\\Microsoft\\Office\\Recent\\index.dat"));
-    EXPECT_EQ(!c.purged, PathExists(root() + "AppData\\Microsoft\\Office\\Recent"));
+    EXPECT_EQ(!c.purged, PathExists(root() + "AppData\\Microsoft\\Office\\Recent\\budget.xls.LNK"));
+    EXPECT_TRUE(PathExists(root() + "AppData\\Microsoft\\Office\\Recent"));
     EXPECT_TRUE(PathExists(root() + "AppData\\Microsoft\\Office\\Templates\\normal.dot"));
   }
 }

@@ -110,7 +110,8 @@ TEST_F(OperaTracksTest, CacheAndCookiesFollowOperaDirectory) {
     for (const char* place : {"profile", "elsewhere"}) {
       const std::string at = folder + "\\" + place;
       const bool washed = c.dataFolder != nullptr && std::string(c.dataFolder) == place;
-      EXPECT_EQ(washed, !PathExists(at + "\\cache4")) << place;
+      EXPECT_EQ(washed, !PathExists(at + "\\cache4\\sub")) << place;
+      EXPECT_TRUE(PathExists(at + "\\cache4")) << place;
       EXPECT_EQ(washed, !PathExists(at + "\\vlink4.dat")) << place;
       EXPECT_EQ(washed, !PathExists(at + "\\cookies4.dat")) << place;
       EXPECT_TRUE(PathExists(at + "\\opera6.adr")) << place;

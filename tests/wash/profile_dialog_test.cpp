@@ -214,7 +214,7 @@ TEST_F(ProfileDialogTest, TheStoredListsDriveTheBrowserGroupsOfAWash) {
             }),
             view.lines);
   EXPECT_FALSE(sys().Exists(longProfile + "\\cookies.txt"));
-  EXPECT_FALSE(sys().Exists(longProfile + "\\Cache"));
+  EXPECT_FALSE(sys().Exists(longProfile + "\\Cache\\page"));
 
   SaveOperaProfiles(program_, {{"C:\\Opera\\profile"}, true});
   s.OtherOptions.fill(false);

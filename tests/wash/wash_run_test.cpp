@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/hot_key_polling.h"
 #include "app/program.h"
 #include "app/startup.h"
 #include "main/program_load.h"
@@ -117,6 +118,32 @@ TEST_F(WashRunTest, AbortYesEndsTheRunNoGoesOn) {
   ASSERT_EQ(2u, sys().ShownMessages().size());
   EXPECT_EQ("Do you want to abort washing?\r\n\r\nCurrent operation is:\r\nWindows: Run history",
             sys().ShownMessages()[0].text);
+}
+
+TEST_F(WashRunTest, AWashWindowIsBusyUntilItHasClosed) {
+  // The wash combination held while a finished run's window still shows, then a Wash Now.
+  program_.hotKeys.WashHotKey = HotKeyCombination{kF12, 0, 0, 0};
+  HotKeyActions keys;
+  keys.washBusy = [this] { return program_.wash.WashBusy; };
+  int windowsShown = 0;
+  bool busyAfterTheRun = false;
+  bool secondStarted = true;
+  std::function<void()> showWindow;
+  showWindow = [&] {
+    if (++windowsShown > 1) return;  // a second window: the fault, shown once
+    Run();
+    busyAfterTheRun = program_.wash.WashBusy;
+    sys().HoldKey(kF12, true);
+    OnKeysTimer(program_, keys);
+    sys().HoldKey(kF12, false);
+    secondStarted = StartWash(program_, showWindow);
+  };
+  keys.startWash = [&] { StartWash(program_, showWindow); };
+  EXPECT_TRUE(StartWash(program_, showWindow));
+  EXPECT_TRUE(busyAfterTheRun);
+  EXPECT_FALSE(secondStarted);
+  EXPECT_EQ(1, windowsShown);
+  EXPECT_FALSE(program_.wash.WashBusy);
 }
 
 TEST_F(WashRunTest, TheSavedAbortCombinationIsArmedBeforeAnyWindow) {

@@ -296,6 +296,8 @@ TEST_F(WindowsTracksTest, TemporaryFolderIsPurgedAndFilesInUseAreNoFailure) {
       // A temporary folder not made yet holds nothing to wash.
       {"a missing folder", root() + "gone", tmp, false, ItemOk, false},
       {"a folder relative to the current one", "tmp", std::nullopt, false, ItemFailed, false},
+      {"a drive root in the device namespace", "\\\\.\\C:\\", std::nullopt, false, ItemFailed,
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -316,7 +318,8 @@ TEST_F(WindowsTracksTest, TemporaryFolderIsPurgedAndFilesInUseAreNoFailure) {
     EXPECT_EQ(!c.purged, PathExists(tmp + "\\a.tmp"));
     EXPECT_EQ(!c.purged, PathExists(tmp + "\\sub"));
     EXPECT_EQ(c.lockOne || !c.purged, PathExists(tmp + "\\busy\\c.tmp"));
-    EXPECT_EQ(c.lockOne || !c.purged, PathExists(tmp));
+    // Programs write to %TEMP% without making it first: the folder stays, emptied.
+    EXPECT_TRUE(PathExists(tmp));
     EXPECT_TRUE(PathExists(root() + "other\\d.tmp"));
   }
 }
