@@ -10,6 +10,9 @@ namespace nimbra {
 
 // Reads every byte of a file; returns the result code (0 on success).
 int ReadWholeFile(System& system, const std::string& path, std::string* bytes);
+// Reads a file that may be missing: a missing file (or folder) gives kOk with *present false and no
+// bytes; any other failure its result code.
+int ReadFileIfPresent(System& system, const std::string& path, std::string* bytes, bool* present);
 // Creates or truncates the file and writes the bytes.
 int WriteWholeFile(System& system, const std::string& path, const std::string& bytes);
 // Appends the bytes to the file, creating it when missing.

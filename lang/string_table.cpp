@@ -179,6 +179,10 @@ const StringKey kStringKeys[] = {
     {"Wash_PrNotFound", R"(Profile "%1" not found)"},
     {"Wash_PrProtected", R"(Profile "%1" is a protected folder and is not washed)"},
     {"Wash_CurProf", R"(Current profile is "%1")"},
+    {"Browsers_Running", R"(%1 is running: close it and wash again)"},
+    {"Browsers_DatabaseFailed", R"(Database "%1" left as it was: %2)"},
+    {"Browsers_KeepUnreadable", R"(The keep list of sites cannot be read: no cookies were deleted)"},
+    {"Browsers_CurProf", R"(Current profile is %1 "%2")"},
     {"Wash_NoMail", R"(No mail found)"},
     {"Wash_NotInst", R"(%1 is not installed)"},
     // Sizes and the "Preview" window.

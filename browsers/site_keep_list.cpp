@@ -1,0 +1,88 @@
+// The keep list of sites.
+#include "browsers/site_keep_list.h"
+
+#include <algorithm>
+
+#include "app/file_io.h"
+#include "app/program.h"
+#include "app/text.h"
+
+namespace nimbra {
+
+std::string NormalSite(std::string_view host) {
+  std::string site = LowerCase(Trim(host));
+  const size_t first = site.find_first_not_of('.');
+  site.erase(0, first == std::string::npos ? site.size() : first);
+  while (!site.empty() && site.back() == '.') site.pop_back();
+  return site;
+}
+
+bool SiteKeepList::Keeps(std::string_view host) const {
+  const std::string normal = NormalSite(host);
+  if (normal.empty()) return false;
+  for (const std::string& site : sites) {
+    if (normal == site) return true;
+    // Below the site: the host ends with "." + site.
+    if (normal.size() > site.size() && normal[normal.size() - site.size() - 1] == '.' &&
+        normal.compare(normal.size() - site.size(), site.size(), site) == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool SiteKeepList::Add(std::string_view site) {
+  const std::string normal = NormalSite(site);
+  if (normal.empty() || std::find(sites.begin(), sites.end(), normal) != sites.end()) return false;
+  sites.push_back(normal);
+  return true;
+}
+
+bool SiteKeepList::Remove(std::string_view site) {
+  const auto it = std::find(sites.begin(), sites.end(), NormalSite(site));
+  if (it == sites.end()) return false;
+  sites.erase(it);
+  return true;
+}
+
+SiteKeepList ParseSiteKeepList(std::string_view text) {
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  SiteKeepList list;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string line = Trim(text.substr(start, end - start));
+    if (!line.empty() && line[0] != '#') list.Add(line);
+    start = end + 1;
+  }
+  return list;
+}
+
+std::string SiteKeepListFile(Program& program) {
+  return program.values.DataFolder + program.values.ProgramBaseName + ".sites.txt";
+}
+
+int LoadSiteKeepList(Program& program, SiteKeepList* list) {
+  list->sites.clear();
+  std::string bytes;
+  bool present = false;
+  const int read = ReadFileIfPresent(program.system, SiteKeepListFile(program), &bytes, &present);
+  if (read != kOk) return read;
+  *list = ParseSiteKeepList(bytes);
+  return kOk;
+}
+
+int SaveSiteKeepList(Program& program, const SiteKeepList& list) {
+  System& system = program.system;
+  const std::string path = SiteKeepListFile(program);
+  if (list.sites.empty()) {
+    const int removed = system.DeleteFile(path);
+    return removed == kFileNotFound || removed == kPathNotFound ? kOk : removed;
+  }
+  std::string text;
+  for (const std::string& site : list.sites) text += site + "\r\n";
+  return WriteFileAtomically(system, path, text);
+}
+
+}  // namespace nimbra
