@@ -50,14 +50,19 @@ Slot Text(std::string Settings::*member) { return Slot{nullptr, nullptr, member}
 bool* WindowsOption(Settings& s, size_t i) { return &s.WindowsOptions[i]; }
 bool* IEOption(Settings& s, size_t i) { return &s.IEOptions[i]; }
 bool* OtherOption(Settings& s, size_t i) { return &s.OtherOptions[i]; }
+bool* BrowserOption(Settings& s, size_t i) { return &s.BrowserOptions[i]; }
+
+// Form and autofill entries (the last item of each family) start cleared: users count on them.
+bool BrowserOptionDefault(size_t i) { return i % 5 != 4; }
 
 void AddOptions(std::vector<SettingRow>* rows, const char* section, size_t count,
-                bool* (*element)(Settings&, size_t)) {
+                bool* (*element)(Settings&, size_t), bool (*byDefault)(size_t) = nullptr) {
   for (size_t i = 0; i < count; ++i) {
     Slot slot;
     slot.element = element;
     slot.index = i;
-    rows->push_back({section, "Option_" + std::to_string(i), Rule::kFlag, slot, 1});
+    const int initial = byDefault == nullptr || byDefault(i) ? 1 : 0;
+    rows->push_back({section, "Option_" + std::to_string(i), Rule::kFlag, slot, initial});
   }
 }
 
@@ -105,6 +110,7 @@ const std::vector<SettingRow>& SettingsTable() {
     AddOptions(&t, "Windows", kWindowsOptionCount, WindowsOption);
     AddOptions(&t, "IE", kIEOptionCount, IEOption);
     AddOptions(&t, "Other", kOtherOptionCount, OtherOption);
+    AddOptions(&t, "Browsers", kBrowserOptionCount, BrowserOption, BrowserOptionDefault);
     t.push_back(
         {"Encryption", "Input", Rule::kText, Text(&Settings::EncryptionInput), 0, 0, 0, 260});
     t.push_back(
@@ -231,6 +237,7 @@ Settings::Settings() {
   WindowsOptions.fill(true);
   IEOptions.fill(true);
   OtherOptions.fill(true);
+  for (size_t i = 0; i < kBrowserOptionCount; ++i) BrowserOptions[i] = BrowserOptionDefault(i);
 }
 
 void LoadSettings(Program& program, bool applyStartup) {

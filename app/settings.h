@@ -21,6 +21,8 @@ struct HotKeySetting {
 constexpr size_t kWindowsOptionCount = 12;
 constexpr size_t kIEOptionCount = 7;
 constexpr size_t kOtherOptionCount = 19;
+// Today's browsers: the five items of the Chromium family, then the five of the Firefox family.
+constexpr size_t kBrowserOptionCount = 10;
 constexpr int kLastPageIndex = 8;
 
 // What the main window's settings controls hold. Text boxes keep their text as typed.
@@ -44,6 +46,7 @@ struct Settings {
   std::array<bool, kWindowsOptionCount> WindowsOptions{};
   std::array<bool, kIEOptionCount> IEOptions{};
   std::array<bool, kOtherOptionCount> OtherOptions{};
+  std::array<bool, kBrowserOptionCount> BrowserOptions{};
 
   std::string EncryptionInput;
   std::string EncryptionOutput;

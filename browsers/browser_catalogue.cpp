@@ -52,9 +52,9 @@ std::vector<BrowserProfile> ChromiumProfiles(Program& program, const BrowserEntr
   for (const ListedProfile& listed : ReadLocalStateProfiles(json)) {
     const std::string folder = userData + listed.folder + "\\";
     if (!FolderExists(program.system, folder)) continue;
-    const std::string cache =
-        browser.roamingData && !local.empty() ? local + browser.dataFolder + "\\" + listed.folder + "\\"
-                                              : folder;
+    const std::string cache = browser.roamingData && !local.empty()
+                                  ? local + browser.dataFolder + "\\" + listed.folder + "\\"
+                                  : folder;
     profiles.push_back(BrowserProfile{&browser, listed.name.empty() ? listed.folder : listed.name,
                                       folder, cache, userData});
   }
@@ -76,11 +76,13 @@ std::vector<BrowserProfile> FirefoxProfiles(Program& program, const BrowserEntry
     if (!FolderExists(program.system, folder)) continue;
     // The browser keeps a relative profile's cache at the same relative place below the local
     // application data; an absolute profile keeps it in the profile itself.
-    const std::string cache = listed.relative && !local.empty()
-                                  ? WithTrailingSlash(local + browser.dataFolder + "\\" + listed.folder)
-                                  : folder;
-    profiles.push_back(BrowserProfile{&browser, listed.name.empty() ? FileNameOf(WithoutTrailingSlash(folder)) : listed.name,
-                                      folder, cache, iniFolder});
+    const std::string cache =
+        listed.relative && !local.empty()
+            ? WithTrailingSlash(local + browser.dataFolder + "\\" + listed.folder)
+            : folder;
+    profiles.push_back(BrowserProfile{
+        &browser, listed.name.empty() ? FileNameOf(WithoutTrailingSlash(folder)) : listed.name,
+        folder, cache, iniFolder});
   }
   return profiles;
 }

@@ -50,8 +50,7 @@ const BrowserItemPlan& ChromiumPlan(BrowserItem item) {
       {"ShaderCache", "GrShaderCache", "GraphiteDawnCache"}};
   static const BrowserItemPlan session = {
       {}, {"Current Session", "Current Tabs", "Last Session", "Last Tabs"}, {}, {"Sessions"}};
-  static const BrowserItemPlan forms = {
-      {{{"Web Data"}, {Delete("autofill", {"name", "value"})}}}};
+  static const BrowserItemPlan forms = {{{{"Web Data"}, {Delete("autofill", {"name", "value"})}}}};
   return ItemOf({&history, &cookies, &cache, &session, &forms}, item);
 }
 
@@ -75,9 +74,12 @@ const BrowserItemPlan& FirefoxPlan(BrowserItem item) {
          {"moz_bookmarks", {"fk"}, ""},
          {"moz_keywords", {"place_id"}, ""},
          {"moz_annos", {"place_id"}, ""},
-         {"moz_places", {"id", "origin_id", "visit_count", "last_visit_date", "typed"},
+         {"moz_places",
+          {"id", "origin_id", "visit_count", "last_visit_date", "typed"},
           kUnreferencedPlaces},
-         {"moz_places", {}, "UPDATE moz_places SET visit_count = 0, last_visit_date = NULL, typed = 0"},
+         {"moz_places",
+          {},
+          "UPDATE moz_places SET visit_count = 0, last_visit_date = NULL, typed = 0"},
          {"moz_origins", {"id"}, kUnreferencedOrigins}}}}};
   static const BrowserItemPlan cookies = {
       {{{"cookies.sqlite"}, {Delete("moz_cookies", {"host", "name"})}, true}}};

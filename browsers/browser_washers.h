@@ -29,10 +29,10 @@ struct DatabasePlan {
 
 struct BrowserItemPlan {
   std::vector<DatabasePlan> databases;
-  std::vector<std::string> files;          // below the profile folder
-  std::vector<std::string> cacheFolders;   // below the profile's cache folder, emptied
-  std::vector<std::string> profileFolders; // below the profile folder, emptied
-  std::vector<std::string> sharedFolders;  // below the browser's data folder, emptied
+  std::vector<std::string> files;           // below the profile folder
+  std::vector<std::string> cacheFolders;    // below the profile's cache folder, emptied
+  std::vector<std::string> profileFolders;  // below the profile folder, emptied
+  std::vector<std::string> sharedFolders;   // below the browser's data folder, emptied
 };
 
 // What the item is made of in the family.

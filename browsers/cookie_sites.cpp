@@ -32,7 +32,8 @@ std::vector<CookieSite> ListCookieSites(Program& program) {
           const std::string site = NormalSite(host);
           if (site.empty()) continue;
           std::vector<std::string>& browsers = sites[site];
-          if (std::find(browsers.begin(), browsers.end(), profile.browser->name) == browsers.end()) {
+          if (std::find(browsers.begin(), browsers.end(), profile.browser->name) ==
+              browsers.end()) {
             browsers.push_back(profile.browser->name);
           }
         }

@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 
+#include <filesystem>
 #include <set>
 
 namespace nimbra {
@@ -49,14 +50,31 @@ class Statement {
 
 }  // namespace
 
-Database::~Database() { sqlite3_close_v2(handle_); }
+Database::~Database() {
+  sqlite3_close_v2(handle_);
+  std::error_code ignored;
+  for (const std::string& log : logsMade_)
+    std::filesystem::remove(std::filesystem::u8path(log), ignored);
+}
 
-std::unique_ptr<Database> Database::Open(const std::string& path, DatabaseStatus* status) {
+std::unique_ptr<Database> Database::Open(const std::string& path, DatabaseStatus* status,
+                                         bool dryRun) {
+  std::vector<std::string> logsMade;
+  if (dryRun) {
+    for (const char* suffix : {"-wal", "-shm"}) {
+      std::error_code ignored;
+      if (!std::filesystem::exists(std::filesystem::u8path(path + suffix), ignored)) {
+        logsMade.push_back(path + suffix);
+      }
+    }
+  }
   sqlite3* handle = nullptr;
-  // SQLITE_OPEN_READWRITE without SQLITE_OPEN_CREATE: a missing file stays missing.
-  const int code = sqlite3_open_v2(path.c_str(), &handle,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-  std::unique_ptr<Database> db(new Database(handle));
+  // Without SQLITE_OPEN_CREATE: a missing file stays missing.
+  const int code = sqlite3_open_v2(
+      path.c_str(), &handle,
+      (dryRun ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX, nullptr);
+  std::unique_ptr<Database> db(new Database(handle, dryRun));
+  db->logsMade_ = std::move(logsMade);
   if (code != SQLITE_OK) {
     *status = db->StatusOf(code);
     return nullptr;
@@ -105,7 +123,27 @@ DatabaseStatus Database::Check(const std::vector<TableNeed>& needs) {
   return {};
 }
 
+DatabaseStatus Database::CountDeletions(const std::vector<std::string>& statements, int64_t* rows) {
+  static const std::string kDelete = "DELETE FROM ";
+  *rows = 0;
+  for (const std::string& sql : statements) {
+    if (sql.compare(0, kDelete.size(), kDelete) != 0) continue;
+    int64_t count = 0;
+    const DatabaseStatus status =
+        QueryInteger("SELECT count(*) FROM " + sql.substr(kDelete.size()), &count);
+    if (!status.ok()) return status;
+    *rows += count;
+  }
+  return {};
+}
+
 DatabaseStatus Database::Run(const std::vector<std::string>& statements, int64_t* changed) {
+  if (dryRun_) {
+    int64_t rows = 0;
+    const DatabaseStatus counted = CountDeletions(statements, &rows);
+    if (changed != nullptr) *changed = rows;
+    return counted;
+  }
   DatabaseStatus status = Exec("PRAGMA secure_delete=ON");
   if (!status.ok()) return status;
   // IMMEDIATE takes the write lock first, so a database another program writes to fails before
@@ -151,6 +189,7 @@ DatabaseStatus Database::QueryTexts(const std::string& query, std::vector<std::s
 }
 
 DatabaseStatus Database::Checkpoint() {
+  if (dryRun_) return {};
   int logFrames = 0;
   int copied = 0;
   const int code =

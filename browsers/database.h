@@ -43,7 +43,10 @@ class Database {
   // Opens an existing database file (a real path, UTF-8) for reading and writing; nothing is
   // created where no file is. The first read happens here, so a file that is no database or one
   // another program holds exclusively fails at once.
-  static std::unique_ptr<Database> Open(const std::string& path, DatabaseStatus* status);
+  // A dry run opens the file for reading only: Run then changes nothing and counts the rows its
+  // DELETE statements would remove, and Checkpoint does nothing.
+  static std::unique_ptr<Database> Open(const std::string& path, DatabaseStatus* status,
+                                        bool dryRun = false);
 
   // kOk when every table holds every column named; kSchema names the first one missing.
   DatabaseStatus Check(const std::vector<TableNeed>& needs);
@@ -58,11 +61,16 @@ class Database {
   DatabaseStatus Checkpoint();
 
  private:
-  explicit Database(sqlite3* handle) : handle_(handle) {}
+  Database(sqlite3* handle, bool dryRun) : handle_(handle), dryRun_(dryRun) {}
+  // The logs SQLite makes to read a database in write-ahead mode, when they were not there
+  // before: a dry run leaves the folder as it found it.
+  std::vector<std::string> logsMade_;
+  DatabaseStatus CountDeletions(const std::vector<std::string>& statements, int64_t* rows);
   DatabaseStatus StatusOf(int code) const;
   DatabaseStatus Exec(const std::string& sql);
 
   sqlite3* handle_;
+  bool dryRun_;
 };
 
 }  // namespace nimbra

@@ -116,11 +116,21 @@ class JsonWalker {
       if (at_ >= text_.size()) return std::nullopt;
       const char escaped = text_[at_++];
       switch (escaped) {
-        case 'n': out.push_back('\n'); break;
-        case 't': out.push_back('\t'); break;
-        case 'r': out.push_back('\r'); break;
-        case 'b': out.push_back('\b'); break;
-        case 'f': out.push_back('\f'); break;
+        case 'n':
+          out.push_back('\n');
+          break;
+        case 't':
+          out.push_back('\t');
+          break;
+        case 'r':
+          out.push_back('\r');
+          break;
+        case 'b':
+          out.push_back('\b');
+          break;
+        case 'f':
+          out.push_back('\f');
+          break;
         case 'u': {
           std::optional<uint32_t> unit = Hex4();
           if (!unit) return std::nullopt;
@@ -135,7 +145,9 @@ class JsonWalker {
           out += Utf16ToUtf8(units);
           break;
         }
-        default: out.push_back(escaped); break;  // \" \\ \/
+        default:
+          out.push_back(escaped);
+          break;  // \" \\ \/
       }
     }
     return std::nullopt;
@@ -163,8 +175,8 @@ class JsonWalker {
     const size_t start = at_;
     while (at_ < text_.size()) {
       const char d = text_[at_];
-      const bool part = (d >= '0' && d <= '9') || (d >= 'a' && d <= 'z') || d == '-' ||
-                        d == '+' || d == '.' || d == 'E';
+      const bool part = (d >= '0' && d <= '9') || (d >= 'a' && d <= 'z') || d == '-' || d == '+' ||
+                        d == '.' || d == 'E';
       if (!part) break;
       ++at_;
     }

@@ -9,8 +9,8 @@
 namespace nimbra {
 
 struct ListedProfile {
-  std::string folder;  // Chromium: the folder name in User Data; Firefox: as Path= says
-  std::string name;    // the name the browser shows
+  std::string folder;    // Chromium: the folder name in User Data; Firefox: as Path= says
+  std::string name;      // the name the browser shows
   bool relative = true;  // Firefox: IsRelative=1 (Chromium folders always are)
 };
 

@@ -10,11 +10,28 @@
 namespace nimbra {
 
 std::string NormalSite(std::string_view host) {
-  std::string site = LowerCase(Trim(host));
-  const size_t first = site.find_first_not_of('.');
-  site.erase(0, first == std::string::npos ? site.size() : first);
-  while (!site.empty() && site.back() == '.') site.pop_back();
-  return site;
+  // Blanks, dots and byte-order marks all go from either end, in any mix (". a." is "a").
+  constexpr std::string_view kMark = "\xEF\xBB\xBF";
+  constexpr std::string_view kEnds = " \t\r\n\f\v.";
+  for (bool cut = true; cut && !host.empty();) {
+    cut = false;
+    if (kEnds.find(host.front()) != std::string_view::npos) {
+      host.remove_prefix(1);
+      cut = true;
+    } else if (host.substr(0, kMark.size()) == kMark) {
+      host.remove_prefix(kMark.size());
+      cut = true;
+    }
+    if (host.empty()) break;
+    if (kEnds.find(host.back()) != std::string_view::npos) {
+      host.remove_suffix(1);
+      cut = true;
+    } else if (host.size() >= kMark.size() && host.substr(host.size() - kMark.size()) == kMark) {
+      host.remove_suffix(kMark.size());
+      cut = true;
+    }
+  }
+  return LowerCase(host);
 }
 
 bool SiteKeepList::Keeps(std::string_view host) const {

@@ -26,9 +26,11 @@ TEST_F(BrowserCatalogueTest, ProfilesComeFromLocalStateAndProfilesIni) {
           R"({"profile":{"info_cache":{"Default":{"name":"Profile 1"}}}})");
   PutFile("Local\\Microsoft\\Edge\\User Data\\Default\\History", "");
   PutFile("Roaming\\Opera Software\\Opera Stable\\Local State", "{}");
-  PutFile("Roaming\\Mozilla\\Firefox\\profiles.ini",
-          "[Profile0]\r\nName=default-release\r\nIsRelative=1\r\nPath=Profiles/abc.default-release\r\n"
-          "[Profile1]\r\nName=work\r\nIsRelative=0\r\nPath=" + root() + "Other Drive\\ff work\r\n");
+  PutFile(
+      "Roaming\\Mozilla\\Firefox\\profiles.ini",
+      "[Profile0]\r\nName=default-release\r\nIsRelative=1\r\nPath=Profiles/abc.default-release\r\n"
+      "[Profile1]\r\nName=work\r\nIsRelative=0\r\nPath=" +
+          root() + "Other Drive\\ff work\r\n");
   PutFile("Roaming\\Mozilla\\Firefox\\Profiles\\abc.default-release\\places.sqlite", "");
   PutFile("Other Drive\\ff work\\places.sqlite", "");
 

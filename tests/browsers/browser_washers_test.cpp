@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/file_search.h"
+#include "app/preview_system.h"
 #include "browsers/site_keep_list.h"
 #include "tests/browsers/browser_schemas.h"
 #include "tests/browsers/browser_wash_fixture.h"
@@ -101,7 +102,8 @@ TEST_F(BrowserWashersTest, FirefoxHistoryKeepsThePlacesBookmarksKeywordsAndAnnot
   // Every column of every bookmark row, folded into one number.
   const std::string bookmarks =
       "SELECT count(*) * 1000003 + sum(id * 7 + type * 3 + ifnull(fk, 0) * 11 + parent * 13 +"
-      " position * 17 + length(title) + dateAdded + lastModified + length(guid)) FROM moz_bookmarks";
+      " position * 17 + length(title) + dateAdded + lastModified + length(guid)) FROM "
+      "moz_bookmarks";
   const long long bookmarkRows = Query("F\\places.sqlite", bookmarks);
   const BrowserProfile profile = Profile("Firefox", "F");
 
@@ -115,8 +117,9 @@ TEST_F(BrowserWashersTest, FirefoxHistoryKeepsThePlacesBookmarksKeywordsAndAnnot
                        "SELECT group_concat(id, '') FROM (SELECT id FROM moz_places ORDER BY id)"));
   EXPECT_EQ(0, Query("F\\places.sqlite", "SELECT sum(visit_count) FROM moz_places"));
   // Origin 2 stays for the annotated place; none is left without a place.
-  EXPECT_EQ(123, Query("F\\places.sqlite",
-                       "SELECT group_concat(id, '') FROM (SELECT id FROM moz_origins ORDER BY id)"));
+  EXPECT_EQ(123,
+            Query("F\\places.sqlite",
+                  "SELECT group_concat(id, '') FROM (SELECT id FROM moz_origins ORDER BY id)"));
   EXPECT_EQ(bookmarkRows, Query("F\\places.sqlite", bookmarks));
   EXPECT_EQ(std::string::npos, RawBytes("F\\places.sqlite").find("Private visit"));
   EXPECT_EQ(0, Query("F\\cookies.sqlite", "SELECT count(*) FROM moz_cookies"));
@@ -147,7 +150,8 @@ TEST_F(BrowserWashersTest, DatabasesThatCannotBeWashedStayAsTheyWere) {
     EXPECT_EQ(c.bytes, ReadFile("P\\History"));
   }
   // A schema without the columns the statements need.
-  PutDatabase("Q\\Cookies", "CREATE TABLE cookies(host TEXT, name TEXT); INSERT INTO cookies VALUES('a','b');");
+  PutDatabase("Q\\Cookies",
+              "CREATE TABLE cookies(host TEXT, name TEXT); INSERT INTO cookies VALUES('a','b');");
   const std::string before = ReadFile("Q\\Cookies");
   EXPECT_EQ(ItemFailed, Wash(Profile("Google Chrome", "Q"), BrowserItem::kCookies));
   EXPECT_EQ(before, ReadFile("Q\\Cookies"));
@@ -190,6 +194,28 @@ TEST_F(BrowserWashersTest, ARunningBrowserIsReportedOnceAndItsFilesAreLeft) {
   PutDatabase("E\\History", kChromeHistory);
   EXPECT_EQ(ItemOk, Wash(Profile("Microsoft Edge", "E"), BrowserItem::kHistory));
   EXPECT_EQ(0, Query("E\\History", "SELECT count(*) FROM urls"));
+}
+
+// SQLite writes past the seam, so a preview's system could not hold its changes back: under a
+// preview the databases are only read.
+TEST_F(BrowserWashersTest, APreviewLeavesTheDatabasesAsTheyWere) {
+  if (memory() != nullptr) GTEST_SKIP() << "SQLite reaches only the real system's files";
+  PutDatabase("P\\History", kChromeHistory);
+  PutDatabase("P\\Network\\Cookies", kChromeCookies);
+  const std::string history = ReadFile("P\\History");
+  const std::string cookies = ReadFile("P\\Network\\Cookies");
+  PreviewSystem preview(sys());
+  Program shadow(preview);
+  shadow.values = program().values;
+  shadow.wash.WashGroup = "Browsers";
+  BeginWashItem(shadow, "Item");
+  for (BrowserItem item : {BrowserItem::kHistory, BrowserItem::kCookies}) {
+    WashBrowserItem(shadow, Profile("Google Chrome", "P"), item);
+  }
+  EXPECT_EQ(ItemOk, shadow.wash.ItemStatus);
+  EXPECT_EQ(history, ReadFile("P\\History"));
+  EXPECT_EQ(cookies, ReadFile("P\\Network\\Cookies"));
+  EXPECT_FALSE(FileExists(sys(), root() + "P\\Visited Links"));
 }
 
 }  // namespace

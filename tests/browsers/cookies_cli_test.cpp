@@ -6,8 +6,8 @@
 #include "app/cli.h"
 #include "app/program.h"
 #include "app/startup.h"
-#include "main/program_load.h"
 #include "browsers/site_keep_list.h"
+#include "main/program_load.h"
 #include "tests/backend.h"
 #include "tests/browsers/browser_schemas.h"
 #include "tests/browsers/copied_database_files.h"
@@ -27,9 +27,10 @@ class CookiesCliTest : public test::MemoryTest {
     PutDatabase(chrome + "Default\\Network\\Cookies", test::kChromeCookies);
     const std::string firefox = "C:\\Users\\u\\AppData\\Roaming\\Mozilla\\Firefox\\";
     sys().PutFile(firefox + "profiles.ini", "[Profile0]\nIsRelative=1\nPath=Profiles/a\n");
-    PutDatabase(firefox + "Profiles\\a\\cookies.sqlite",
-                "CREATE TABLE moz_cookies (id INTEGER PRIMARY KEY, name TEXT, host TEXT);"
-                "INSERT INTO moz_cookies(name, host) VALUES('s', '.example.com'), ('t', 'shop.test');");
+    PutDatabase(
+        firefox + "Profiles\\a\\cookies.sqlite",
+        "CREATE TABLE moz_cookies (id INTEGER PRIMARY KEY, name TEXT, host TEXT);"
+        "INSERT INTO moz_cookies(name, host) VALUES('s', '.example.com'), ('t', 'shop.test');");
   }
 
   void PutDatabase(const std::string& path, const std::string& sql) {
@@ -67,9 +68,11 @@ TEST_F(CookiesCliTest, ListsEverySiteWithItsBrowsersAndKeepsAndUnkeepsSites) {
   SiteKeepList keep;
   ASSERT_EQ(kOk, LoadSiteKeepList(program_, &keep));
   EXPECT_EQ(std::vector<std::string>{"kept-without-cookies.example"}, keep.sites);
-  for (const std::vector<std::string>& wrong :
-       {std::vector<std::string>{"cookies"}, {"cookies", "keep"}, {"cookies", "list", "x"},
-        {"cookies", "keep", ".."}, {"cookies", "forget", "a"}}) {
+  for (const std::vector<std::string>& wrong : {std::vector<std::string>{"cookies"},
+                                                {"cookies", "keep"},
+                                                {"cookies", "list", "x"},
+                                                {"cookies", "keep", ".."},
+                                                {"cookies", "forget", "a"}}) {
     EXPECT_EQ(kExitUsage, Run(wrong)) << wrong.size();
   }
 }

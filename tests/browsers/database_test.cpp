@@ -25,7 +25,8 @@ std::string MarkedTable(const std::string& journalMode) {
          "CREATE INDEX urls_url ON urls(url);"
          "INSERT INTO urls(url, title) VALUES('https://kept.example/', 'kept');"
          "INSERT INTO urls(url, title) VALUES('https://" +
-         kMarker + "/', 'short');"
+         kMarker +
+         "/', 'short');"
          "INSERT INTO urls(url, title) VALUES('x', '" +
          kMarker + "' || hex(zeroblob(3000)));";
 }
@@ -66,6 +67,27 @@ TEST(DatabaseTest, DeletedRowsLeaveNoBytesInTheFileOrItsLog) {
   }
 }
 
+TEST(DatabaseTest, ADryRunCountsTheRowsAndChangesNoByte) {
+  for (const char* mode : {"DELETE", "WAL"}) {
+    SCOPED_TRACE(mode);
+    ScratchDisk disk;
+    const std::string path = disk.Path("History");
+    RunSql(path, MarkedTable(mode));
+    const std::string before = ReadBytes(path);
+    DatabaseStatus status;
+    auto db = Database::Open(path, &status, true);
+    ASSERT_TRUE(db) << status.detail;
+    int64_t rows = 0;
+    ASSERT_TRUE(db->Run({"DELETE FROM urls WHERE id > 1", "DELETE FROM urls"}, &rows).ok());
+    EXPECT_EQ(5, rows);
+    EXPECT_TRUE(db->Checkpoint().ok());
+    db.reset();
+    EXPECT_EQ(before, ReadBytes(path));
+    EXPECT_FALSE(std::filesystem::exists(path + "-wal"));
+    EXPECT_EQ(3, test::QueryNumber(path, "SELECT count(*) FROM urls"));
+  }
+}
+
 TEST(DatabaseTest, SchemaCheckNamesWhatIsMissing) {
   ScratchDisk disk;
   const std::string path = disk.Path("Web Data");
@@ -81,7 +103,8 @@ TEST(DatabaseTest, SchemaCheckNamesWhatIsMissing) {
   const Case cases[] = {
       {{{"autofill", {"name", "value"}}}, DatabaseState::kOk, ""},
       {{{"autofill", {}}}, DatabaseState::kOk, ""},
-      {{{"autofill", {"name", "date_created"}}}, DatabaseState::kSchema,
+      {{{"autofill", {"name", "date_created"}}},
+       DatabaseState::kSchema,
        "column autofill.date_created"},
       {{{"autofill", {"name"}}, {"keywords", {"id"}}}, DatabaseState::kSchema, "table keywords"},
   };

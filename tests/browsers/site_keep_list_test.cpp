@@ -10,16 +10,24 @@ namespace nimbra {
 namespace {
 
 TEST(SiteKeepListTest, AKeptSiteKeepsItselfAndItsSubdomainsOnly) {
-  const SiteKeepList list = ParseSiteKeepList("Example.COM\n.bank.example.\n");
+  const SiteKeepList list = ParseSiteKeepList("Example.COM\n. bank.example. \n");
   struct Case {
     const char* host;
     bool kept;
   };
   const Case cases[] = {
-      {"example.com", true},        {".example.com", true},     {"www.example.com", true},
-      {"a.b.example.com", true},    {"EXAMPLE.com.", true},     {"notexample.com", false},
-      {"example.com.evil.net", false}, {"com", false},          {"", false},
-      {".", false},                 {"login.bank.example", true}, {"bank.example", true},
+      {"example.com", true},
+      {".example.com", true},
+      {"www.example.com", true},
+      {"a.b.example.com", true},
+      {"EXAMPLE.com.", true},
+      {"notexample.com", false},
+      {"example.com.evil.net", false},
+      {"com", false},
+      {"", false},
+      {". .", false},
+      {"login.bank.example", true},
+      {"bank.example", true},
       {"example.org", false},
   };
   for (const Case& c : cases) EXPECT_EQ(c.kept, list.Keeps(c.host)) << c.host;
@@ -28,9 +36,14 @@ TEST(SiteKeepListTest, AKeptSiteKeepsItselfAndItsSubdomainsOnly) {
 
 TEST(SiteKeepListTest, TheFileIsReadLineByLine) {
   const SiteKeepList list = ParseSiteKeepList(
-      "\xEF\xBB\xBF" "example.com\r\n# a comment\r\n\r\n  B\xC3\x9C" "CHER.example  \rWWW.example.com\n"
+      "\xEF\xBB\xBF"
+      "example.com\r\n\xEF\xBB\xBF"
+      "second.example\r\n# a comment\r\n\r\n  B\xC3\x9C"
+      "CHER.example  \rWWW.example.com\n"
       "example.com\nlast.example");
-  const std::vector<std::string> expected = {"example.com", "b\xC3\xBC" "cher.example",
+  const std::vector<std::string> expected = {"example.com", "second.example",
+                                             "b\xC3\xBC"
+                                             "cher.example",
                                              "www.example.com", "last.example"};
   EXPECT_EQ(expected, list.sites);
 }
