@@ -50,7 +50,11 @@ bool SiteKeepList::Keeps(std::string_view host) const {
 
 bool SiteKeepList::Add(std::string_view site) {
   const std::string normal = NormalSite(site);
-  if (normal.empty() || std::find(sites.begin(), sites.end(), normal) != sites.end()) return false;
+  // A site starting with "#" would read back as a comment.
+  if (normal.empty() || normal[0] == '#' ||
+      std::find(sites.begin(), sites.end(), normal) != sites.end()) {
+    return false;
+  }
   sites.push_back(normal);
   return true;
 }
@@ -70,7 +74,7 @@ SiteKeepList ParseSiteKeepList(std::string_view text) {
     size_t end = text.find_first_of("\r\n", start);
     if (end == std::string_view::npos) end = text.size();
     const std::string line = Trim(text.substr(start, end - start));
-    if (!line.empty() && line[0] != '#') list.Add(line);
+    list.Add(line);
     start = end + 1;
   }
   return list;

@@ -20,7 +20,8 @@ struct SiteKeepList {
   // True when the host is a kept site or lies below one: keeping "example.com" keeps
   // "www.example.com" and ".example.com", never "notexample.com" or "example.com.evil.net".
   bool Keeps(std::string_view host) const;
-  // Adds the site (normal form) unless it is there; false when nothing changed.
+  // Adds the site (normal form) unless it is there or is no site (empty, or starting with "#");
+  // false when nothing changed.
   bool Add(std::string_view site);
   bool Remove(std::string_view site);
 };

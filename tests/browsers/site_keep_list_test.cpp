@@ -38,7 +38,7 @@ TEST(SiteKeepListTest, TheFileIsReadLineByLine) {
   const SiteKeepList list = ParseSiteKeepList(
       "\xEF\xBB\xBF"
       "example.com\r\n\xEF\xBB\xBF"
-      "second.example\r\n# a comment\r\n\r\n  B\xC3\x9C"
+      "second.example\r\n# a comment\r\n..#.\r\n\r\n  B\xC3\x9C"
       "CHER.example  \rWWW.example.com\n"
       "example.com\nlast.example");
   const std::vector<std::string> expected = {"example.com", "second.example",
