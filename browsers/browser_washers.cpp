@@ -129,6 +129,37 @@ DatabaseStatus Statements(Database& db, const DatabasePlan& plan, const SiteKeep
   return status;
 }
 
+// The first of the database's names that is a file of the profile; empty when none is.
+std::string PresentDatabase(Program& program, const BrowserProfile& profile,
+                            const DatabasePlan& database) {
+  for (const std::string& file : database.files) {
+    if (FileExists(program.system, profile.folder + file)) return profile.folder + file;
+  }
+  return std::string();
+}
+
+// A running browser holds its history and cookie databases from start to end: while it does, its
+// caches and session files are in use too, so no item of the profile touches anything.
+bool BrowserHoldsProfile(Program& program, const BrowserProfile& profile) {
+  for (BrowserItem item : {BrowserItem::kHistory, BrowserItem::kCookies}) {
+    for (const DatabasePlan& database : PlanOf(profile.browser->family, item).databases) {
+      const std::string path = PresentDatabase(program, profile, database);
+      if (path.empty()) continue;
+      DatabaseStatus status;
+      if (!DatabaseFilesOf(program).Open(path, &status) && status.state == DatabaseState::kInUse) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+void ReportRunning(Program& program, const BrowserEntry& browser) {
+  program.wash.ItemCustomText =
+      FillInserts(program.strings.Text("Browsers_Running"), {browser.name});
+  RaiseItemStatus(program, ItemCustom);
+}
+
 }  // namespace
 
 const BrowserItemPlan& PlanOf(BrowserFamily family, BrowserItem item) {
@@ -153,19 +184,17 @@ DatabaseOutcome WashDatabase(Program& program, const std::string& path, const Da
 
 void WashBrowserItem(Program& program, const BrowserProfile& profile, BrowserItem item) {
   const BrowserEntry& browser = *profile.browser;
+  if (BrowserHoldsProfile(program, profile)) {
+    ReportRunning(program, browser);
+    return;
+  }
   const BrowserItemPlan& plan = PlanOf(browser.family, item);
   SiteKeepList keep;
   bool keepReadable = true;
   if (item == BrowserItem::kCookies) keepReadable = LoadSiteKeepList(program, &keep) == kOk;
   bool inUse = false;
   for (const DatabasePlan& database : plan.databases) {
-    std::string path;
-    for (const std::string& file : database.files) {
-      if (FileExists(program.system, profile.folder + file)) {
-        path = profile.folder + file;
-        break;
-      }
-    }
+    const std::string path = PresentDatabase(program, profile, database);
     if (path.empty()) continue;
     // An unreadable keep list could keep anything: no cookie goes.
     if (database.cookies && !keepReadable) {
@@ -193,9 +222,7 @@ void WashBrowserItem(Program& program, const BrowserProfile& profile, BrowserIte
   // A running browser holds its files as well: they are left for the next wash, not failed one
   // by one.
   if (inUse) {
-    program.wash.ItemCustomText =
-        FillInserts(program.strings.Text("Browsers_Running"), {browser.name});
-    RaiseItemStatus(program, ItemCustom);
+    ReportRunning(program, browser);
     return;
   }
   for (const std::string& file : plan.files) DeleteFileStep(program, profile.folder + file);

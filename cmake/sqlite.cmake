@@ -30,7 +30,9 @@ target_compile_definitions(nimbra_sqlite PRIVATE
   SQLITE_MAX_EXPR_DEPTH=0
   SQLITE_USE_ALLOCA)
 if(WIN32)
-  target_compile_definitions(nimbra_sqlite PRIVATE SQLITE_WIN32_MALLOC)
+  # A file another program holds without sharing is a running browser's, not a virus scanner's
+  # passing look: three short retries (150 ms) instead of ten growing ones (1.4 s) per open.
+  target_compile_definitions(nimbra_sqlite PRIVATE SQLITE_WIN32_MALLOC SQLITE_WIN32_IOERR_RETRY=3)
 else()
   find_package(Threads REQUIRED)
   target_link_libraries(nimbra_sqlite PUBLIC Threads::Threads m)

@@ -178,11 +178,16 @@ TEST_F(BrowserWashersTest, ARunningBrowserIsReportedOnceAndItsFilesAreLeft) {
     ASSERT_EQ(SQLITE_OK, sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;",
                                       nullptr, nullptr, nullptr));
   }
+  PutFile("P\\Cache\\Cache_Data\\f_000001", "cached");
   const int lines = program().wash.WashLineCount;
-  EXPECT_EQ(ItemCustom, Wash(Profile("Google Chrome", "P"), BrowserItem::kHistory));
-  EXPECT_EQ("Google Chrome is running: close it and wash again", program().wash.ItemCustomText);
+  // Its caches are the running browser's too: every item of the profile leaves its files.
+  for (BrowserItem item : {BrowserItem::kHistory, BrowserItem::kCache}) {
+    EXPECT_EQ(ItemCustom, Wash(Profile("Google Chrome", "P"), item));
+    EXPECT_EQ("Google Chrome is running: close it and wash again", program().wash.ItemCustomText);
+  }
   EXPECT_EQ(lines, program().wash.WashLineCount);
   EXPECT_TRUE(FileExists(sys(), root() + "P\\Visited Links"));
+  EXPECT_TRUE(FileExists(sys(), root() + "P\\Cache\\Cache_Data\\f_000001"));
   if (holder != nullptr) {
     sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(holder);

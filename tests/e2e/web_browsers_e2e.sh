@@ -108,6 +108,7 @@ random_file "$chrome/ShaderCache/data_0" 1000
 # --- Edge: one profile, its History held open by another process.
 printf '{"profile":{"info_cache":{"Default":{"name":"Profile 1"}}}}' >"$(mkdir -p "$edge" && echo "$edge")/Local State"
 database "$edge/Default/History" "$history_sql"
+random_file "$edge/Default/Cache/Cache_Data/f_000001" 3000
 
 # --- Firefox: a relative and an absolute profile; the second's places.sqlite is damaged.
 ff_a="$firefox/Profiles/a.default-release"
@@ -172,9 +173,10 @@ for p in '"Person 1"' '"Work"'; do
   expected+=("Web Browsers: Current profile is Google Chrome $p")
   for i in "${items[@]}"; do expected+=("Web Browsers: $i ... OK"); done
 done
-expected+=("Web Browsers: Current profile is Microsoft Edge \"Profile 1\""
-  "Web Browsers: History ... Microsoft Edge is running: close it and wash again")
-for i in "${items[@]:1}"; do expected+=("Web Browsers: $i ... OK"); done
+expected+=("Web Browsers: Current profile is Microsoft Edge \"Profile 1\"")
+for i in "${items[@]}"; do
+  expected+=("Web Browsers: $i ... Microsoft Edge is running: close it and wash again")
+done
 expected+=("Web Browsers: Current profile is Firefox \"default-release\"")
 for i in "${items[@]}"; do expected+=("Web Browsers: $i ... OK"); done
 expected+=("Web Browsers: Current profile is Firefox \"work\"")
@@ -207,6 +209,7 @@ check "a folder Local State does not name is left" \
 check "passwords and bookmarks stay byte for byte" test "$logins_before" = \
   "$(sha1sum "$chrome/Default/Login Data" "$chrome/Default/Bookmarks" "$ff_a/logins.json" "$ff_a/key4.db")"
 check "the running browser's History is untouched" test "$edge_before" = "$(sha1sum "$held")"
+check "the running browser's cache is left for the next wash" test -e "$edge/Default/Cache/Cache_Data/f_000001"
 check "the damaged database is untouched" test "$damaged_before" = "$(sha1sum "$ff_work/places.sqlite")"
 check "Firefox: the bookmark rows stay row for row" \
   test "$bookmarks_before" = "$(count "$ff_a/places.sqlite" 'SELECT * FROM moz_bookmarks')"
