@@ -59,4 +59,16 @@ int WriteFileAtomically(System& system, const std::string& path, const std::stri
   return result;
 }
 
+int ReadFileIfPresent(System& system, const std::string& path, std::string* bytes, bool* present,
+                      uint64_t maxBytes) {
+  bytes->clear();
+  *present = false;
+  uint32_t attributes = 0;
+  const int found = system.GetAttributes(path, &attributes);
+  if (found == kFileNotFound || found == kPathNotFound) return kOk;
+  if (found != kOk) return found;
+  *present = true;
+  return ReadWholeFile(system, path, bytes, maxBytes);
+}
+
 }  // namespace nimbra

@@ -18,6 +18,10 @@ constexpr int kErrFileTooLarge = -21;
 // real file of it reaches, so a huge or hostile file costs an error instead of the memory.
 int ReadWholeFile(System& system, const std::string& path, std::string* bytes,
                   uint64_t maxBytes = std::numeric_limits<uint64_t>::max());
+// Reads a file that may be missing: a missing file (or folder) gives kOk with *present false and no
+// bytes; any other failure its result code (kFileTooLarge beyond `maxBytes`).
+int ReadFileIfPresent(System& system, const std::string& path, std::string* bytes, bool* present,
+                      uint64_t maxBytes = std::numeric_limits<uint64_t>::max());
 // Creates or truncates the file and writes the bytes.
 int WriteWholeFile(System& system, const std::string& path, const std::string& bytes);
 // Appends the bytes to the file, creating it when missing.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "app/choosers.h"
@@ -20,6 +21,8 @@
 #include "wash/wash_run.h"
 
 namespace nimbra {
+
+class DatabaseFiles;
 
 // Values computed once at start-up. Folder paths end with "\".
 struct ProgramValues {
@@ -78,6 +81,9 @@ class Program {
   // From the lock command's start until the lock screen or the screensaver has ended: the
   // hot-key polling does nothing meanwhile.
   bool LockActive = false;
+
+  // How the browser washers reach SQLite databases (browsers/database_files.h); made at first use.
+  std::shared_ptr<DatabaseFiles> databaseFiles;
 
   // Called after the program's own autorun entry changed, unless settings are loading.
   std::function<void()> refreshAutorunList;

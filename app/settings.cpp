@@ -50,6 +50,10 @@ Slot Text(std::string Settings::*member) { return Slot{nullptr, nullptr, member}
 bool* WindowsOption(Settings& s, size_t i) { return &s.WindowsOptions[i]; }
 bool* IEOption(Settings& s, size_t i) { return &s.IEOptions[i]; }
 bool* OtherOption(Settings& s, size_t i) { return &s.OtherOptions[i]; }
+bool* BrowserOption(Settings& s, size_t i) { return &s.BrowserOptions[i]; }
+
+// Form and autofill entries (the last item of each family) start cleared: users count on them.
+bool BrowserOptionDefault(size_t i) { return i % 5 != 4; }
 
 // A missing key takes the option's state in fresh settings.
 void AddOptions(std::vector<SettingRow>* rows, const char* section, size_t count,
@@ -108,6 +112,7 @@ const std::vector<SettingRow>& SettingsTable() {
     AddOptions(&t, "Windows", kWindowsOptionCount, WindowsOption);
     AddOptions(&t, "IE", kIEOptionCount, IEOption);
     AddOptions(&t, "Other", kOtherOptionCount, OtherOption);
+    AddOptions(&t, "Browsers", kBrowserOptionCount, BrowserOption);
     t.push_back(
         {"Encryption", "Input", Rule::kText, Text(&Settings::EncryptionInput), 0, 0, 0, 260});
     t.push_back(
@@ -237,6 +242,7 @@ Settings::Settings() {
   IEOptions.fill(true);
   IEOptions[kFavoritesOption] = false;
   OtherOptions.fill(true);
+  for (size_t i = 0; i < kBrowserOptionCount; ++i) BrowserOptions[i] = BrowserOptionDefault(i);
 }
 
 void LoadSettings(Program& program, bool applyStartup) {

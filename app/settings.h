@@ -25,6 +25,8 @@ constexpr size_t kIEOptionCount = 7;
 // option starts unchecked (a settings file that checked it keeps it).
 constexpr size_t kFavoritesOption = 5;
 constexpr size_t kOtherOptionCount = 19;
+// Today's browsers: the five items of the Chromium family, then the five of the Firefox family.
+constexpr size_t kBrowserOptionCount = 10;
 constexpr int kLastPageIndex = 8;
 
 // What the main window's settings controls hold. Text boxes keep their text as typed.
@@ -48,6 +50,7 @@ struct Settings {
   std::array<bool, kWindowsOptionCount> WindowsOptions{};
   std::array<bool, kIEOptionCount> IEOptions{};
   std::array<bool, kOtherOptionCount> OtherOptions{};
+  std::array<bool, kBrowserOptionCount> BrowserOptions{};
 
   std::string EncryptionInput;
   std::string EncryptionOutput;

@@ -66,6 +66,7 @@ void WashOnlyTemporaryFiles(nimbra::Program& program, const std::string& folder)
   s.WindowsOptions.fill(false);
   s.IEOptions.fill(false);
   s.OtherOptions.fill(false);
+  s.BrowserOptions.fill(false);
   s.WindowsOptions[3] = true;
   s.WashDeleteMode = nimbra::Simple;
   ::SetEnvironmentVariableW(L"TMP", nimbra::win32::Wide(folder).c_str());

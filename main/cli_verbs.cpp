@@ -1,6 +1,7 @@
 // The verbs of the command-line companion, in the order --help lists them.
 #include "app/cli.h"
 #include "autorun/autorun_cli.h"
+#include "browsers/cookies_cli.h"
 #include "protect/crypt_cli.h"
 #include "scripts/script_cli.h"
 #include "wash/profiles_cli.h"
@@ -14,6 +15,7 @@ const std::vector<CliVerb>& CliVerbs() {
       WipeVerb(),
       ScriptVerb(),
       ProfilesVerb(),
+      CookiesVerb(),
       {"autorun",
        "list|disable|enable|remove|add|edit [NAME] [COMMAND] [--location N] [--name NEW] "
        "[--command CMD] [--disabled] [--yes]",

@@ -16,13 +16,10 @@ bool CookieKeepList::Holds(const std::string& name) const {
 int LoadCookieKeepList(Program& program, CookieKeepList* list) {
   list->names.clear();
   System& system = program.system;
-  const std::string path = CookieKeepListFile(program);
-  uint32_t attributes = 0;
-  const int found = system.GetAttributes(path, &attributes);
-  if (found == kFileNotFound || found == kPathNotFound) return kOk;
-  if (found != kOk) return found;
   std::string bytes;
-  const int read = ReadWholeFile(system, path, &bytes, kMaxKeepListBytes);
+  bool present = false;
+  const int read =
+      ReadFileIfPresent(system, CookieKeepListFile(program), &bytes, &present, kMaxKeepListBytes);
   if (read != kOk) return read;
   const std::string text = system.FromAnsi(bytes);
   // One name a line; CR LF as written, a bare CR or LF as a hand-edited file may have.

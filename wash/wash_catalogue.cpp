@@ -1,6 +1,7 @@
 // The catalogue of wash items, in run order.
 #include "wash/wash_catalogue.h"
 
+#include "browsers/browser_wash_items.h"
 #include "wash/ie_tracks.h"
 #include "wash/netscape_tracks.h"
 #include "wash/office_tracks.h"
@@ -31,6 +32,7 @@ const std::vector<WashGroupEntry>& WashCatalogue() {
       {"Wash_IE", OptionArray::kIE, GroupKind::kPlain, IEWashItems()},
       {"Wash_NS", OptionArray::kOther, GroupKind::kNSProfiles, NSWashItems()},
       {"Wash_Opera", OptionArray::kOther, GroupKind::kOperaProfiles, OperaWashItems()},
+      {"Wash_Browsers", OptionArray::kBrowsers, GroupKind::kBrowsers, BrowserWashItems()},
       {"Wash_Office", OptionArray::kOther, GroupKind::kOffice, OfficeWashItems()},
   };
   return groups;

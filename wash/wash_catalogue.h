@@ -10,7 +10,7 @@
 namespace nimbra {
 
 // Which settings array checks the items of a group.
-enum class OptionArray { kWindows, kIE, kOther };
+enum class OptionArray { kWindows, kIE, kOther, kBrowsers };
 
 // How a group runs its items.
 enum class GroupKind {
@@ -18,6 +18,7 @@ enum class GroupKind {
   kNSProfiles,     // once per selected Netscape/Mozilla profile folder
   kOperaProfiles,  // once per selected Opera profile folder
   kOffice,         // with the Office version found in the registry
+  kBrowsers,       // once per profile of each of today's browsers found, its family's items
 };
 
 struct WashItemEntry {

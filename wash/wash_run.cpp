@@ -10,8 +10,11 @@
 #include "app/settings.h"
 #include "app/text.h"
 #include "lang/language_file.h"
+#include "browsers/browser_catalogue.h"
+#include "browsers/browser_wash_items.h"
 #include "wash/office_tracks.h"
 #include "wash/wash_catalogue.h"
+#include "wash/washer_steps.h"
 
 namespace nimbra {
 
@@ -104,6 +107,8 @@ bool IsChecked(const Program& program, OptionArray options, int index) {
       return s.IEOptions[static_cast<size_t>(index)];
     case OptionArray::kOther:
       return s.OtherOptions[static_cast<size_t>(index)];
+    case OptionArray::kBrowsers:
+      return s.BrowserOptions[static_cast<size_t>(index)];
   }
   return false;
 }
@@ -171,6 +176,31 @@ bool RunProfileGroup(Program& program, const std::vector<const WashItemEntry*>& 
   return true;
 }
 
+// Each browser profile found is its own line, followed by the lines of its family's items.
+bool RunBrowserGroup(Program& program, const std::vector<const WashItemEntry*>& items) {
+  const std::vector<BrowserProfile> profiles = FindAllBrowserProfiles(program);
+  if (profiles.empty()) {
+    AddWashLine(program, program.strings.Text("Browsers_NoneFound"), false);
+    return true;
+  }
+  for (const BrowserProfile& profile : profiles) {
+    std::vector<const WashItemEntry*> own;
+    for (const WashItemEntry* item : items) {
+      if (BrowserRunsItem(*profile.browser, item->checkBox)) own.push_back(item);
+    }
+    if (own.empty()) continue;
+    AddWashLine(program,
+                FillInserts(program.strings.Text("Browsers_CurProf"),
+                            {profile.browser->name, profile.name}),
+                false);
+    if (RefuseProtectedProfile(program, profile.folder)) continue;
+    WasherCall call;
+    call.browserProfile = &profile;
+    if (!RunItems(program, own, call)) return false;
+  }
+  return true;
+}
+
 bool RunGroup(Program& program, const WashGroupEntry& group) {
   const std::vector<const WashItemEntry*> items = ItemsToRun(program, group);
   switch (group.kind) {
@@ -184,6 +214,10 @@ bool RunGroup(Program& program, const WashGroupEntry& group) {
       return RunProfileGroup(program, items,
                              group.kind == GroupKind::kNSProfiles ? LoadNSProfiles(program)
                                                                   : LoadOperaProfiles(program));
+    case GroupKind::kBrowsers:
+      if (items.empty()) return true;
+      program.wash.WashGroup = program.strings.Text(group.captionKey);
+      return RunBrowserGroup(program, items);
     case GroupKind::kOffice: {
       program.wash.WashGroup = program.strings.Text(group.captionKey);
       if (items.empty()) return true;

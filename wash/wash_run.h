@@ -8,6 +8,7 @@
 namespace nimbra {
 
 class Program;
+struct BrowserProfile;
 
 // The outcome of the current item. A washer only ever raises it.
 enum ItemStatusValue : int {
@@ -55,6 +56,7 @@ struct WasherCall {
   bool fillLocked = false;
   std::string profileFolder;
   std::string officeVersion;
+  const BrowserProfile* browserProfile = nullptr;  // today's browsers
 };
 
 using Washer = std::function<void(Program& program, const WasherCall& call)>;

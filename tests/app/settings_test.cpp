@@ -184,7 +184,9 @@ TEST_F(SettingsTest, SaveWritesEverySectionInOrder) {
       "[Windows]\r\nOption_0=1\r\n",
       "Option_11=1\r\n[IE]\r\nOption_0=1\r\n",
       "Option_6=0\r\n[Other]\r\n",
-      "Option_18=1\r\n[Encryption]\r\nInput={none}\r\nOutput={none}\r\nDel_Input=1\r\nMethod=2\r\n",
+      "Option_18=1\r\n[Browsers]\r\nOption_0=1\r\n",
+      "Option_4=0\r\nOption_5=1\r\n",
+      "Option_9=0\r\n[Encryption]\r\nInput={none}\r\nOutput={none}\r\nDel_Input=1\r\nMethod=2\r\n",
       "[Wipe]\r\nFile=C:\\secret.doc\r\nTimes=5\r\n",
       "[Options:Delete]\r\nWash=1\r\nEncrypted=1\r\nScripts=1\r\n",
   };

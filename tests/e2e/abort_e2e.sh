@@ -67,6 +67,7 @@ settings 0 'Wash_AutoClose=0'
   option_section Windows 12 3
   option_section IE 7
   option_section Other 19
+  option_section Browsers 10
 } >>"$dir/nimbra.ini"
 start
 "$wine" notepad >/dev/null 2>&1 &

@@ -59,3 +59,10 @@ unix_path() {
   local p=${1//\\//}
   echo "$c/${p:3}"
 }
+
+# The wineserver beside a Wine loader (Debian keeps it in Wine's library folder otherwise).
+wineserver_of() {
+  local server
+  server="$(dirname "$1")/wineserver"
+  [ -x "$server" ] && echo "$server" || echo /usr/lib/wine/wineserver
+}

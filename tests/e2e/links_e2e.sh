@@ -97,6 +97,7 @@ before=$(sums)
   option_section Windows 12 0 3 4 10 11
   option_section IE 7 0 3 6
   option_section Other 19 1 6
+  option_section Browsers 10
   printf '[Options:Delete]\r\nWash=1\r\n'
   printf '[Other:NSProfiles]\r\n0=%s\\moz\\default.slt\r\n' "$win_dir"
   printf '[Other:OperaProfiles]\r\n0=%s\\opera\r\n' "$win_dir"
@@ -158,6 +159,7 @@ echo "precious" >"$c/e2e-links-root.txt"
   option_section Windows 12
   option_section IE 7 0 1
   option_section Other 19 0 1 5 6
+  option_section Browsers 10
   printf '[Options:Delete]\r\nWash=0\r\n'
   printf '[Other:NSProfiles]\r\n0=C:\\\r\n1=C:\\windows\r\n'
   printf '[Other:OperaProfiles]\r\n0=C:\\\r\n1=%s\r\n' "$profile_win"

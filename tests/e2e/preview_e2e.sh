@@ -34,6 +34,7 @@ cp "$cli" "$dir/nimbra-cli.exe"
   option_section Windows 12
   option_section IE 7
   option_section Other 19
+  option_section Browsers 10
   printf '[Options:Delete]\r\nScripts=0\r\n'
 } >"$dir/nimbra.ini"
 printf 'E2E Preview\r\n' >"$dir/Data/nimbra.scripts.ini"

@@ -147,6 +147,7 @@ if [ -f "$build/nimbra-cli.exe" ]; then
     option_section Windows 12
     option_section IE 7
     option_section Other 19 1
+    option_section Browsers 10
   } >"$ini.new" && mv "$ini.new" "$ini"
   washed=$("$wine" 'C:\Nimbra\nimbra-cli.exe' wash --yes 2>&1)
   status=$?

@@ -67,6 +67,7 @@ cp "$samples"/*.txt "$dir/Data/Scripts/"
   option_section Windows 12
   option_section IE 7
   option_section Other 19
+  option_section Browsers 10
   printf '[Options:Delete]\r\nScripts=0\r\n'
 } >"$dir/nimbra.ini"
 printf 'E2E Files\r\nDeleted\r\nExplorer typed history\r\nJump lists\r\n' \

@@ -166,6 +166,7 @@ cp "$holder" "$dir/holder.exe"
   option_section Windows 12 $(seq 0 11)
   option_section IE 7
   option_section Other 19
+  option_section Browsers 10
   printf '[Options:Delete]\r\nWash=1\r\n'
 } >"$dir/nimbra.ini"
 

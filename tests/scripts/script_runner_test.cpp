@@ -260,6 +260,7 @@ TEST_F(ScriptRunnerTest, AWashRunsTheSelectedScriptsQuietlyAndGoesOnPastAMissing
   s.WindowsOptions.fill(false);
   s.IEOptions.fill(false);
   s.OtherOptions.fill(false);
+  s.BrowserOptions.fill(false);
   InstallWashScripts(program());
   PutFile("w\\a.tmp", "x");
   PutFile("w\\keep.txt", "x");

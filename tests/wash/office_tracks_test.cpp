@@ -294,14 +294,9 @@ TEST_F(OfficeTracksTest, TheCatalogueRunsTheWashersWithTheVersionFound) {
     s.WindowsOptions.fill(false);
     s.IEOptions.fill(false);
     s.OtherOptions.fill(false);
+    s.BrowserOptions.fill(false);
     for (size_t i = 10; i <= 18; ++i) s.OtherOptions[i] = true;
-    program().reporter.Log().Clear();
-    PerformWashRun(program());
-    std::vector<std::string> lines;
-    for (const std::string& line : program().reporter.Log().Lines()) {
-      lines.push_back(line.substr(line.find(" - ") + 3));
-    }
-    return lines;
+    return RunLogTexts();
   };
   std::vector<std::string> lines = runLines();
   ASSERT_EQ(3u, lines.size());

@@ -161,6 +161,7 @@ TEST_F(PreviewWindowTest, WashTheseWashesExactlyTheCheckedEntries) {
   program.settings.WindowsOptions.fill(false);
   program.settings.IEOptions.fill(false);
   program.settings.OtherOptions.fill(false);
+  program.settings.BrowserOptions.fill(false);
   program.settings.WashDeleteMode = Simple;
   WriteWholeFile(system, program.values.ScriptsFolder + "junk.txt", "file C:\\Junk\\*.tmp");
   SaveScriptSelection(program, {"junk"});

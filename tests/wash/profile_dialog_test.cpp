@@ -189,6 +189,7 @@ TEST_F(ProfileDialogTest, TheStoredListsDriveTheBrowserGroupsOfAWash) {
   s.WindowsOptions.fill(false);
   s.IEOptions.fill(false);
   s.OtherOptions.fill(false);
+  s.BrowserOptions.fill(false);
   for (int i = 0; i <= 9; ++i) s.OtherOptions[static_cast<size_t>(i)] = true;
   const std::string longProfile =
       "C:\\Documents and Settings\\u\\Application Data\\Mozilla\\Profiles\\default\\abc.slt";
@@ -218,6 +219,7 @@ TEST_F(ProfileDialogTest, TheStoredListsDriveTheBrowserGroupsOfAWash) {
 
   SaveOperaProfiles(program_, {{"C:\\Opera\\profile"}, true});
   s.OtherOptions.fill(false);
+  s.BrowserOptions.fill(false);
   for (int i = 5; i <= 9; ++i) s.OtherOptions[static_cast<size_t>(i)] = true;
   view.lines.clear();
   RunWash(program_, &view);

@@ -24,6 +24,7 @@ class WashCliTest : public test::MemoryTest {
     program_.settings.WindowsOptions.fill(false);
     program_.settings.IEOptions.fill(false);
     program_.settings.OtherOptions.fill(false);
+    program_.settings.BrowserOptions.fill(false);
   }
   int Run(const std::vector<std::string>& args) { return RunCli(program_, args, console_); }
 

@@ -186,6 +186,7 @@ class Machine {
     program.settings.WindowsOptions.fill(false);
     program.settings.IEOptions.fill(false);
     program.settings.OtherOptions.fill(false);
+    program.settings.BrowserOptions.fill(false);
     program.settings.WashDeleteMode = Simple;
     SeedFiles();
     SeedRegistry();
@@ -343,6 +344,9 @@ TEST(WashPreviewTest, EveryWasherPreviewsExactlyWhatItWashes) {
               break;
             case OptionArray::kOther:
               s.OtherOptions[static_cast<size_t>(item.checkBox)] = true;
+              break;
+            case OptionArray::kBrowsers:
+              s.BrowserOptions[static_cast<size_t>(item.checkBox)] = true;
               break;
           }
         });
@@ -575,6 +579,7 @@ TEST(WashPreviewTest, PreviewAndWashFromAListAskTheSystemOnlyWhatAListingCannotT
     program.settings.WindowsOptions.fill(false);
     program.settings.IEOptions.fill(false);
     program.settings.OtherOptions.fill(false);
+    program.settings.BrowserOptions.fill(false);
     program.settings.WindowsOptions[3] = true;  // temporary files
     program.settings.WashDeleteMode = Simple;
     system.SetEnvironment("TEMP", "C:\\Temp");

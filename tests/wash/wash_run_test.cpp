@@ -39,6 +39,7 @@ class WashRunTest : public test::MemoryTest {
     s.WindowsOptions.fill(false);
     s.IEOptions.fill(false);
     s.OtherOptions.fill(false);
+    s.BrowserOptions.fill(false);
   }
   WashOutcome Run() { return RunWash(program_, &view_); }
   Program program_{sys()};
@@ -95,6 +96,7 @@ TEST_F(WashRunTest, FrequentProgramsRunOnlyOnXpAndLater) {
     program.settings.WindowsOptions.fill(false);
     program.settings.IEOptions.fill(false);
     program.settings.OtherOptions.fill(false);
+    program.settings.BrowserOptions.fill(false);
     program.settings.WindowsOptions[9] = true;
     RecordingWashView view;
     RunWash(program, &view);
@@ -153,6 +155,7 @@ TEST_F(WashRunTest, TheSavedAbortCombinationIsArmedBeforeAnyWindow) {
   program_.settings.WindowsOptions.fill(false);
   program_.settings.IEOptions.fill(false);
   program_.settings.OtherOptions.fill(false);
+  program_.settings.BrowserOptions.fill(false);
   program_.settings.WindowsOptions[1] = true;  // run history
   sys().HoldKey(kF12, true);
   sys().HoldKey(kVkControl, true);

@@ -54,6 +54,17 @@ class WasherTest : public SystemTest {
   Program& program() { return *program_; }
   int status() const { return program_->wash.ItemStatus; }
 
+  // The activity log's texts of a whole wash run, without their numbers and times.
+  std::vector<std::string> RunLogTexts() {
+    program_->reporter.Log().Clear();
+    PerformWashRun(*program_);
+    std::vector<std::string> lines;
+    for (const std::string& line : program_->reporter.Log().Lines()) {
+      lines.push_back(line.substr(line.find(" - ") + 3));
+    }
+    return lines;
+  }
+
   // Creates a key below HKEY_CURRENT_USER (removed afterwards when it was not there before) with
   // the given REG_SZ values.
   void SeedKey(const std::string& key,

@@ -1,0 +1,200 @@
+// SQLite behind the washers' small database interface.
+#include "browsers/database.h"
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <set>
+
+namespace nimbra {
+namespace {
+
+DatabaseState StateOf(int code) {
+  switch (code & 0xFF) {
+    case SQLITE_OK:
+    case SQLITE_DONE:
+    case SQLITE_ROW:
+      return DatabaseState::kOk;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return DatabaseState::kInUse;
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+      return DatabaseState::kNotDatabase;
+    case SQLITE_CANTOPEN:
+      // Windows refuses a file another program holds without sharing: SQLite sees it as one it
+      // cannot open, while the file is there.
+      return DatabaseState::kInUse;
+    default:
+      return DatabaseState::kFailed;
+  }
+}
+
+// A prepared statement, finalised when it goes.
+class Statement {
+ public:
+  Statement(sqlite3* db, const std::string& sql) {
+    code_ = sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &stmt_, nullptr);
+  }
+  ~Statement() { sqlite3_finalize(stmt_); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  int code() const { return code_; }
+  sqlite3_stmt* get() { return stmt_; }
+
+ private:
+  sqlite3_stmt* stmt_ = nullptr;
+  int code_ = SQLITE_OK;
+};
+
+}  // namespace
+
+Database::~Database() {
+  sqlite3_close_v2(handle_);
+  std::error_code ignored;
+  for (const std::string& log : logsMade_)
+    std::filesystem::remove(std::filesystem::u8path(log), ignored);
+}
+
+std::unique_ptr<Database> Database::Open(const std::string& path, DatabaseStatus* status,
+                                         bool dryRun) {
+  std::vector<std::string> logsMade;
+  if (dryRun) {
+    for (const char* suffix : {"-wal", "-shm"}) {
+      std::error_code ignored;
+      if (!std::filesystem::exists(std::filesystem::u8path(path + suffix), ignored)) {
+        logsMade.push_back(path + suffix);
+      }
+    }
+  }
+  sqlite3* handle = nullptr;
+  // Without SQLITE_OPEN_CREATE: a missing file stays missing.
+  const int code = sqlite3_open_v2(
+      path.c_str(), &handle,
+      (dryRun ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX, nullptr);
+  std::unique_ptr<Database> db(new Database(handle, dryRun));
+  db->logsMade_ = std::move(logsMade);
+  if (code != SQLITE_OK) {
+    *status = db->StatusOf(code);
+    return nullptr;
+  }
+  // A browser that runs holds its databases; waiting would not change that.
+  sqlite3_busy_timeout(handle, 0);
+  sqlite3_extended_result_codes(handle, 1);
+  // Reading the schema is the first read of the file: it tells a database from anything else.
+  *status = db->Exec("SELECT count(*) FROM sqlite_master");
+  if (!status->ok()) return nullptr;
+  return db;
+}
+
+DatabaseStatus Database::StatusOf(int code) const {
+  DatabaseStatus status;
+  status.state = StateOf(code);
+  if (!status.ok()) {
+    status.detail = handle_ != nullptr ? sqlite3_errmsg(handle_) : sqlite3_errstr(code);
+  }
+  return status;
+}
+
+DatabaseStatus Database::Exec(const std::string& sql) {
+  return StatusOf(sqlite3_exec(handle_, sql.c_str(), nullptr, nullptr, nullptr));
+}
+
+DatabaseStatus Database::Check(const std::vector<TableNeed>& needs) {
+  for (const TableNeed& need : needs) {
+    Statement info(handle_, "SELECT name FROM pragma_table_info(?1)");
+    if (info.code() != SQLITE_OK) return StatusOf(info.code());
+    sqlite3_bind_text(info.get(), 1, need.table.c_str(), static_cast<int>(need.table.size()),
+                      SQLITE_TRANSIENT);
+    std::set<std::string> columns;
+    int code = SQLITE_OK;
+    while ((code = sqlite3_step(info.get())) == SQLITE_ROW) {
+      columns.insert(reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 0)));
+    }
+    if (code != SQLITE_DONE) return StatusOf(code);
+    if (columns.empty()) return {DatabaseState::kSchema, "table " + need.table};
+    for (const std::string& column : need.columns) {
+      if (columns.count(column) == 0) {
+        return {DatabaseState::kSchema, "column " + need.table + "." + column};
+      }
+    }
+  }
+  return {};
+}
+
+DatabaseStatus Database::CountDeletions(const std::vector<std::string>& statements, int64_t* rows) {
+  static const std::string kDelete = "DELETE FROM ";
+  *rows = 0;
+  for (const std::string& sql : statements) {
+    if (sql.compare(0, kDelete.size(), kDelete) != 0) continue;
+    int64_t count = 0;
+    const DatabaseStatus status =
+        QueryInteger("SELECT count(*) FROM " + sql.substr(kDelete.size()), &count);
+    if (!status.ok()) return status;
+    *rows += count;
+  }
+  return {};
+}
+
+DatabaseStatus Database::Run(const std::vector<std::string>& statements, int64_t* changed) {
+  if (dryRun_) {
+    int64_t rows = 0;
+    const DatabaseStatus counted = CountDeletions(statements, &rows);
+    if (changed != nullptr) *changed = rows;
+    return counted;
+  }
+  DatabaseStatus status = Exec("PRAGMA secure_delete=ON");
+  if (!status.ok()) return status;
+  // IMMEDIATE takes the write lock first, so a database another program writes to fails before
+  // any statement ran.
+  status = Exec("BEGIN IMMEDIATE");
+  if (!status.ok()) return status;
+  const int64_t before = sqlite3_total_changes64(handle_);
+  for (const std::string& sql : statements) {
+    status = Exec(sql);
+    if (!status.ok()) {
+      sqlite3_exec(handle_, "ROLLBACK", nullptr, nullptr, nullptr);
+      return status;
+    }
+  }
+  status = Exec("COMMIT");
+  if (!status.ok()) {
+    sqlite3_exec(handle_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return status;
+  }
+  if (changed != nullptr) *changed = sqlite3_total_changes64(handle_) - before;
+  return status;
+}
+
+DatabaseStatus Database::QueryInteger(const std::string& query, int64_t* value) {
+  Statement statement(handle_, query);
+  if (statement.code() != SQLITE_OK) return StatusOf(statement.code());
+  const int code = sqlite3_step(statement.get());
+  if (code != SQLITE_ROW) return StatusOf(code == SQLITE_DONE ? SQLITE_ERROR : code);
+  *value = sqlite3_column_int64(statement.get(), 0);
+  return {};
+}
+
+DatabaseStatus Database::QueryTexts(const std::string& query, std::vector<std::string>* texts) {
+  texts->clear();
+  Statement statement(handle_, query);
+  if (statement.code() != SQLITE_OK) return StatusOf(statement.code());
+  int code = SQLITE_OK;
+  while ((code = sqlite3_step(statement.get())) == SQLITE_ROW) {
+    const unsigned char* text = sqlite3_column_text(statement.get(), 0);
+    texts->push_back(text != nullptr ? reinterpret_cast<const char*>(text) : "");
+  }
+  return StatusOf(code);
+}
+
+DatabaseStatus Database::Checkpoint() {
+  if (dryRun_) return {};
+  int logFrames = 0;
+  int copied = 0;
+  const int code =
+      sqlite3_wal_checkpoint_v2(handle_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &copied);
+  return StatusOf(code);
+}
+
+}  // namespace nimbra
