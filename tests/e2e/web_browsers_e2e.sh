@@ -85,6 +85,8 @@ database() { # database PATH SQL
 }
 count() { sqlite3 "$1" "$2" 2>/dev/null; }
 random_file() { mkdir -p "$(dirname "$1")"; head -c "$2" /dev/urandom >"$1"; }
+# The wash empties the folders it purges and keeps them.
+emptied() { [ -d "$1" ] && [ -z "$(ls -A "$1")" ]; }
 
 # --- Chrome: two profiles named in Local State, and a folder no list names.
 mkdir -p "$chrome"
@@ -199,8 +201,9 @@ for p in Default "Profile 1"; do
     check "$p: no byte of a deleted row in $f or its logs" \
       test -z "$(cat "$chrome/$p/$f"* 2>/dev/null | grep -a -F "$marker")"
   done
-  for f in "Visited Links" Cache "Code Cache" Sessions; do
-    check "$p: $f is gone" test ! -e "$chrome/$p/$f"
+  check "$p: Visited Links is gone" test ! -e "$chrome/$p/Visited Links"
+  for f in Cache "Code Cache" Sessions; do
+    check "$p: $f is emptied and kept" emptied "$chrome/$p/$f"
   done
 done
 check "Chrome's shared shader cache is gone" test ! -e "$chrome/ShaderCache/data_0"
@@ -222,10 +225,11 @@ check "Firefox: no byte of a deleted row in places.sqlite or its logs" \
 check "Firefox: the cookies of example.com stay" \
   test "$(count "$ff_a/cookies.sqlite" 'SELECT group_concat(host) FROM moz_cookies')" = ".example.com"
 check "Firefox: no form entry left" test "$(count "$ff_a/formhistory.sqlite" 'SELECT count(*) FROM moz_formhistory')" = 0
-check "Firefox: the local cache is gone" test ! -e "$ff_local/Profiles/a.default-release/cache2"
-check "Firefox: the startup cache is gone" test ! -e "$ff_local/Profiles/a.default-release/startupCache"
+check "Firefox: the local cache is emptied" emptied "$ff_local/Profiles/a.default-release/cache2"
+check "Firefox: the startup cache is emptied" \
+  emptied "$ff_local/Profiles/a.default-release/startupCache"
 check "Firefox: the session is gone" test ! -e "$ff_a/sessionstore.jsonlz4"
-check "Firefox: the absolute profile's cache is gone" test ! -e "$ff_work/cache2"
+check "Firefox: the absolute profile's cache is emptied" emptied "$ff_work/cache2"
 
 # --- The keep list from the console.
 "$wine" "$win_dir\\nimbra-cli.exe" cookies keep Shop.Test >/dev/null 2>&1
