@@ -450,6 +450,13 @@ class MemorySystem::MemoryRemoval : public RemovalHandle {
     return kOk;
   }
 
+  int List(std::vector<DirEntry>* entries) override {
+    entries->clear();
+    const Place place = system_->Locate(path_);
+    if (place.entry != node_) return kFileNotFound;
+    return system_->ListPlace(place, entries);
+  }
+
   int SetAttributes(uint32_t attributes) override {
     if (const int fault = system_->FaultCode(FaultOp::kSetAttributes, Key())) return fault;
     node_->attributes =
@@ -825,8 +832,11 @@ int MemorySystem::SetAttributes(const std::string& path, uint32_t attributes) {
 }
 
 int MemorySystem::ListFolder(const std::string& folder, std::vector<DirEntry>* entries) {
+  return ListPlace(Locate(folder), entries);
+}
+
+int MemorySystem::ListPlace(const Place& place, std::vector<DirEntry>* entries) const {
   entries->clear();
-  const Place place = Locate(folder);
   if (place.error != kOk) return place.error;
   if (!place.entry) return kPathNotFound;
   const Node* listed = Enter(place.entry.get(), 0);

@@ -202,6 +202,8 @@ class MemorySystem : public System {
 
   // Where a path leads in the drive tree; `depth` bounds the links followed on the way.
   Place Locate(const std::string& path, int depth = 0) const;
+  // The entries of the folder at `place`, as ListFolder gives them.
+  int ListPlace(const Place& place, std::vector<DirEntry>* entries) const;
   // The folder that an entry stands for: itself, or a link's target (null for a file).
   Node* Enter(Node* entry, int depth) const;
   // The path of a file link's target when `path` names one that everything but FinalPath

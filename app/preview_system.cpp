@@ -538,6 +538,8 @@ class PreviewSystem::PreviewRemoval : public RemovalHandle {
     return kOk;
   }
 
+  int List(std::vector<DirEntry>* entries) override { return preview_.ListFolder(path_, entries); }
+
   int SetAttributes(uint32_t attributes) override {
     return preview_.SetAttributes(path_, attributes);
   }

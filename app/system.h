@@ -84,6 +84,9 @@ class RemovalHandle {
   virtual int FinalPath(std::string* finalPath) = 0;
   // The entry's attributes and how many names (hard links) its file has.
   virtual int Facts(uint32_t* attributes, uint32_t* links) = 0;
+  // Every entry of the opened folder, as System::ListFolder gives them; a folder opened to be
+  // emptied is read through the handle itself where the platform allows.
+  virtual int List(std::vector<DirEntry>* entries) = 0;
   virtual int SetAttributes(uint32_t attributes) = 0;
   // The names of the file's named data streams (":name"), the main stream left out.
   virtual int ListStreams(std::vector<std::string>* names) = 0;

@@ -209,12 +209,36 @@ std::string FinalPathOf(HANDLE handle) {
   return found;
 }
 
+int ListFolderByPath(const std::string& folder, std::vector<DirEntry>* entries) {
+  entries->clear();
+  const std::wstring pattern = Wide(WithoutTrailingBackslash(folder) + "\\*");
+  WIN32_FIND_DATAW found;
+  ScopedFindHandle search(::FindFirstFileW(pattern.c_str(), &found));
+  if (!search) {
+    const int error = LastError();
+    return error == ERROR_FILE_NOT_FOUND ? kOk : error;  // an empty drive root
+  }
+  do {
+    DirEntry entry;
+    entry.name = Narrow(found.cFileName);
+    entry.attributes = found.dwFileAttributes;
+    entry.size = (static_cast<uint64_t>(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
+    entry.writeTime = FromFileTime(found.ftLastWriteTime);
+    entries->push_back(std::move(entry));
+  } while (::FindNextFileW(search.get(), &found));
+  const int error = LastError();
+  return error == ERROR_NO_MORE_FILES ? kOk : error;
+}
+
 // One handle with delete access, opened on the entry itself, through which everything of a
 // removal is done. Streams are opened by the path that was opened, after the checks on the handle.
 class Win32Removal : public RemovalHandle {
  public:
-  Win32Removal(ScopedHandle handle, std::wstring path, bool canDelete)
-      : handle_(std::move(handle)), path_(std::move(path)), canDelete_(canDelete) {}
+  Win32Removal(ScopedHandle handle, std::wstring path, bool canDelete, bool canList)
+      : handle_(std::move(handle)),
+        path_(std::move(path)),
+        canDelete_(canDelete),
+        canList_(canList) {}
 
   int FinalPath(std::string* finalPath) override {
     *finalPath = FinalPathOf(handle_.get());
@@ -234,6 +258,33 @@ class Win32Removal : public RemovalHandle {
     *attributes = basic.FileAttributes;
     *links = standard.NumberOfLinks;
     return kOk;
+  }
+
+  // Through the handle, the folder checked is the one listed, and no second handle is opened and
+  // closed for it; a handle without the right to list falls back to the listing by path.
+  int List(std::vector<DirEntry>* entries) override {
+    if (!canList_) return ListFolderByPath(Narrow(path_), entries);
+    entries->clear();
+    std::vector<unsigned char> buffer(64 * 1024);
+    for (FILE_INFO_BY_HANDLE_CLASS query = FileFullDirectoryRestartInfo;;
+         query = FileFullDirectoryInfo) {
+      if (!::GetFileInformationByHandleEx(handle_.get(), query, buffer.data(),
+                                          static_cast<DWORD>(buffer.size()))) {
+        const int error = LastError();
+        return error == ERROR_NO_MORE_FILES ? kOk : error;
+      }
+      for (size_t offset = 0;;) {
+        const auto* found = reinterpret_cast<const FILE_FULL_DIR_INFO*>(buffer.data() + offset);
+        DirEntry entry;
+        entry.name = Narrow(std::wstring_view(found->FileName, found->FileNameLength / 2));
+        entry.attributes = found->FileAttributes;
+        entry.size = static_cast<uint64_t>(found->EndOfFile.QuadPart);
+        entry.writeTime = static_cast<uint64_t>(found->LastWriteTime.QuadPart);
+        entries->push_back(std::move(entry));
+        if (found->NextEntryOffset == 0) break;
+        offset += found->NextEntryOffset;
+      }
+    }
   }
 
   int SetAttributes(uint32_t attributes) override {
@@ -319,6 +370,7 @@ class Win32Removal : public RemovalHandle {
   ScopedHandle handle_;
   std::wstring path_;
   bool canDelete_;
+  bool canList_;
 };
 
 struct OpenParameters {
@@ -537,24 +589,7 @@ class Win32System : public System {
   }
 
   int ListFolder(const std::string& folder, std::vector<DirEntry>* entries) override {
-    entries->clear();
-    const std::wstring pattern = Wide(WithoutTrailingBackslash(folder) + "\\*");
-    WIN32_FIND_DATAW found;
-    ScopedFindHandle search(::FindFirstFileW(pattern.c_str(), &found));
-    if (!search) {
-      const int error = LastError();
-      return error == ERROR_FILE_NOT_FOUND ? kOk : error;  // an empty drive root
-    }
-    do {
-      DirEntry entry;
-      entry.name = Narrow(found.cFileName);
-      entry.attributes = found.dwFileAttributes;
-      entry.size = (static_cast<uint64_t>(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
-      entry.writeTime = FromFileTime(found.ftLastWriteTime);
-      entries->push_back(std::move(entry));
-    } while (::FindNextFileW(search.get(), &found));
-    const int error = LastError();
-    return error == ERROR_NO_MORE_FILES ? kOk : error;
+    return ListFolderByPath(folder, entries);
   }
 
   int CreateFolder(const std::string& path) override {
@@ -605,13 +640,26 @@ class Win32System : public System {
     std::string named = WithoutTrailingBackslash(path);
     if (named.size() == 2 && named[1] == ':') named += '\\';  // "C:" alone is a current folder
     const std::wstring opened = Wide(named);
-    const DWORD access =
-        toEmpty ? Win32Removal::kRemovalAccess & ~DELETE : Win32Removal::kRemovalAccess;
-    ScopedHandle handle(
-        ::CreateFileW(opened.c_str(), access, Win32Removal::kShareAll, nullptr, OPEN_EXISTING,
-                      FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    const auto open = [&opened](DWORD access) {
+      return ScopedHandle(
+          ::CreateFileW(opened.c_str(), access, Win32Removal::kShareAll, nullptr, OPEN_EXISTING,
+                        FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    };
+    if (!toEmpty) {
+      ScopedHandle handle(open(Win32Removal::kRemovalAccess));
+      if (!handle) return LastError();
+      *entry = std::make_unique<Win32Removal>(std::move(handle), opened, true, false);
+      return kOk;
+    }
+    // A folder to be emptied is listed through its own handle, which saves opening and closing
+    // another one for the listing. Held elsewhere without sharing its reading, it is opened as
+    // before and listed by its path, which then says why it cannot be.
+    const DWORD access = Win32Removal::kRemovalAccess & ~DELETE;
+    ScopedHandle handle(open(access | FILE_LIST_DIRECTORY));
+    const bool canList = static_cast<bool>(handle);
+    if (!canList && ::GetLastError() == ERROR_SHARING_VIOLATION) handle = open(access);
     if (!handle) return LastError();
-    *entry = std::make_unique<Win32Removal>(std::move(handle), opened, !toEmpty);
+    *entry = std::make_unique<Win32Removal>(std::move(handle), opened, false, canList);
     return kOk;
   }
 

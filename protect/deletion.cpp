@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/file_search.h"
 #include "app/hot_keys.h"
 #include "app/paths.h"
 #include "app/program.h"
@@ -292,8 +291,8 @@ bool AbortConfirmed(Program& program) {
   return false;
 }
 
-void DeleteBelow(Program& program, const std::string& folder, const std::string& folderFinal,
-                 int mode, bool collectFailed);
+void DeleteBelow(Program& program, RemovalHandle& opened, const std::string& folder,
+                 const std::string& folderFinal, int mode, bool collectFailed);
 
 // A subfolder is opened once: checked, emptied while the handle holds it, and removed through it.
 void DeleteSubfolder(Program& program, const std::string& path, const std::string& expected,
@@ -322,24 +321,25 @@ void DeleteSubfolder(Program& program, const std::string& path, const std::strin
     state.Outcome = 2;
     return;
   }
-  DeleteBelow(program, path + "\\", expected + "\\", mode, collectFailed);
+  DeleteBelow(program, *opened, path + "\\", expected + "\\", mode, collectFailed);
   if (state.Outcome == 2) return;
   if (opened->Delete() != kOk) RecordFailedFolder(state);
 }
 
-// `folderFinal` is where `folder` really leads: every entry must lead there too, under its own
-// name, or a link stands in the way.
-void DeleteBelow(Program& program, const std::string& folder, const std::string& folderFinal,
-                 int mode, bool collectFailed) {
-  System& system = program.system;
+// `folderFinal` is where `folder`, open as `opened`, really leads: every entry must lead there
+// too, under its own name, or a link stands in the way.
+void DeleteBelow(Program& program, RemovalHandle& opened, const std::string& folder,
+                 const std::string& folderFinal, int mode, bool collectFailed) {
   FolderDeletionState& state = program.folderDeletion;
-  FileSearch search;
-  for (std::string name = search.First(system, folder + "*"); !name.empty(); name = search.Next()) {
+  std::vector<DirEntry> entries;
+  opened.List(&entries);  // an unlisted folder stays, and its delete says so
+  for (const DirEntry& entry : entries) {
+    const std::string& name = entry.name;
     if (name == "." || name == "..") continue;
     KeepAnswering(program.hotKeys);
     const std::string path = folder + name;
     const std::string expected = folderFinal + name;
-    const uint32_t attributes = search.Current().attributes;
+    const uint32_t attributes = entry.attributes;
     if (attributes & kAttrDirectory) {
       DeleteSubfolder(program, path, expected, attributes, mode, collectFailed);
       if (state.Outcome == 2) return;
@@ -397,7 +397,7 @@ void DeleteFolderTree(Program& program, const std::string& folder, int mode, boo
     return;
   }
   if (!(attributes & kAttrDirectory)) return;
-  DeleteBelow(program, normalised, WithTrailingSlash(reached), mode, collectFailed);
+  DeleteBelow(program, *opened, normalised, WithTrailingSlash(reached), mode, collectFailed);
   if (state.Outcome == 2 || topFolder == TopFolder::kKeep) return;
   if (opened->Delete() != kOk) RecordFailedFolder(state);
 }

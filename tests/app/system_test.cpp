@@ -386,6 +386,34 @@ TEST_F(SeamFileTest, ARemovalHandleChecksWritesRenamesAndDeletesWhatItOpened) {
   EXPECT_EQ(kFileNotFound, sys().OpenForRemoval(folder, false, &held));
 }
 
+// The listing through a folder's removal handle gives what the listing by its path gives, also
+// for a folder whose entries take more than one read.
+TEST_F(SeamFileTest, AFolderOpenedToBeEmptiedListsWhatItsPathLists) {
+  const std::string folder = root() + "listed";
+  PutFile("listed\\Data.bin", "12345");
+  PutFile("listed\\sub\\inner.txt", "x");
+  constexpr int kMany = 1000;
+  for (int i = 0; i < kMany; ++i) {
+    PutFile("listed\\a name long enough to fill a read sooner " + std::to_string(i), "");
+  }
+  ASSERT_EQ(kOk, sys().SetAttributes(folder + "\\Data.bin", kAttrHidden));
+  std::vector<DirEntry> byPath;
+  ASSERT_EQ(kOk, sys().ListFolder(folder, &byPath));
+  std::unique_ptr<RemovalHandle> held;
+  ASSERT_EQ(kOk, sys().OpenForRemoval(folder, true, &held));
+  std::vector<DirEntry> throughHandle{DirEntry{"stale"}};
+  ASSERT_EQ(kOk, held->List(&throughHandle));
+  ASSERT_EQ(byPath.size(), throughHandle.size());
+  for (size_t i = 0; i < byPath.size(); ++i) {
+    SCOPED_TRACE(byPath[i].name);
+    EXPECT_EQ(byPath[i].name, throughHandle[i].name);
+    EXPECT_EQ(byPath[i].attributes, throughHandle[i].attributes);
+    EXPECT_EQ(byPath[i].size, throughHandle[i].size);
+    EXPECT_EQ(byPath[i].writeTime, throughHandle[i].writeTime);
+  }
+  EXPECT_EQ(4u + kMany, byPath.size());  // ".", "..", Data.bin, sub and the many
+}
+
 TEST_F(SeamFileTest, MoveRenamesReplacesAndCarriesFolders) {
   PutFile("a.txt", "A");
   PutFile("b.txt", "B");

@@ -285,8 +285,8 @@ TEST_F(DeletionTest, AFailedLengthQueryDeletesNothing) {
   EXPECT_EQ("still here", memory()->FileBytes(root() + "sized.bin"));
 }
 
-// Each entry of a tree is opened once and checked, written and deleted through that one handle:
-// no path is looked up again between the check and the delete.
+// Each entry of a tree is opened once and checked, listed, written and deleted through that one
+// handle: no path is looked up again between the check and the delete.
 TEST(DeletionCallsTest, TreeDeletionOpensEachEntryOnceAndDeletesThroughIt) {
   CountingSystem system;
   Program program(system);
@@ -302,7 +302,7 @@ TEST(DeletionCallsTest, TreeDeletionOpensEachEntryOnceAndDeletesThroughIt) {
     EXPECT_FALSE(system.Exists("C:\\tree"));
     EXPECT_EQ(5 + 3, system.calls["OpenForRemoval"]);
     for (const char* byPath :
-         {"FinalPath", "GetAttributes", "OpenFile", "DeleteFile", "RemoveFolder"}) {
+         {"FinalPath", "GetAttributes", "ListFolder", "OpenFile", "DeleteFile", "RemoveFolder"}) {
       EXPECT_EQ(0, system.calls[byPath]) << byPath;
     }
     EXPECT_EQ(1, system.calls["LongPath"]);  // the top folder's, which its final path must match
