@@ -2,6 +2,8 @@
 // program whose questions are answered from a queue and recorded.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <deque>
 #include <functional>
 #include <memory>
@@ -90,6 +92,21 @@ inline CryptNewFile QuickNewFormat() {
   CryptNewFile parameters;
   parameters.iterations = kCryptMinIterations;
   return parameters;
+}
+
+// Changes one byte of a file as another program would: a bit is flipped, since a fixed byte may
+// be what the random body already holds there.
+inline void FlipByteOfFile(System& system, const std::string& path, uint64_t at) {
+  std::unique_ptr<FileHandle> file;
+  char byte = 0;
+  size_t got = 0;
+  ASSERT_EQ(kOk, system.OpenFile(path, FileMode::kOpenExisting, &file));
+  ASSERT_EQ(kOk, file->Seek(at));
+  ASSERT_EQ(kOk, file->Read(&byte, 1, &got));
+  ASSERT_EQ(1u, got);
+  byte = static_cast<char>(byte ^ 1);
+  ASSERT_EQ(kOk, file->Seek(at));
+  ASSERT_EQ(kOk, file->Write(&byte, 1));
 }
 
 // Bytes that differ from block to block, so misplaced blocks show.

@@ -401,12 +401,7 @@ TEST_F(EncryptedFileFaultTest, InputChangedBetweenThePassesIsRefused) {
   ASSERT_EQ(0, EncryptFile(crypt_.program, cipher_, view_, "C:\\data\\in", "C:\\data\\in.enc",
                            "password", test::QuickNewFormat())
                    .CryptResult);
-  view_.onProgressMax = [this] {
-    std::unique_ptr<FileHandle> file;
-    ASSERT_EQ(kOk, sys().OpenFile("C:\\data\\in.enc", FileMode::kOpenExisting, &file));
-    ASSERT_EQ(kOk, file->Seek(kLength / 2));
-    ASSERT_EQ(kOk, file->Write("!", 1));
-  };
+  view_.onProgressMax = [this] { test::FlipByteOfFile(sys(), "C:\\data\\in.enc", kLength / 2); };
   const CryptState state =
       DecryptFile(crypt_.program, cipher_, view_, "C:\\data\\in.enc", "C:\\data\\out", "password");
   EXPECT_EQ(kCryptNotAuthentic, state.CryptResult);

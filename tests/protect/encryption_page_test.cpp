@@ -528,10 +528,7 @@ TEST_F(EncryptionPageFlowTest, DiscardedDecryptionOutputIsZeroedFirst) {
   constexpr char kTemporary[] = "C:\\data\\plain.doc.000007";
   view_.onProgressMax = [this] {
     // Another program changes the encrypted file after its tag was checked.
-    std::unique_ptr<FileHandle> file;
-    ASSERT_EQ(kOk, sys().OpenFile(kOut, FileMode::kOpenExisting, &file));
-    ASSERT_EQ(kOk, file->Seek(100));
-    ASSERT_EQ(kOk, file->Write("!", 1));
+    test::FlipByteOfFile(sys(), kOut, 100);
   };
   sys().FailOn(FaultOp::kDeleteFile, kTemporary, kAccessDenied);
   EXPECT_EQ(CryptOutcome::kFailed,
