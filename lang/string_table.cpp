@@ -203,6 +203,7 @@ const StringKey kStringKeys[] = {
     {"Wash_Aborted", R"(Washing aborted)"},
     {"Wash_NoProfiles", R"(No profiles selected)"},
     {"Wash_PrNotFound", R"(Profile "%1" not found)"},
+    {"Wash_RecBin_Removed", R"(%1 item(s) removed from the Recycle Bin "%2")"},
     {"Wash_PrProtected", R"(Profile "%1" is a protected folder and is not washed)"},
     {"Wash_CurProf", R"(Current profile is "%1")"},
     {"Wash_Browsers", R"(Web Browsers)"},
