@@ -198,6 +198,37 @@ TEST_F(StartupTest, AMachineEntryThatCannotBeRemovedKeepsTheOptionChecked) {
   EXPECT_EQ(program_.strings.Text("Autorun_Not_Removed"), sys().ShownMessages()[0].text);
 }
 
+// Against the real registry: the test program lies outside Program Files, so its entry is the
+// user's own, and unchecking leaves no entry in either hive.
+class StartWithWindowsTest : public test::SystemTest {};
+
+TEST_F(StartWithWindowsTest, APerUserCopyWritesAndRemovesTheUsersRunValue) {
+  Program program(sys());
+  program.values.ProgramCommand = "\"" + root() + "nimbra.exe\"";
+  program.values.MinimisedSwitch = "/min";
+  auto value = [&](uint32_t hive) {
+    RegValue found;
+    return sys().RegQueryValue(hive, kRunKey, kRunValueName, &found) == kOk ? found.data
+                                                                            : "<none>";
+  };
+  // The entry of an installed copy would be taken for this one's.
+  if (value(kHkeyCurrentUser) != "<none>" || value(kHkeyLocalMachine) != "<none>") {
+    GTEST_SKIP() << "the system has the program's entry already";
+  }
+  SetStartWithWindows(program, true);
+  EXPECT_TRUE(program.settings.Autorun);
+  EXPECT_EQ(program.values.ProgramCommand + " /min", value(kHkeyCurrentUser));
+  EXPECT_EQ("<none>", value(kHkeyLocalMachine));
+  program.settings.Autorun = false;
+  SyncStartWithWindows(program);
+  EXPECT_TRUE(program.settings.Autorun);
+
+  SetStartWithWindows(program, false);
+  EXPECT_FALSE(program.settings.Autorun);
+  EXPECT_EQ("<none>", value(kHkeyCurrentUser));
+  EXPECT_EQ("<none>", value(kHkeyLocalMachine));
+}
+
 TEST_F(StartupTest, OnlyOneInstancePerProgramFile) {
   EXPECT_EQ(System::InstanceClaim::kClaimed, ClaimSingleInstance(program_));
   Program second(sys());
