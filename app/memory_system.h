@@ -72,6 +72,7 @@ class MemorySystem : public System {
 
   void SetPackedVersion(uint32_t packed) { packedVersion_ = packed; }
   void SetUserName(const std::string& name) { userName_ = name; }
+  void SetUserSid(const std::string& sid) { userSid_ = sid; }
   void SetModuleFileName(const std::string& path) { moduleFileName_ = path; }
   void SetCommandLineArguments(const std::string& text) { commandLine_ = text; }
   void SetEnvironment(const std::string& name, const std::string& value);
@@ -168,6 +169,7 @@ class MemorySystem : public System {
   bool GetEnvironment(const std::string& name, std::string* value) override;
   uint32_t PackedVersion() override { return packedVersion_; }
   std::string UserName() override { return userName_; }
+  std::string CurrentUserSid() override { return userSid_; }
   LocalTime Now() override { return now_; }
   uint32_t TickCount() override { return ticks_; }
   void Sleep(uint32_t milliseconds) override { ticks_ += milliseconds; }
@@ -227,6 +229,7 @@ class MemorySystem : public System {
   std::vector<std::string> deletedNames_;
   uint32_t packedVersion_ = 0x0A280105;  // Windows XP 5.1, build 2600
   std::string userName_ = "User";
+  std::string userSid_ = "S-1-5-21-1004336348-1177238915-682003330-1001";
   std::string moduleFileName_ = "C:\\Program Files\\Nimbra\\nimbra.exe";
   std::string commandLine_;
   std::string windowsFolder_ = "C:\\WINDOWS";

@@ -108,6 +108,7 @@ class PreviewSystem : public System {
   }
   uint32_t PackedVersion() override { return real_.PackedVersion(); }
   std::string UserName() override { return real_.UserName(); }
+  std::string CurrentUserSid() override { return real_.CurrentUserSid(); }
   LocalTime Now() override { return real_.Now(); }
   uint32_t TickCount() override { return real_.TickCount(); }
   void Sleep(uint32_t milliseconds) override { real_.Sleep(milliseconds); }

@@ -48,20 +48,82 @@ System::InstanceClaim ClaimSingleInstance(Program& program) {
   return program.system.ClaimSingleInstance(name);
 }
 
+namespace {
+
+// An install for all users lies in one of the Program Files folders; a copy anywhere else (below
+// the user's profile for a per-user install, or a portable folder) belongs to the one user.
+bool InstalledForAllUsers(Program& program) {
+  const std::string file = LowerCase(program.system.ModuleFileName());
+  for (const char* name : {"ProgramFiles", "ProgramFiles(x86)", "ProgramW6432"}) {
+    std::string folder;
+    if (!program.system.GetEnvironment(name, &folder) || folder.empty()) continue;
+    folder = LowerCase(folder);
+    if (folder.back() != '\\') folder += '\\';
+    if (file.compare(0, folder.size(), folder) == 0) return true;
+  }
+  return false;
+}
+
+// Read without asking for write access, which a user without elevation lacks on the machine's key.
+bool RunValuePresent(System& system, uint32_t root) {
+  RegValue value;
+  return system.RegQueryValue(root, kRunKey, kRunValueName, &value) == kOk;
+}
+
+bool AnyRunValue(System& system) {
+  return RunValuePresent(system, kHkeyCurrentUser) || RunValuePresent(system, kHkeyLocalMachine);
+}
+
+void RemoveValue(Registry& registry, uint32_t root, const char* key) {
+  if (registry.OpenCurrentKey(root, key, false) == kOk) registry.DeleteCurrentValue(kRunValueName);
+  registry.CloseCurrentKey();
+}
+
+bool WriteRunValue(Registry& registry, uint32_t root, const std::string& command) {
+  RemoveValue(registry, root, kDisabledRunKey);
+  int result = registry.OpenCurrentKey(root, kRunKey, true);
+  if (result == kOk) result = registry.SetCurrentValue(kRunValueName, command);
+  registry.CloseCurrentKey();
+  return result == kOk;
+}
+
+constexpr uint32_t kRunRoots[] = {kHkeyCurrentUser, kHkeyLocalMachine};
+
+}  // namespace
+
 void ApplyStartWithWindows(Program& program) {
   Registry& registry = program.registry;
   if (program.settings.Autorun) {
-    if (registry.OpenCurrentKey(kHkeyLocalMachine, kDisabledRunKey, true) == kOk) {
-      registry.DeleteCurrentValue(kRunValueName);
+    const std::string command =
+        program.values.ProgramCommand + " " + program.values.MinimisedSwitch;
+    // An all-users install writes for every user; when that is refused (the program runs without
+    // elevation) the user's own entry still starts it for the one who asked.
+    uint32_t written = 0;
+    if (InstalledForAllUsers(program) && WriteRunValue(registry, kHkeyLocalMachine, command)) {
+      written = kHkeyLocalMachine;
+    } else if (WriteRunValue(registry, kHkeyCurrentUser, command)) {
+      written = kHkeyCurrentUser;
     }
-    if (registry.OpenCurrentKey(kHkeyLocalMachine, kRunKey, true) == kOk) {
-      registry.SetCurrentValue(
-          kRunValueName, program.values.ProgramCommand + " " + program.values.MinimisedSwitch);
+    // One entry only, or Windows would start the program twice.
+    for (uint32_t root : kRunRoots) {
+      if (written == 0 || root == written) continue;
+      RemoveValue(registry, root, kRunKey);
+      RemoveValue(registry, root, kDisabledRunKey);
     }
-  } else if (registry.OpenCurrentKey(kHkeyLocalMachine, kRunKey, true) == kOk) {
-    registry.DeleteCurrentValue(kRunValueName);
+    if (written == 0) {
+      program.settings.Autorun = false;
+      program.reporter.ShowMessage(program.strings.Text("Autorun_Not_Written"),
+                                   kMbOk | kMbIconWarning);
+    }
+  } else {
+    for (uint32_t root : kRunRoots) RemoveValue(registry, root, kRunKey);
+    // An entry of the machine that stays (removing it needs elevation) still starts the program.
+    if (AnyRunValue(program.system)) {
+      program.settings.Autorun = true;
+      program.reporter.ShowMessage(program.strings.Text("Autorun_Not_Removed"),
+                                   kMbOk | kMbIconWarning);
+    }
   }
-  registry.CloseCurrentKey();
   if (!program.SettingsLoading && program.refreshAutorunList) program.refreshAutorunList();
 }
 
@@ -72,12 +134,7 @@ void SetStartWithWindows(Program& program, bool checked) {
 }
 
 void SyncStartWithWindows(Program& program) {
-  Registry& registry = program.registry;
-  bool present = false;
-  if (registry.OpenCurrentKey(kHkeyLocalMachine, kRunKey, false) == kOk) {
-    present = registry.CurrentValueExists(kRunValueName);
-  }
-  registry.CloseCurrentKey();
+  const bool present = AnyRunValue(program.system);
   const bool wasLoading = program.SettingsLoading;
   program.SettingsLoading = true;
   SetStartWithWindows(program, present);

@@ -199,6 +199,9 @@ class System {
   // the top bit set outside the NT family.
   virtual uint32_t PackedVersion() = 0;
   virtual std::string UserName() = 0;
+  // The security identifier of the user the program runs as ("S-1-5-21-..."); empty when it
+  // cannot be told.
+  virtual std::string CurrentUserSid() = 0;
   virtual LocalTime Now() = 0;
   virtual uint32_t TickCount() = 0;
   virtual void Sleep(uint32_t milliseconds) = 0;

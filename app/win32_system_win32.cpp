@@ -9,6 +9,9 @@
 
 #include "app/windows_support_win32.h"
 
+// After <windows.h>, which it needs.
+#include <sddl.h>
+
 namespace nimbra {
 namespace {
 
@@ -817,6 +820,23 @@ class Win32System : public System {
     DWORD size = 257;
     if (!::GetUserNameW(buffer, &size) || size == 0) return std::string();
     return Narrow(std::wstring_view(buffer, size - 1));  // size counts the NUL
+  }
+
+  std::string CurrentUserSid() override {
+    HANDLE token = nullptr;
+    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token)) return std::string();
+    std::string sid;
+    DWORD size = 0;
+    ::GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    std::vector<BYTE> buffer(size);
+    wchar_t* text = nullptr;
+    if (size > 0 && ::GetTokenInformation(token, TokenUser, buffer.data(), size, &size) &&
+        ::ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid, &text)) {
+      sid = Narrow(text);
+      ::LocalFree(text);
+    }
+    ::CloseHandle(token);
+    return sid;
   }
 
   LocalTime Now() override {

@@ -227,6 +227,8 @@ bool SettingsPage::BoxClicked(const std::string& name, bool checked) {
   if (const OptionBox* box = FindByName(kOptionBoxes, name)) {
     if (box->flag == &Settings::Autorun) {
       SetStartWithWindows(program_, checked);
+      // A refused write or removal leaves the option as the registry has it.
+      view_.SetChecked(name, program_.settings.Autorun);
     } else {
       program_.settings.*box->flag = checked;
     }

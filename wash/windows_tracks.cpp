@@ -8,6 +8,7 @@
 #include "app/program.h"
 #include "app/text.h"
 #include "protect/deletion.h"
+#include "wash/wash_run.h"
 #include "wash/washer_steps.h"
 
 namespace nimbra {
@@ -41,8 +42,9 @@ void FailUnlessDoneOrMissing(Program& program, int result) {
   if (result != kOk && result != kFileNotFound) RaiseItemStatus(program, ItemFailed);
 }
 
-// Empties one RECYCLED folder; false when the user aborted.
-bool EmptyRecycledFolder(Program& program, const std::string& recycled) {
+// Empties one bin folder, which stays with its desktop.ini; false when the user aborted.
+// `removed` counts the entries that went.
+bool EmptyRecycledFolder(Program& program, const std::string& recycled, int* removed) {
   System& system = program.system;
   FileSearch search;
   for (std::string name = search.First(system, recycled + "*.*"); !name.empty();
@@ -58,7 +60,11 @@ bool EmptyRecycledFolder(Program& program, const std::string& recycled) {
       if (name == "." || name == "..") continue;
       if (IsLink(attributes)) {
         // A junction or symbolic link goes; what it points to is somebody else's.
-        if (system.RemoveFolder(path) != kOk) RaiseItemStatus(program, ItemFailed);
+        if (system.RemoveFolder(path) != kOk) {
+          RaiseItemStatus(program, ItemFailed);
+        } else {
+          ++*removed;
+        }
         continue;
       }
       program.folderDeletion.Outcome = 0;
@@ -68,15 +74,31 @@ bool EmptyRecycledFolder(Program& program, const std::string& recycled) {
         RaiseItemStatus(program, ItemAborted);
         return false;
       }
+      if (program.folderDeletion.Outcome == 0) ++*removed;
       continue;
     }
     if (LowerCase(name) == "desktop.ini") continue;
     // DeleteFileByMode clears the attributes first.
     if (!DeleteFileByMode(program, path, Irrecoverable, false)) {
       RaiseItemStatus(program, ItemFailed);
+    } else {
+      ++*removed;
     }
   }
   return true;
+}
+
+// The bins of one fixed drive that belong to the current user: "$Recycle.Bin\<SID>" (Vista and
+// later), "RECYCLER\<SID>" (NT to XP) and "RECYCLED" (the 9x family, one bin for everybody). The
+// folders of other users beside ours are never looked at.
+std::vector<std::string> UserBinsOf(const std::string& drive, const std::string& sid) {
+  std::vector<std::string> bins;
+  if (!sid.empty()) {
+    bins.push_back(drive + "$Recycle.Bin\\" + sid + "\\");
+    bins.push_back(drive + "RECYCLER\\" + sid + "\\");
+  }
+  bins.push_back(drive + "RECYCLED\\");
+  return bins;
 }
 
 // The shortcuts in the Recent folder. Without one (no value, or no folder yet, as in a fresh
@@ -144,14 +166,31 @@ void WashTempFolder(Program& program, const WasherCall&) {
 
 void WashRecycleBin(Program& program, const WasherCall&) {
   BeginWashFolderDeletion(program);
+  const std::string sid = program.system.CurrentUserSid();
   for (const std::string& root : FixedDrives(program)) {
-    const std::string recycled = WithTrailingSlash(root) + "RECYCLED\\";
-    if (IsFolderLink(program, recycled)) {
-      // A RECYCLED that leads elsewhere is not this drive's bin: it stays full.
+    const std::string drive = WithTrailingSlash(root);
+    // Without the user's identity the bin of today cannot be told from another user's.
+    if (sid.empty() && FolderExists(program.system, drive + "$Recycle.Bin")) {
       RaiseItemStatus(program, ItemFailed);
-      continue;
     }
-    if (!EmptyRecycledFolder(program, recycled)) return;
+    for (const std::string& bin : UserBinsOf(drive, sid)) {
+      if (IsFolderLink(program, bin) ||
+          (FolderExists(program.system, bin) && IsProtectedFolder(program, bin))) {
+        // A bin that leads elsewhere is not this drive's bin: it stays full.
+        RaiseItemStatus(program, ItemFailed);
+        continue;
+      }
+      if (!FolderExists(program.system, bin)) continue;
+      int removed = 0;
+      const bool finished = EmptyRecycledFolder(program, bin, &removed);
+      if (removed > 0) {
+        AddWashLine(program,
+                    FillInserts(program.strings.Text("Wash_RecBin_Removed"),
+                                {std::to_string(removed), WithoutTrailingSlash(bin)}),
+                    false);
+      }
+      if (!finished) return;
+    }
   }
 }
 

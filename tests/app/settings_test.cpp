@@ -157,7 +157,7 @@ TEST_F(SettingsTest, LoadingTheOptionOnWritesTheRunValueWithoutRefreshingTheList
   program().refreshAutorunList = [&] { ++refreshes; };
   LoadSettings(program());
   RegValue value;
-  ASSERT_EQ(kOk, sys().RegQueryValue(kHkeyLocalMachine, kRunKey, kRunValueName, &value));
+  ASSERT_EQ(kOk, sys().RegQueryValue(kHkeyCurrentUser, kRunKey, kRunValueName, &value));
   EXPECT_EQ(program().values.ProgramCommand + " /min", value.data);
   EXPECT_EQ(0, refreshes);
   EXPECT_FALSE(program().SettingsLoading);

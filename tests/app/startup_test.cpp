@@ -45,6 +45,7 @@ class StartupTest : public MemoryTest {
  protected:
   void SetUp() override {
     sys().SetModuleFileName("C:\\Program Files\\Nimbra\\nimbra.exe");
+    sys().SetEnvironment("ProgramFiles", "C:\\Program Files");
     sys().SetUserName("Alice");
     sys().SetCommandLineArguments("/min");
     InitProgram(program_);
@@ -102,6 +103,59 @@ TEST_F(StartupTest, StartWithWindowsWritesAndRemovesTheRunValue) {
   EXPECT_EQ(2, refreshes);
 }
 
+// Where the entry goes: the machine's Run key only for a copy in Program Files that may write
+// it, the user's own everywhere else; the other hive never keeps a second entry.
+TEST_F(StartupTest, StartWithWindowsWritesTheHiveOfTheInstall) {
+  struct Case {
+    const char* name;
+    const char* programFile;
+    bool elevated;
+    uint32_t expected;
+  };
+  const Case cases[] = {
+      {"all users", "C:\\Program Files\\Nimbra\\nimbra.exe", true, kHkeyLocalMachine},
+      {"32-bit folder", "c:\\program files (x86)\\Nimbra\\nimbra.exe", true, kHkeyLocalMachine},
+      {"all users, not elevated", "C:\\Program Files\\Nimbra\\nimbra.exe", false, kHkeyCurrentUser},
+      {"per user", "C:\\Users\\Alice\\AppData\\Local\\Programs\\Nimbra\\nimbra.exe", true,
+       kHkeyCurrentUser},
+      {"portable, name like Program Files", "D:\\Program Files Tools\\nimbra.exe", true,
+       kHkeyCurrentUser},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemorySystem system;
+    system.SetModuleFileName(c.programFile);
+    system.SetEnvironment("ProgramFiles", "C:\\Program Files");
+    system.SetEnvironment("ProgramFiles(x86)", "C:\\Program Files (x86)\\");
+    Program program(system);
+    InitProgram(program);
+    const uint32_t other = c.expected == kHkeyLocalMachine ? kHkeyCurrentUser : kHkeyLocalMachine;
+    program.registry.WriteRegString(other, kRunKey, kRunValueName, "stale");
+    program.registry.WriteRegString(kHkeyLocalMachine, kRunKey, "Other", "kept");
+    if (!c.elevated) system.ProtectKey(kHkeyLocalMachine, kRunKey);
+
+    SetStartWithWindows(program, true);
+    EXPECT_TRUE(program.settings.Autorun);
+    EXPECT_EQ(program.values.ProgramCommand + " /min",
+              program.registry.ReadRegString(c.expected, kRunKey, kRunValueName));
+    if (c.elevated) {
+      EXPECT_FALSE(program.registry.RegKeyExists(other, kRunKey) &&
+                   !program.registry.ReadRegString(other, kRunKey, kRunValueName).empty());
+    }
+    EXPECT_EQ("kept", program.registry.ReadRegString(kHkeyLocalMachine, kRunKey, "Other"));
+
+    // Unchecking removes the entry from both hives, and a fresh sync reads it as gone.
+    if (c.elevated) {
+      SetStartWithWindows(program, false);
+      EXPECT_FALSE(program.settings.Autorun);
+      for (uint32_t root : {kHkeyCurrentUser, kHkeyLocalMachine}) {
+        EXPECT_EQ("", program.registry.ReadRegString(root, kRunKey, kRunValueName));
+      }
+      EXPECT_TRUE(system.ShownMessages().empty());
+    }
+  }
+}
+
 TEST_F(StartupTest, SyncFollowsTheRegistryWithoutRefreshingTheList) {
   int refreshes = 0;
   program_.refreshAutorunList = [&] { ++refreshes; };
@@ -116,14 +170,63 @@ TEST_F(StartupTest, SyncFollowsTheRegistryWithoutRefreshingTheList) {
   SyncStartWithWindows(program_);
   EXPECT_FALSE(program_.settings.Autorun);
   EXPECT_EQ(0, refreshes);
+
+  // The user's own entry counts as much as the machine's.
+  program_.registry.WriteRegString(kHkeyCurrentUser, kRunKey, kRunValueName, "per user");
+  SyncStartWithWindows(program_);
+  EXPECT_TRUE(program_.settings.Autorun);
 }
 
-TEST_F(StartupTest, RegistryFailuresAreIgnored) {
+TEST_F(StartupTest, AFailedWriteUnchecksTheOptionWithAMessage) {
   sys().FailOn(FaultOp::kRegCreateKey, "", kAccessDenied);
   sys().FailOn(FaultOp::kRegSetValue, "", kAccessDenied);
   SetStartWithWindows(program_, true);
-  EXPECT_TRUE(program_.settings.Autorun);
+  EXPECT_FALSE(program_.settings.Autorun);
   EXPECT_FALSE(RunValueExists());
+  ASSERT_EQ(1u, sys().ShownMessages().size());
+  EXPECT_EQ(program_.strings.Text("Autorun_Not_Written"), sys().ShownMessages()[0].text);
+}
+
+TEST_F(StartupTest, AMachineEntryThatCannotBeRemovedKeepsTheOptionChecked) {
+  SetStartWithWindows(program_, true);
+  ASSERT_TRUE(RunValueExists());
+  sys().ProtectKey(kHkeyLocalMachine, kRunKey);
+  SetStartWithWindows(program_, false);
+  EXPECT_TRUE(program_.settings.Autorun);
+  EXPECT_TRUE(RunValueExists());
+  ASSERT_EQ(1u, sys().ShownMessages().size());
+  EXPECT_EQ(program_.strings.Text("Autorun_Not_Removed"), sys().ShownMessages()[0].text);
+}
+
+// Against the real registry: the test program lies outside Program Files, so its entry is the
+// user's own, and unchecking leaves no entry in either hive.
+class StartWithWindowsTest : public test::SystemTest {};
+
+TEST_F(StartWithWindowsTest, APerUserCopyWritesAndRemovesTheUsersRunValue) {
+  Program program(sys());
+  program.values.ProgramCommand = "\"" + root() + "nimbra.exe\"";
+  program.values.MinimisedSwitch = "/min";
+  auto value = [&](uint32_t hive) {
+    RegValue found;
+    return sys().RegQueryValue(hive, kRunKey, kRunValueName, &found) == kOk ? found.data
+                                                                            : "<none>";
+  };
+  // The entry of an installed copy would be taken for this one's.
+  if (value(kHkeyCurrentUser) != "<none>" || value(kHkeyLocalMachine) != "<none>") {
+    GTEST_SKIP() << "the system has the program's entry already";
+  }
+  SetStartWithWindows(program, true);
+  EXPECT_TRUE(program.settings.Autorun);
+  EXPECT_EQ(program.values.ProgramCommand + " /min", value(kHkeyCurrentUser));
+  EXPECT_EQ("<none>", value(kHkeyLocalMachine));
+  program.settings.Autorun = false;
+  SyncStartWithWindows(program);
+  EXPECT_TRUE(program.settings.Autorun);
+
+  SetStartWithWindows(program, false);
+  EXPECT_FALSE(program.settings.Autorun);
+  EXPECT_EQ("<none>", value(kHkeyCurrentUser));
+  EXPECT_EQ("<none>", value(kHkeyLocalMachine));
 }
 
 TEST_F(StartupTest, OnlyOneInstancePerProgramFile) {

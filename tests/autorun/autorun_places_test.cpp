@@ -59,6 +59,7 @@ class AutorunPlacesTest : public test::SystemTest {
         sys().RegDeleteValue(kHkeyCurrentUser, key, name_);
         sys().RegDeleteValue(kHkeyCurrentUser, key, name_ + " renamed");
         sys().RegDeleteValue(kHkeyLocalMachine, key, kRunValueName);
+        sys().RegDeleteValue(kHkeyCurrentUser, key, kRunValueName);
       }
       for (const std::string& file : {name_ + ".lnk", name_ + " renamed.lnk"}) {
         sys().DeleteFile(manager_->Locations()[12].folder + file);
@@ -120,29 +121,30 @@ TEST_F(AutorunPlacesTest, EveryOperationWorksOnTheRealPlaces) {
 }
 
 TEST_F(AutorunPlacesTest, TheProgramsOwnEntryFollowsTheOption) {
+  // A copy outside Program Files starts with Windows through the user's own Run key.
   program_->settings.Autorun = true;
   ApplyStartWithWindows(*program_);
   const std::string runValue = program_->values.ProgramCommand + " /min";
-  ASSERT_GE(Index(kRunValueName, 10), 0);
+  ASSERT_GE(Index(kRunValueName, 0), 0);
 
-  ASSERT_TRUE(Toggle(kRunValueName, 10));
+  ASSERT_TRUE(Toggle(kRunValueName, 0));
   EXPECT_FALSE(program_->settings.Autorun);
   EXPECT_EQ(runValue,
-            Registry(sys()).ReadRegString(kHkeyLocalMachine, kDisabledRunKey, kRunValueName));
+            Registry(sys()).ReadRegString(kHkeyCurrentUser, kDisabledRunKey, kRunValueName));
 
-  ASSERT_TRUE(Toggle(kRunValueName, 11));
+  ASSERT_TRUE(Toggle(kRunValueName, 1));
   EXPECT_TRUE(program_->settings.Autorun);
-  EXPECT_EQ(runValue, Registry(sys()).ReadRegString(kHkeyLocalMachine, kRunKey, kRunValueName));
+  EXPECT_EQ(runValue, Registry(sys()).ReadRegString(kHkeyCurrentUser, kRunKey, kRunValueName));
 
   // An edit that renames the entry turns the option off.
-  manager_->List().SetListIndex(Index(kRunValueName, 10));
-  ASSERT_TRUE(manager_->ApplyAutorunEdit(kRunValueName, 10, name_, runValue));
+  manager_->List().SetListIndex(Index(kRunValueName, 0));
+  ASSERT_TRUE(manager_->ApplyAutorunEdit(kRunValueName, 0, name_, runValue));
   EXPECT_FALSE(program_->settings.Autorun);
-  sys().RegDeleteValue(kHkeyLocalMachine, kRunKey, name_);
+  sys().RegDeleteValue(kHkeyCurrentUser, kRunKey, name_);
 
   program_->settings.Autorun = true;
   ApplyStartWithWindows(*program_);
-  ASSERT_EQ(kOk, manager_->RemoveAutorunItem(Index(kRunValueName, 10), kRunValueName));
+  ASSERT_EQ(kOk, manager_->RemoveAutorunItem(Index(kRunValueName, 0), kRunValueName));
   EXPECT_FALSE(program_->settings.Autorun);
 }
 

@@ -41,7 +41,10 @@ startup=$(wine_text reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Ex
   sed -n 's/^ *Startup *REG_SZ *//p')
 startup_unix="$c/${startup:3}"
 startup_unix=${startup_unix//\\//}
+# Start with Windows off: its own entry would come first in the user's Run key, where the seeded
+# value is looked for.
 {
+  printf '[General]\r\nAutorun=0\r\n'
   printf '[Interface]\r\nPage_Index=4\r\nWindow_X=0\r\nWindow_Y=0\r\nWindow_W=1000\r\nWindow_H=740\r\n'
   printf 'Resolution=1024x768\r\nTips=0\r\n'
 } >"$dir/nimbra.ini"

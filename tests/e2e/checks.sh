@@ -66,3 +66,15 @@ wineserver_of() {
   server="$(dirname "$1")/wineserver"
   [ -x "$server" ] && echo "$server" || echo /usr/lib/wine/wineserver
 }
+
+# A wash walks every fixed drive: a scenario that runs one stops unless the prefix maps nothing but
+# its own C:. Usage: only_drive_c SCENARIO_NAME
+only_drive_c() {
+  local drive
+  for drive in "$WINEPREFIX"/dosdevices/?:; do
+    if [ "$(basename "$drive")" != "c:" ]; then
+      echo "$1: refusing to run, the prefix maps $(basename "$drive")"
+      exit 1
+    fi
+  done
+}

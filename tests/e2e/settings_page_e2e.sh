@@ -60,13 +60,17 @@ settings() { # settings LINES...: a start on the Settings page in a 1000 x 740 w
     printf '%s\r\n' "$@"
   } >"$dir/nimbra.ini"
 }
-run_entry() { "$wine" reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Run' /v Nimbra; }
-no_run_entry() { ! run_entry; }
+# A copy in C:\Nimbra, outside Program Files, is started for the user alone.
+run_entry() { "$wine" reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Run' /v Nimbra; }
+machine_run_entry() { "$wine" reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Run' /v Nimbra; }
+no_run_entry() { ! run_entry && ! machine_run_entry; }
 
 # --- Every control of the page. Points inside each (page pixels): the check boxes' squares,
 # the fields, the lists' closed boxes, the two buttons.
 settings
-"$wine" reg delete 'HKLM\Software\Microsoft\Windows\CurrentVersion\Run' /v Nimbra /f >/dev/null 2>&1
+for hive in HKCU HKLM; do
+  "$wine" reg delete "$hive\Software\Microsoft\Windows\CurrentVersion\Run" /v Nimbra /f >/dev/null 2>&1
+done
 start
 check "the program's Run entry is absent at first" no_run_entry
 click_page 20 37 # Run Nimbra on Windows startup
@@ -111,6 +115,7 @@ click_page 330 144 # Refresh
 pick 170 143 z
 close
 check "the Run entry stays" run_entry
+check "no entry is written for all users" eval '! machine_run_entry'
 check "start with Windows is kept" ini_is General Autorun 1
 check "tips are kept" ini_is Interface Tips 1
 check "hide when minimised is kept off" ini_is Interface Hide 0

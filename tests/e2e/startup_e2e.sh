@@ -13,10 +13,13 @@ wineserver="$(dirname "$wine")/wineserver"
 name="e2e-startup-$$"
 dir="$WINEPREFIX/drive_c/$name"
 win_dir="C:\\$name"
-run_key='HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Run'
+# A copy outside Program Files is started for the user alone; the machine's key must stay clean.
+run_key='HKCU\SOFTWARE\Microsoft\Windows\CurrentVersion\Run'
+machine_run_key='HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Run'
 
 cleanup() {
   "$wine" reg delete "$run_key" /v Nimbra /f >/dev/null 2>&1
+  "$wine" reg delete "$machine_run_key" /v Nimbra /f >/dev/null 2>&1
   rm -rf "$dir"
 }
 trap cleanup EXIT
@@ -58,6 +61,8 @@ check "settings file lines end in CR LF" grep -q $'\r$' "$dir/nimbra.ini"
 # With the option off the Run value is left alone; values are clamped and written back.
 printf '[General]\r\nAutorun=0\r\n[Interface]\r\nTips=0\r\nPage_Index=12\r\nWindow_W=70000\r\n' >"$dir/nimbra.ini"
 run_program
+no_machine_value() { ! "$wine" reg query "$machine_run_key" /v Nimbra >/dev/null 2>&1; }
+check "no Run value is written for all users" no_machine_value
 check "option off leaves the existing Run value" grep -qF "nimbra.exe" <<<"$(run_value)"
 ini=$(tr -d '\r' <"$dir/nimbra.ini")
 check "Page_Index=12 is saved as 8" grep -qxF "Page_Index=8" <<<"$ini"

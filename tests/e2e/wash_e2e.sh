@@ -230,7 +230,10 @@ items=(
   "Standart applications & Media Player recent files lists" "Shell dialogs browse history"
   "Wallpapers history" "Boot log files" "Scandisk temporary files"
 )
-windows_lines=$(sed -n 's/^\[[0-9]*\] Windows: //p' "$work/lines.txt")
+# The item lines, without the count lines the Recycle Bin adds for each bin it emptied.
+windows_lines=$(sed -n 's/^\[[0-9]*\] Windows: //p' "$work/lines.txt" | grep -vF ' removed from the Recycle Bin ')
+check "the Recycle Bin says how much went from RECYCLED" \
+  grep -qF '2 item(s) removed from the Recycle Bin "C:\RECYCLED"' "$work/lines.txt"
 check "the Windows items run in catalogue order" \
   test "$(sed 's/ \.\.\. .*//' <<<"$windows_lines")" = "$(printf '%s\n' "${items[@]}")"
 # Wine cannot remove a Unix link through the Windows calls: an item that leaves one behind must
@@ -297,7 +300,7 @@ fi
 rc=$?
 "$wineserver" -w
 check "the second wash exits 0" test "$rc" -eq 0
-windows_lines=$(log_lines "$work/out2.txt" | sed -n 's/^\[[0-9]*\] Windows: //p')
+windows_lines=$(log_lines "$work/out2.txt" | sed -n 's/^\[[0-9]*\] Windows: //p' | grep -vF ' removed from the Recycle Bin ')
 for item in "${items[@]}"; do
   check "again: $(outcome_of "$item")" grep -qxF "$(outcome_of "$item")" <<<"$windows_lines"
 done

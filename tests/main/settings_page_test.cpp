@@ -218,18 +218,26 @@ TEST_F(SettingsPageTest, TheDelayAndTheDegreeAreEnabledByTheirBoxes) {
   }
 }
 
-TEST_F(SettingsPageTest, StartWithWindowsWritesAndRemovesTheRunEntry) {
+TEST_F(SettingsPageTest, StartWithWindowsWritesAndRemovesTheUsersRunEntry) {
   program_->values.ProgramCommand = "\"C:\\Nimbra\\nimbra.exe\"";
   page_->Show();
   page_->BoxClicked("chbOptAutorun", true);
   Registry& registry = program_->registry;
-  ASSERT_EQ(kOk, registry.OpenCurrentKey(kHkeyLocalMachine, kRunKey, false));
+  ASSERT_EQ(kOk, registry.OpenCurrentKey(kHkeyCurrentUser, kRunKey, false));
   EXPECT_EQ("\"C:\\Nimbra\\nimbra.exe\" /min", registry.ReadCurrentValue(kRunValueName));
   registry.CloseCurrentKey();
   page_->BoxClicked("chbOptAutorun", false);
-  ASSERT_EQ(kOk, registry.OpenCurrentKey(kHkeyLocalMachine, kRunKey, false));
+  ASSERT_EQ(kOk, registry.OpenCurrentKey(kHkeyCurrentUser, kRunKey, false));
   EXPECT_FALSE(registry.CurrentValueExists(kRunValueName));
   registry.CloseCurrentKey();
+}
+
+TEST_F(SettingsPageTest, AFailedStartWithWindowsWriteClearsTheBox) {
+  system_.FailOn(FaultOp::kRegSetValue, "", kAccessDenied);
+  page_->Show();
+  page_->BoxClicked("chbOptAutorun", true);
+  EXPECT_FALSE(program_->settings.Autorun);
+  EXPECT_FALSE(view_.Find("chbOptAutorun").checked);
 }
 
 TEST_F(SettingsPageTest, ChoosingAWashOrLockCombinationRunsThePolling) {

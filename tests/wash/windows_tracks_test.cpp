@@ -364,6 +364,68 @@ TEST_F(WindowsTracksTest, RecycleBinIsEmptiedIrrecoverablyAndDesktopIniStays) {
   }
 }
 
+// Today's bins keep one folder per user on every fixed drive: only the current user's is emptied,
+// its desktop.ini and the folder itself stay, and the wash lines say how much went.
+TEST_F(WindowsTracksTest, RecycleBinEmptiesTheCurrentUsersBinOfToday) {
+  if (real() && !OnlyTheWindowsDrive()) GTEST_SKIP() << "the prefix maps more than its C: drive";
+  const std::string sid = sys().CurrentUserSid();
+  ASSERT_EQ(0u, sid.rfind("S-1-5-", 0)) << sid;
+  const std::string drive = WindowsDrive() + "\\";
+  const std::string mine = drive + "$Recycle.Bin\\" + sid + "\\";
+  const std::string theirs = drive + "$Recycle.Bin\\S-1-5-21-1-2-3-1002\\";
+  const std::string older = drive + "RECYCLER\\" + sid + "\\";
+  program().settings.WashDeleteMode = RecycleBin;  // the bin itself never goes to the bin
+  PutFileAt(mine + "desktop.ini", "[.ShellClassInfo]");
+  PutFileAt(mine + "$IAB12CD.txt", "where it came from");
+  PutFileAt(mine + "$RAB12CD.txt", "the deleted letter");
+  PutFileAt(mine + "$RXY34EF\\inner.doc", "a deleted folder");
+  PutFileAt(theirs + "$RZZ99.txt", "another user's");
+  PutFileAt(older + "Dc1.txt", "bin of an older Windows");
+  if (memory()) {
+    memory()->AddDrive("D:\\", kDriveFixed);
+    memory()->AddDrive("E:\\", kDriveRemovable);
+    memory()->PutFile("D:\\$Recycle.Bin\\" + sid + "\\$RD1.doc", "d");
+    memory()->PutFile("E:\\$Recycle.Bin\\" + sid + "\\$RE1.doc", "e");
+  }
+  program().reporter.Log().Clear();
+  BeginWashItem(program(), "Recycle bin");
+  Run(WashRecycleBin);
+  EXPECT_EQ(ItemOk, status());
+  for (const std::string& gone :
+       {mine + "$IAB12CD.txt", mine + "$RAB12CD.txt", mine + "$RXY34EF", older + "Dc1.txt"}) {
+    EXPECT_FALSE(PathExists(gone)) << gone;
+  }
+  EXPECT_TRUE(PathExists(mine + "desktop.ini"));
+  EXPECT_TRUE(PathExists(theirs + "$RZZ99.txt"));
+  const std::vector<std::string>& lines = program().reporter.Log().Lines();
+  auto logged = [&](const std::string& text) {
+    for (const std::string& line : lines) {
+      if (line.find(text) != std::string::npos) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(logged("3 item(s) removed from the Recycle Bin \"" + mine.substr(0, mine.size() - 1)))
+      << (lines.empty() ? "" : lines.back());
+  if (memory()) {
+    EXPECT_TRUE(memory()->RecycledPaths().empty());
+    EXPECT_FALSE(PathExists("D:\\$Recycle.Bin\\" + sid + "\\$RD1.doc"));
+    EXPECT_TRUE(PathExists("E:\\$Recycle.Bin\\" + sid + "\\$RE1.doc"));
+  }
+}
+
+// Without the user's identity no folder of today's bin is known to be ours: nothing goes, and the
+// item cannot say OK while a bin may still be full.
+TEST_F(WindowsTracksTest, RecycleBinWithoutTheUsersIdentityTouchesNoUsersFolder) {
+  if (!memory()) GTEST_SKIP() << "the real user always has an identity";
+  memory()->SetUserSid("");
+  memory()->PutFile("C:\\$Recycle.Bin\\S-1-5-21-1-2-3-1001\\$RA.txt", "kept");
+  memory()->PutFile("C:\\RECYCLED\\DC1.txt", "gone");
+  Run(WashRecycleBin);
+  EXPECT_EQ(ItemFailed, status());
+  EXPECT_TRUE(PathExists("C:\\$Recycle.Bin\\S-1-5-21-1-2-3-1001\\$RA.txt"));
+  EXPECT_FALSE(PathExists("C:\\RECYCLED\\DC1.txt"));
+}
+
 TEST_F(WindowsTracksTest, RecycleBinUsesTheZeroPassAndCountsWhatStays) {
   if (!memory()) GTEST_SKIP() << "needs injected failures";
   const std::string bin = "C:\\RECYCLED\\";
@@ -408,6 +470,8 @@ TEST_F(WindowsTracksTest, AWashedFolderThatIsALinkIsNeitherEmptiedNorEntered) {
       {"temporary folder", WashTempFolder, "C:\\TEMP"},
       {"Recent folder", WashRecentDocuments, "C:\\Recent"},
       {"Recycle Bin", WashRecycleBin, "C:\\RECYCLED"},
+      {"Recycle Bin of today", WashRecycleBin,
+       "C:\\$Recycle.Bin\\S-1-5-21-1004336348-1177238915-682003330-1001"},
   };
   SetShellFolder("Recent", "C:\\Recent");
   for (const Case& c : cases) {
@@ -421,6 +485,8 @@ TEST_F(WindowsTracksTest, AWashedFolderThatIsALinkIsNeitherEmptiedNorEntered) {
     EXPECT_EQ(ItemFailed, status());
     EXPECT_EQ("keep me", ReadFile("elsewhere\\precious.doc"));
     EXPECT_EQ("keep me too", ReadFile("elsewhere\\sub\\notes.txt"));
+    // The next case meets only its own link.
+    test::RemoveTree(sys(), c.link);
   }
 }
 
