@@ -4,19 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <string>
 #include <vector>
+
+#include "protect/hex_text.h"
 
 namespace nimbra {
 namespace {
 
+// Lower-case hexadecimal, as the published vectors are written.
 std::string Hex(const uint8_t* bytes, size_t count) {
-  static const char kDigits[] = "0123456789abcdef";
-  std::string text;
-  for (size_t i = 0; i < count; ++i) {
-    text += kDigits[bytes[i] >> 4];
-    text += kDigits[bytes[i] & 15];
-  }
+  std::string text = HexEncode(std::string_view(reinterpret_cast<const char*>(bytes), count));
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return text;
 }
 
