@@ -5,6 +5,7 @@
 
 #include "app/file_search.h"
 #include "app/program.h"
+#include "app/real_place.h"
 #include "app/text.h"
 #include "browsers/database_files.h"
 #include "browsers/site_keep_list.h"
@@ -170,6 +171,12 @@ DatabaseOutcome WashDatabase(Program& program, const std::string& path, const Da
                              const SiteKeepList* keep) {
   DatabaseOutcome outcome;
   outcome.path = path;
+  // SQLite writes where the path leads: a database that is a link (or reached through one) is
+  // somebody else's file and is never opened for writing.
+  if (IsLinkedFile(program.system, path)) {
+    outcome.status = {DatabaseState::kFailed, "reached through a link"};
+    return outcome;
+  }
   std::unique_ptr<DatabaseSession> session = DatabaseFilesOf(program).Open(path, &outcome.status);
   if (!session) return outcome;
   Database& db = session->database();

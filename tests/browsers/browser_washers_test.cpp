@@ -157,6 +157,17 @@ TEST_F(BrowserWashersTest, DatabasesThatCannotBeWashedStayAsTheyWere) {
   EXPECT_EQ(before, ReadFile("Q\\Cookies"));
 }
 
+// A database that is a link to a file elsewhere is never written through; the item fails.
+TEST_F(BrowserWashersTest, ADatabaseThatIsALinkIsNeverWrittenThrough) {
+  if (memory() == nullptr) GTEST_SKIP() << "needs a link to a file";
+  PutDatabase("Elsewhere\\History", kChromeHistory);
+  const std::string before = ReadFile("Elsewhere\\History");
+  ASSERT_EQ(kOk, sys().CreateFolder(root() + "P"));
+  memory()->MakeFileLink(root() + "P\\History", root() + "Elsewhere\\History");
+  EXPECT_EQ(ItemFailed, Wash(Profile("Google Chrome", "P"), BrowserItem::kHistory));
+  EXPECT_EQ(before, ReadFile("Elsewhere\\History"));
+}
+
 TEST_F(BrowserWashersTest, AnUnreadableKeepListDeletesNoCookie) {
   if (memory() == nullptr) GTEST_SKIP() << "needs a keep list that cannot be read";
   PutDatabase("P\\Network\\Cookies", kChromeCookies);
