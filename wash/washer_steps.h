@@ -15,12 +15,18 @@ class Program;
 std::string ShellFolder(Program& program, const std::string& name);
 // The root paths ("C:\") of the fixed drives; removable, network, CD and RAM drives never appear.
 std::vector<std::string> FixedDrives(Program& program);
+// %APPDATA% (roaming) or %LOCALAPPDATA%, with trailing "\"; the shell folder where the variable is
+// unset (Windows XP has no %LOCALAPPDATA%). Empty when neither names an absolute path.
+std::string UserDataFolder(Program& program, bool roaming);
 
 // Delete a key (one key through its parent). With missingOk, "not found" counts as success;
 // any other failure makes the item fail.
 void DeleteKeyStep(Program& program, uint32_t root, const std::string& key, bool missingOk);
 // Delete a tree: a missing key is skipped, a failure makes the item fail.
 void DeleteTreeStep(Program& program, uint32_t root, const std::string& key);
+// Delete every value of a key, which stays with its subkeys: a missing key is skipped, a value
+// that cannot be deleted makes the item fail.
+void DeleteValuesStep(Program& program, uint32_t root, const std::string& key);
 // Delete a file in the wash deletion mode (or the mode given): a missing file is skipped, a
 // failure makes the item fail.
 void DeleteFileStep(Program& program, const std::string& path);
