@@ -113,14 +113,6 @@ std::string ShellFolder(Program& program, const std::string& name) {
       program.registry.ReadRegString(kHkeyCurrentUser, kShellFoldersKey, name, 260));
 }
 
-std::vector<std::string> FixedDrives(Program& program) {
-  std::vector<std::string> fixed;
-  for (const std::string& root : program.system.LogicalDrives()) {
-    if (program.system.DriveTypeOf(root) == kDriveFixed) fixed.push_back(root);
-  }
-  return fixed;
-}
-
 std::string UserDataFolder(Program& program, bool roaming) {
   std::string value;
   if (program.system.GetEnvironment(roaming ? "APPDATA" : "LOCALAPPDATA", &value) &&
@@ -129,6 +121,14 @@ std::string UserDataFolder(Program& program, bool roaming) {
   }
   value = ShellFolder(program, roaming ? "AppData" : "Local AppData");
   return IsAbsolutePath(value) ? WithTrailingSlash(value) : std::string();
+}
+
+std::vector<std::string> FixedDrives(Program& program) {
+  std::vector<std::string> fixed;
+  for (const std::string& root : program.system.LogicalDrives()) {
+    if (program.system.DriveTypeOf(root) == kDriveFixed) fixed.push_back(root);
+  }
+  return fixed;
 }
 
 void DeleteKeyStep(Program& program, uint32_t root, const std::string& key, bool missingOk) {

@@ -13,11 +13,11 @@ class Program;
 // The text of a value of HKEY_CURRENT_USER "...\Explorer\Shell Folders" ("Recent", "Cache",
 // "History", "Favorites", "Cookies", "AppData"); empty when it cannot be read.
 std::string ShellFolder(Program& program, const std::string& name);
+// %APPDATA% (roaming) or %LOCALAPPDATA%, with trailing "\"; the shell folder ("AppData", "Local
+// AppData") where the variable is unset, as on Windows XP. Empty when neither names a place.
+std::string UserDataFolder(Program& program, bool roaming);
 // The root paths ("C:\") of the fixed drives; removable, network, CD and RAM drives never appear.
 std::vector<std::string> FixedDrives(Program& program);
-// %APPDATA% (roaming) or %LOCALAPPDATA%, with trailing "\"; the shell folder where the variable is
-// unset (Windows XP has no %LOCALAPPDATA%). Empty when neither names an absolute path.
-std::string UserDataFolder(Program& program, bool roaming);
 
 // Delete a key (one key through its parent). With missingOk, "not found" counts as success;
 // any other failure makes the item fail.
