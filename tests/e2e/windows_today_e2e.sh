@@ -35,19 +35,19 @@ wer=$(unix_path "$local_win")/Microsoft/Windows/WER
 
 cleanup() {
   rm -rf "$dir" "$work" "$recent/AutomaticDestinations" "$recent/CustomDestinations" \
-    "$recent/e2e-kept.lnk" "$wer"
+    "$recent/E2EKept" "$wer"
   "$wine" reg delete "HKCU\\Software\\NimbraE2E" /f >/dev/null 2>&1
   "$wineserver" -w
 }
 trap cleanup EXIT
 
 # --- Seeding: the files.
-mkdir -p "$recent/AutomaticDestinations" "$recent/CustomDestinations" "$dir" \
+mkdir -p "$recent/AutomaticDestinations" "$recent/CustomDestinations" "$recent/E2EKept" "$dir" \
   "$wer/ReportArchive/AppCrash_notepad.exe_1a2b" "$wer/ReportQueue/AppHang_explorer.exe_3c4d" \
   "$wer/ERC"
 head -c 9000 /dev/urandom >"$recent/AutomaticDestinations/9b9cdc69c1c24e2b.automaticDestinations-ms"
 head -c 3000 /dev/urandom >"$recent/CustomDestinations/5d696d521de238c3.customDestinations-ms"
-echo "the user's own shortcut" >"$recent/e2e-kept.lnk"
+echo "the user's own shortcut" >"$recent/E2EKept/e2e-kept.lnk"
 printf 'Version=1\r\nEventType=APPCRASH\r\n' >"$wer/ReportArchive/AppCrash_notepad.exe_1a2b/Report.wer"
 head -c 40000 /dev/urandom >"$wer/ReportQueue/AppHang_explorer.exe_3c4d/memory.hdmp"
 echo "kept" >"$wer/ERC/statecache.lock"
@@ -112,19 +112,27 @@ cp "$cli" "$dir/nimbra-cli.exe"
   option_section Browsers 10
 } >"$dir/nimbra.ini"
 
-files_sum() { (cd "$c" && find . -type f ! -path "./$name/*" | sort | xargs -d '\n' sha1sum); }
+# The files of the profiles, where every trace of the scenario lies.
+files_sum() { (cd "$c/users" && find . -type f | sort | xargs -d '\n' sha1sum); }
 
 # --- The preview lists the traces and changes nothing.
 keys_before=$(user_keys)
-registry_sum() { sed -n '/^\[/,$p' "$WINEPREFIX/user.reg" | grep -v '^#time=' | sha1sum; }
-values_before=$(registry_sum)
+# The user's keys and values, without their times and without Wine's own keys (its font cache).
+registry_text() {
+  "$wineserver" -w
+  awk '/^\[/ { wine = index($0, "[Software\\\\Wine") == 1; sub(/ [0-9]+$/, "") }
+       /^#time=/ || wine { next } { print }' "$WINEPREFIX/user.reg"
+}
+values_before=$(registry_text)
 files_before=$(files_sum)
 "$wine" "$win_dir\\nimbra-cli.exe" wash --preview >"$work/preview.txt" 2>&1
 rc=$?
 "$wineserver" -w
 check "the preview exits 0" test "$rc" -eq 0
 check "the preview changes no file" test "$files_before" = "$(files_sum)"
-check "the preview changes no key or value" test "$values_before" = "$(registry_sum)"
+values_after=$(registry_text)
+check "the preview changes no key or value" test "$values_before" = "$values_after" ||
+  diff <(echo "$values_before") <(echo "$values_after") | head -n 20
 for listed in 9b9cdc69c1c24e2b.automaticDestinations-ms 5d696d521de238c3.customDestinations-ms \
   memory.hdmp 'Report.wer' 'TypedPaths' 'WordWheelQuery' 'OpenSavePidlMRU' 'HRZR_PGYFRFFVBA'; do
   check "the preview names $listed" grep -qF "$listed" "$work/preview.txt"
@@ -154,7 +162,7 @@ for folder in "$recent/AutomaticDestinations" "$recent/CustomDestinations" "$wer
   "$wer/ReportQueue"; do
   check "the folder ${folder#"$c/"} stays" test -d "$folder"
 done
-check "the shortcut beside the jump lists stays" test -f "$recent/e2e-kept.lnk"
+check "the shortcut beside the jump lists stays" test -f "$recent/E2EKept/e2e-kept.lnk"
 check "the file beside the error reports stays" test -f "$wer/ERC/statecache.lock"
 
 for key in "$explorer\\TypedPaths" "$explorer\\WordWheelQuery" "$explorer\\RecentDocs" \
