@@ -19,7 +19,7 @@ struct HotKeySetting {
   bool alt = false;
 };
 
-constexpr size_t kWindowsOptionCount = 12;
+constexpr size_t kWindowsOptionCount = 15;
 constexpr size_t kIEOptionCount = 7;
 // The Internet Explorer option "Favorites": they are the user's own bookmarks, not traces, so the
 // option starts unchecked (a settings file that checked it keeps it).

@@ -113,6 +113,16 @@ std::string ShellFolder(Program& program, const std::string& name) {
       program.registry.ReadRegString(kHkeyCurrentUser, kShellFoldersKey, name, 260));
 }
 
+std::string UserDataFolder(Program& program, bool roaming) {
+  std::string value;
+  if (program.system.GetEnvironment(roaming ? "APPDATA" : "LOCALAPPDATA", &value) &&
+      IsAbsolutePath(value)) {
+    return WithTrailingSlash(value);
+  }
+  value = ShellFolder(program, roaming ? "AppData" : "Local AppData");
+  return IsAbsolutePath(value) ? WithTrailingSlash(value) : std::string();
+}
+
 std::vector<std::string> FixedDrives(Program& program) {
   std::vector<std::string> fixed;
   for (const std::string& root : program.system.LogicalDrives()) {
@@ -130,6 +140,19 @@ void DeleteKeyStep(Program& program, uint32_t root, const std::string& key, bool
 void DeleteTreeStep(Program& program, uint32_t root, const std::string& key) {
   if (!program.registry.RegKeyExists(root, key)) return;
   if (program.registry.DeleteRegTree(root, key) != kOk) RaiseItemStatus(program, ItemFailed);
+}
+
+void DeleteValuesStep(Program& program, uint32_t root, const std::string& key) {
+  // Every name is listed before the first one goes, so that the enumeration never shifts.
+  std::vector<std::string> names;
+  const int listed = program.system.RegListValues(root, key, &names);
+  if (listed == kFileNotFound) return;
+  if (listed != kOk) RaiseItemStatus(program, ItemFailed);
+  for (const std::string& name : names) {
+    if (program.registry.DeleteRegValue(root, key, name) != kOk) {
+      RaiseItemStatus(program, ItemFailed);
+    }
+  }
 }
 
 void DeleteFileStep(Program& program, const std::string& path) {

@@ -13,6 +13,9 @@ class Program;
 // The text of a value of HKEY_CURRENT_USER "...\Explorer\Shell Folders" ("Recent", "Cache",
 // "History", "Favorites", "Cookies", "AppData"); empty when it cannot be read.
 std::string ShellFolder(Program& program, const std::string& name);
+// %APPDATA% (roaming) or %LOCALAPPDATA%, with trailing "\"; the shell folder ("AppData", "Local
+// AppData") where the variable is unset, as on Windows XP. Empty when neither names a place.
+std::string UserDataFolder(Program& program, bool roaming);
 // The root paths ("C:\") of the fixed drives; removable, network, CD and RAM drives never appear.
 std::vector<std::string> FixedDrives(Program& program);
 
@@ -21,6 +24,9 @@ std::vector<std::string> FixedDrives(Program& program);
 void DeleteKeyStep(Program& program, uint32_t root, const std::string& key, bool missingOk);
 // Delete a tree: a missing key is skipped, a failure makes the item fail.
 void DeleteTreeStep(Program& program, uint32_t root, const std::string& key);
+// Delete every value of a key, which stays with its subkeys: a missing key is skipped, a value
+// that cannot be deleted makes the item fail.
+void DeleteValuesStep(Program& program, uint32_t root, const std::string& key);
 // Delete a file in the wash deletion mode (or the mode given): a missing file is skipped, a
 // failure makes the item fail.
 void DeleteFileStep(Program& program, const std::string& path);

@@ -24,6 +24,9 @@ ui::WindowDesign MakeDesign() {
       "Clear Most frequently used programs list from Start menu (Windows XP+)",
       "Delete Windows boot log files",
       "Delete Scandisk temporary files",
+      "Clear Jump lists of the taskbar and Start menu (Windows 7+)",
+      "Clear Explorer address bar history (Windows Vista+)",
+      "Delete Windows Error Reporting archive and queue (Windows Vista+)",
   };
   for (int i = 0; i < static_cast<int>(kWindowsOptionCount); ++i) {
     design.controls.push_back(ui::PageControl("chWindows", i, ui::DesignKind::kCheckBox,

@@ -116,6 +116,42 @@ void DeleteRecentShortcuts(Program& program) {
   if (FolderExists(program.system, folder)) DeleteFilesMatching(program, folder, "*.*");
 }
 
+// The Recent folder named as a shell folder, else the place of Windows Vista and later below
+// %APPDATA%, with trailing "\"; empty when neither is known. A folder named relative to the
+// current one fails the item.
+std::string RecentFolder(Program& program) {
+  const std::string named = ShellFolder(program, "Recent");
+  if (!named.empty()) {
+    if (IsAbsolutePath(named)) return WithTrailingSlash(named);
+    RaiseItemStatus(program, ItemFailed);
+    return std::string();
+  }
+  const std::string appData = UserDataFolder(program, true);
+  return appData.empty() ? std::string() : appData + "Microsoft\\Windows\\Recent\\";
+}
+
+// A folder of traces that Windows makes again when it needs it, emptied in the wash mode and kept.
+// None yet is nothing to wash; whatever stays in it fails the item.
+void PurgeTraceFolder(Program& program, const std::string& folder) {
+  if (!FolderExists(program.system, folder) && !IsFolderLink(program, folder)) return;
+  if (PurgeFolderStep(program, folder, program.settings.WashDeleteMode) == 1) {
+    RaiseItemStatus(program, ItemFailed);
+  }
+}
+
+// Windows Vista and later count each program's starts as values of "UserAssist\{GUID}\Count";
+// the keys themselves stay, for Explorer to go on counting in.
+void ClearUserAssistCounts(Program& program) {
+  const std::string userAssist = kExplorer + "\\UserAssist";
+  std::vector<std::string> lists;
+  const int listed = program.system.RegListSubkeys(kHkcu, userAssist, &lists);
+  if (listed == kFileNotFound) return;
+  if (listed != kOk) RaiseItemStatus(program, ItemFailed);
+  for (const std::string& list : lists) {
+    DeleteValuesStep(program, kHkcu, userAssist + "\\" + list + "\\Count");
+  }
+}
+
 }  // namespace
 
 void WashRecentDocuments(Program& program, const WasherCall&) {
@@ -128,7 +164,11 @@ void WashRunHistory(Program& program, const WasherCall&) {
 }
 
 void WashFrequentPrograms(Program& program, const WasherCall&) {
-  DeleteTreeStep(program, kHkcu, kExplorer + "\\UserAssist");
+  if (program.values.OsMajorVersion >= 6) {
+    ClearUserAssistCounts(program);
+  } else {
+    DeleteTreeStep(program, kHkcu, kExplorer + "\\UserAssist");
+  }
 }
 
 void WashSearchHistory(Program& program, const WasherCall&) {
@@ -142,6 +182,8 @@ void WashSearchHistory(Program& program, const WasherCall&) {
                   true);
   } else if (family == "WIN_XP" || family == "WIN_XP+") {
     DeleteTreeStep(program, kHkcu, "Software\\Microsoft\\Search Assistant");
+    // Explorer's search box of Windows Vista and later, with the words typed in single folders.
+    DeleteTreeStep(program, kHkcu, kExplorer + "\\WordWheelQuery");
   }
 }
 
@@ -213,8 +255,12 @@ void WashAppRecentLists(Program& program, const WasherCall&) {
 }
 
 void WashDialogHistory(Program& program, const WasherCall&) {
-  DeleteTreeStep(program, kHkcu, kExplorer + "\\ComDlg32\\LastVisitedMRU");
-  DeleteTreeStep(program, kHkcu, kExplorer + "\\ComDlg32\\OpenSaveMRU");
+  // The lists of Windows Vista and later name places by item identifiers instead of paths; the
+  // sizes of the dialogs and the first folder each program opened go with them.
+  for (const char* list : {"LastVisitedMRU", "OpenSaveMRU", "LastVisitedPidlMRU",
+                           "OpenSavePidlMRU", "CIDSizeMRU", "FirstFolder"}) {
+    DeleteTreeStep(program, kHkcu, kExplorer + "\\ComDlg32\\" + list);
+  }
 }
 
 void WashWallpaperHistory(Program& program, const WasherCall&) {
@@ -239,6 +285,26 @@ void WashScandiskFiles(Program& program, const WasherCall&) {
   for (const std::string& root : FixedDrives(program)) {
     DeleteFilesMatching(program, WithTrailingSlash(root), "*.CHK");
   }
+}
+
+void WashJumpLists(Program& program, const WasherCall&) {
+  const std::string recent = RecentFolder(program);
+  if (recent.empty()) return;
+  // One file per program in each; the items pinned in a program's list go with its file.
+  PurgeTraceFolder(program, recent + "AutomaticDestinations");
+  PurgeTraceFolder(program, recent + "CustomDestinations");
+}
+
+void WashExplorerTypedPaths(Program& program, const WasherCall&) {
+  DeleteTreeStep(program, kHkcu, kExplorer + "\\TypedPaths");
+}
+
+void WashErrorReports(Program& program, const WasherCall&) {
+  const std::string local = UserDataFolder(program, false);
+  if (local.empty()) return;
+  // Reports already sent and reports waiting to be sent, one folder each with its dumps.
+  PurgeTraceFolder(program, local + "Microsoft\\Windows\\WER\\ReportArchive");
+  PurgeTraceFolder(program, local + "Microsoft\\Windows\\WER\\ReportQueue");
 }
 
 }  // namespace nimbra

@@ -12,9 +12,10 @@ class Program;
 void WashRecentDocuments(Program& program, const WasherCall& call);
 // The Start menu's Run list.
 void WashRunHistory(Program& program, const WasherCall& call);
-// The Start menu's most frequently used programs (Windows XP and later; the run decides).
+// The Start menu's most frequently used programs (Windows XP and later; the run decides): XP's
+// lists go whole, the counts of Windows Vista and later are emptied in keys that stay.
 void WashFrequentPrograms(Program& program, const WasherCall& call);
-// The search history, at the place the Windows family keeps it.
+// The search history, at the place the Windows family keeps it, and Explorer's search box.
 void WashSearchHistory(Program& program, const WasherCall& call);
 // Purges the TMP (or TEMP) folder; files in use stay without failing the item.
 void WashTempFolder(Program& program, const WasherCall& call);
@@ -22,7 +23,7 @@ void WashTempFolder(Program& program, const WasherCall& call);
 void WashRecycleBin(Program& program, const WasherCall& call);
 // WordPad, Paint and Media Player recent lists and folders.
 void WashAppRecentLists(Program& program, const WasherCall& call);
-// The file dialogs' last-visited and open/save lists.
+// The file dialogs' last-visited and open/save lists, in the forms of every Windows.
 void WashDialogHistory(Program& program, const WasherCall& call);
 // The wallpaper MRU list and its last scan.
 void WashWallpaperHistory(Program& program, const WasherCall& call);
@@ -30,5 +31,11 @@ void WashWallpaperHistory(Program& program, const WasherCall& call);
 void WashBootLogs(Program& program, const WasherCall& call);
 // scandisk.log and the *.CHK files at the root of every fixed drive.
 void WashScandiskFiles(Program& program, const WasherCall& call);
+// The taskbar's jump lists: the two folders of them in the Recent folder, emptied and kept.
+void WashJumpLists(Program& program, const WasherCall& call);
+// The addresses typed into Explorer's address bar.
+void WashExplorerTypedPaths(Program& program, const WasherCall& call);
+// The user's Windows Error Reporting archive and queue, emptied and kept.
+void WashErrorReports(Program& program, const WasherCall& call);
 
 }  // namespace nimbra

@@ -182,7 +182,7 @@ TEST_F(SettingsTest, SaveWritesEverySectionInOrder) {
       "Lock_Ctrl=0\r\nLock_Alt=0\r\nWash_Shift=0\r\nWash_Ctrl=0\r\nWash_Alt=1\r\n",
       "[Options:Locking]\r\nTransparency=1\r\nAlpha=25\r\nScreensaver=0\r\n",
       "[Windows]\r\nOption_0=1\r\n",
-      "Option_11=1\r\n[IE]\r\nOption_0=1\r\n",
+      "Option_14=1\r\n[IE]\r\nOption_0=1\r\n",
       "Option_6=0\r\n[Other]\r\n",
       "Option_18=1\r\n[Browsers]\r\nOption_0=1\r\n",
       "Option_4=0\r\nOption_5=1\r\n",

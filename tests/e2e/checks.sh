@@ -44,12 +44,13 @@ has_value() { grep -qxF "$2" <<<"$(user_values "$1")"; }
 lacks_value() { ! grep -q "^\"$2\"=" <<<"$(user_values "$1")"; }
 
 # One section of wash check boxes for the settings file: Option_0 .. Option_(COUNT-1), the indexes
-# given checked. Usage: option_section SECTION COUNT [INDEX...]
+# given checked. The options after them, up to Option_39, are written unchecked, so that a scenario
+# runs the items it names when a section grows. Usage: option_section SECTION COUNT [INDEX...]
 option_section() {
   local section=$1 count=$2 i
   shift 2
   printf '[%s]\r\n' "$section"
-  for i in $(seq 0 $((count - 1))); do
+  for i in $(seq 0 $((count > 40 ? count - 1 : 39))); do
     if [[ " $* " == *" $i "* ]]; then printf 'Option_%s=1\r\n' "$i"; else printf 'Option_%s=0\r\n' "$i"; fi
   done
 }

@@ -249,7 +249,7 @@ for item in "${items[@]}"; do
 done
 
 # Registry: the lists are gone, the neighbours and the other families' places stay.
-for key in "$explorer\\RunMRU" "$explorer\\RecentDocs" "$explorer\\UserAssist" \
+for key in "$explorer\\RunMRU" "$explorer\\RecentDocs" \
   'Software\Microsoft\Search Assistant' "$explorer\\ComDlg32\\LastVisitedMRU" \
   "$explorer\\ComDlg32\\OpenSaveMRU" "$explorer\\Wallpaper\\MRU" \
   "$applets\\Wordpad\\Recent File List" "$applets\\Paint\\Recent File List" \
@@ -260,6 +260,10 @@ for key in "$explorer\\Doc Find Spec MRU" "$files_named" "$explorer\\Wallpaper" 
   'Software\NimbraE2E\Keep' "$explorer\\Shell Folders"; do
   check "key $key stays" has_key "$key"
 done
+# Windows Vista and later (the prefix is 7) keep counting in the keys: only the counts go.
+user_assist="$explorer\\UserAssist\\{75048700-EF1F-11D0-9888-006097DEACF9}\\Count"
+check "the counts of frequent programs are gone" test -z "$(user_values "$user_assist")"
+check "the key of the counts stays" has_key "$user_assist"
 check "LastScan is gone" test -z "$(user_values "$explorer\\Wallpaper" | grep '^"LastScan"=')"
 check "the wallpaper style stays" has_value "$explorer\\Wallpaper" '"Style"="2"'
 check "the player's video folder is emptied" \

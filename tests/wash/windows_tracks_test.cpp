@@ -24,6 +24,9 @@ const std::string kFilesNamed =
     "Software\\Microsoft\\Internet Explorer\\Explorer Bars\\"
     "{C4EE31F3-4768-11D2-BE5C-00A0C9A83DA1}\\FilesNamedMRU";
 const std::string kSearchAssistant = "Software\\Microsoft\\Search Assistant";
+const std::string kWordWheel = kExplorer + "\\WordWheelQuery";
+const std::string kComDlg = kExplorer + "\\ComDlg32";
+const std::string kUserAssist = kExplorer + "\\UserAssist";
 
 class WindowsTracksTest : public test::WasherTest {
  protected:
@@ -88,14 +91,37 @@ TEST_F(WindowsTracksTest, RegistryListsGoAndTheirNeighboursStay) {
       {"frequent programs absent", WashFrequentPrograms, {}, {}, {}, {}, ItemOk},
       {"dialog history",
        WashDialogHistory,
-       {{kExplorer + "\\ComDlg32\\LastVisitedMRU", {{"a", "notepad.exe"}}},
-        {kExplorer + "\\ComDlg32\\OpenSaveMRU\\txt", {{"a", "C:\\x.txt"}}},
-        {kExplorer + "\\ComDlg32\\OpenSaveMRU\\*", {{"a", "C:\\y"}}},
-        {kExplorer + "\\ComDlg32\\Other", {}}},
-       {kExplorer + "\\ComDlg32\\LastVisitedMRU", kExplorer + "\\ComDlg32\\OpenSaveMRU"},
-       {kExplorer + "\\ComDlg32\\Other"},
+       {{kComDlg + "\\LastVisitedMRU", {{"a", "notepad.exe"}}},
+        {kComDlg + "\\OpenSaveMRU\\txt", {{"a", "C:\\x.txt"}}},
+        {kComDlg + "\\OpenSaveMRU\\*", {{"a", "C:\\y"}}},
+        {kComDlg + "\\Other", {}}},
+       {kComDlg + "\\LastVisitedMRU", kComDlg + "\\OpenSaveMRU"},
+       {kComDlg + "\\Other"},
        {},
        ItemOk},
+      // Windows Vista to 11 name the places by item identifiers, in lists of their own.
+      {"dialog history of today",
+       WashDialogHistory,
+       {{kComDlg + "\\OpenSavePidlMRU\\docx", {{"0", "pidl"}, {"MRUListEx", "0"}}},
+        {kComDlg + "\\OpenSavePidlMRU\\*", {{"0", "pidl"}}},
+        {kComDlg + "\\LastVisitedPidlMRU", {{"0", "notepad.exe pidl"}}},
+        {kComDlg + "\\CIDSizeMRU", {{"0", "notepad.exe size"}}},
+        {kComDlg + "\\FirstFolder", {{"0", "notepad.exe pidl"}}},
+        {kComDlg, {{"Kept", "1"}}}},
+       {kComDlg + "\\OpenSavePidlMRU", kComDlg + "\\LastVisitedPidlMRU", kComDlg + "\\CIDSizeMRU",
+        kComDlg + "\\FirstFolder"},
+       {kComDlg},
+       {{kComDlg, "Kept", "1"}},
+       ItemOk},
+      {"explorer address bar",
+       WashExplorerTypedPaths,
+       {{kExplorer + "\\TypedPaths", {{"url1", "C:\\Secret"}, {"url2", "\\\\server\\share"}}},
+        {kExplorer + "\\TypedPathsKept", {{"url1", "x"}}}},
+       {kExplorer + "\\TypedPaths"},
+       {kExplorer + "\\TypedPathsKept"},
+       {},
+       ItemOk},
+      {"explorer address bar absent", WashExplorerTypedPaths, {}, {}, {}, {}, ItemOk},
       {"dialog history absent", WashDialogHistory, {}, {}, {}, {}, ItemOk},
       {"wallpapers",
        WashWallpaperHistory,
@@ -197,12 +223,16 @@ TEST_F(WindowsTracksTest, SearchHistoryIsClearedWhereTheWindowsFamilyKeepsIt) {
     SeedKey(kDocFind, {{"a", "*.doc"}});
     SeedKey(kFilesNamed, {{"a", "*.doc"}});
     SeedKey(kSearchAssistant + "\\ACMru\\5603", {{"000", "budget"}});
+    SeedKey(kWordWheel, {{"0", "budget"}, {"MRUListEx", "0"}});
+    SeedKey(kWordWheel + "\\{folder}", {{"0", "salary"}});
     Run(WashSearchHistory);
     EXPECT_EQ(ItemOk, status());
     for (const std::string& key : {kDocFind, kFilesNamed, kSearchAssistant}) {
       EXPECT_EQ(key != c.cleared, KeyExists(key)) << key;
     }
-    for (const std::string& key : {kDocFind, kFilesNamed, kSearchAssistant}) {
+    // Explorer's search box goes with the search history of the families that may have one.
+    EXPECT_EQ(c.cleared != kSearchAssistant, KeyExists(kWordWheel));
+    for (const std::string& key : {kDocFind, kFilesNamed, kSearchAssistant, kWordWheel}) {
       test::RemoveRegTree(sys(), kHkeyCurrentUser, key);
     }
   }
@@ -238,6 +268,104 @@ TEST_F(WindowsTracksTest, RegistryFailuresFailTheItemAndTheRestGoesOn) {
     Run(c.washer);
     EXPECT_EQ(ItemFailed, status());
     for (const std::string& key : c.stillGone) EXPECT_FALSE(KeyExists(key)) << key;
+  }
+}
+
+// Windows Vista and later keep one key per kind of start, each with its counts in "Count": the
+// counts go, the keys and whatever else they hold stay. XP's lists go whole (the table above).
+TEST_F(WindowsTracksTest, FrequentProgramsOfTodayEmptyTheCountsAndKeepTheKeys) {
+  program().values.OsMajorVersion = 10;
+  const std::string programs = kUserAssist + "\\{CEBFF5CD-ACE2-4F4F-9178-9926F41749EA}";
+  const std::string shortcuts = kUserAssist + "\\{F4E57C4B-2036-45F0-A9AB-443BCFE33D9F}";
+  SeedKey(programs, {{"Version", "5"}});
+  SeedKey(programs + "\\Count", {{"HRZR_PGYFRFFVBA", "session"}, {"{1NP14R77}\\abgrcnq.rkr", "7"}});
+  SeedKey(shortcuts + "\\Count", {{"HRZR_PGYPHNPbhag:pgbe", "x"}});
+  SeedKey(kUserAssist + "\\{NoCount}", {{"Kept", "1"}});
+  Run(WashFrequentPrograms);
+  EXPECT_EQ(ItemOk, status());
+  for (const std::string& count : {programs + "\\Count", shortcuts + "\\Count"}) {
+    EXPECT_TRUE(KeyExists(count)) << count;
+    EXPECT_TRUE(program().registry.ListRegValueNames(kHkeyCurrentUser, count).empty()) << count;
+  }
+  EXPECT_EQ("5", Value(programs, "Version"));
+  EXPECT_EQ("1", Value(kUserAssist + "\\{NoCount}", "Kept"));
+
+  // Counts that cannot be deleted fail the item; the other list is emptied all the same.
+  if (!memory()) return;
+  SeedKey(programs + "\\Count", {{"HRZR_PGYFRFFVBA", "session"}});
+  SeedKey(shortcuts + "\\Count", {{"HRZR_PGYPHNPbhag:pgbe", "x"}});
+  memory()->ProtectKey(kHkeyCurrentUser, programs + "\\Count");
+  Run(WashFrequentPrograms);
+  EXPECT_EQ(ItemFailed, status());
+  EXPECT_EQ("session", Value(programs + "\\Count", "HRZR_PGYFRFFVBA"));
+  EXPECT_EQ(std::nullopt, Value(shortcuts + "\\Count", "HRZR_PGYPHNPbhag:pgbe"));
+}
+
+// The folders of jump lists and error reports are emptied in the wash mode and stay; what stands
+// beside them is not touched, none yet is nothing to wash, and a file held open fails the item.
+TEST_F(WindowsTracksTest, TraceFoldersOfTodayAreEmptiedAndKept) {
+  struct Case {
+    const char* what;
+    WasherFunction washer;
+    std::optional<std::string> recent;  // the "Recent" shell folder
+    std::vector<std::string> emptied;   // relative to root()
+    std::string kept;                   // a file beside them
+    bool holdOne;
+    int status;
+  };
+  const std::string wer = "Local\\Microsoft\\Windows\\WER\\";
+  const std::string roamingRecent = "Roaming\\Microsoft\\Windows\\Recent\\";
+  const Case cases[] = {
+      {"jump lists", WashJumpLists, root() + "Recent",
+       {"Recent\\AutomaticDestinations", "Recent\\CustomDestinations"}, "Recent\\letter.doc.lnk",
+       false, ItemOk},
+      {"jump lists without a Recent value", WashJumpLists, std::nullopt,
+       {roamingRecent + "AutomaticDestinations", roamingRecent + "CustomDestinations"},
+       roamingRecent + "letter.doc.lnk", false, ItemOk},
+      {"a jump list held open", WashJumpLists, root() + "Recent",
+       {"Recent\\AutomaticDestinations", "Recent\\CustomDestinations"}, "Recent\\letter.doc.lnk",
+       true, ItemFailed},
+      {"jump lists of a Recent folder relative to the current one", WashJumpLists, "Recent", {},
+       "Recent\\AutomaticDestinations\\a.automaticDestinations-ms", false, ItemFailed},
+      {"error reports", WashErrorReports, std::nullopt,
+       {wer + "ReportArchive", wer + "ReportQueue"}, wer + "ERC\\statecache.lock", false, ItemOk},
+      {"an error report held open", WashErrorReports, std::nullopt,
+       {wer + "ReportArchive", wer + "ReportQueue"}, wer + "ERC\\statecache.lock", true,
+       ItemFailed},
+  };
+  SetEnvironment("APPDATA", root() + "Roaming");
+  SetEnvironment("LOCALAPPDATA", root() + "Local");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetShellFolder("Recent", c.recent);
+    PutFile(c.kept, "kept");
+    std::string held;
+    for (const std::string& folder : c.emptied) {
+      PutFile(folder + "\\5f7b5f1e01b83767.automaticDestinations-ms", "list");
+      PutFile(folder + "\\AppCrash_notepad.exe_1\\Report.wer", "report");
+      held = root() + folder + "\\AppCrash_notepad.exe_1\\Report.wer";
+    }
+    std::unique_ptr<FileHandle> holder;
+    if (c.holdOne) {
+      ASSERT_EQ(kOk, sys().OpenFile(held, FileMode::kOpenExisting, &holder));
+    }
+    BeginWashItem(program(), c.what);
+    Run(c.washer);
+    holder.reset();
+    EXPECT_EQ(c.status, status());
+    for (const std::string& folder : c.emptied) {
+      EXPECT_TRUE(PathExists(root() + folder)) << folder;
+      EXPECT_FALSE(PathExists(root() + folder + "\\5f7b5f1e01b83767.automaticDestinations-ms"));
+      EXPECT_EQ(c.holdOne && root() + folder + "\\AppCrash_notepad.exe_1\\Report.wer" == held,
+                PathExists(root() + folder + "\\AppCrash_notepad.exe_1"))
+          << folder;
+    }
+    EXPECT_TRUE(PathExists(root() + c.kept));
+    // Nothing there is nothing to wash.
+    for (const std::string& folder : c.emptied) test::RemoveTree(sys(), root() + folder);
+    BeginWashItem(program(), c.what);
+    Run(c.washer);
+    EXPECT_EQ(c.emptied.empty() ? ItemFailed : ItemOk, status());
   }
 }
 
@@ -472,8 +600,11 @@ TEST_F(WindowsTracksTest, AWashedFolderThatIsALinkIsNeitherEmptiedNorEntered) {
       {"Recycle Bin", WashRecycleBin, "C:\\RECYCLED"},
       {"Recycle Bin of today", WashRecycleBin,
        "C:\\$Recycle.Bin\\S-1-5-21-1004336348-1177238915-682003330-1001"},
+      {"jump lists", WashJumpLists, "C:\\Recent\\CustomDestinations"},
+      {"error reports", WashErrorReports, "C:\\Local\\Microsoft\\Windows\\WER\\ReportQueue"},
   };
   SetShellFolder("Recent", "C:\\Recent");
+  SetEnvironment("LOCALAPPDATA", "C:\\Local");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     PutFile("elsewhere\\precious.doc", "keep me");
