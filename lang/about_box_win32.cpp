@@ -6,6 +6,7 @@
 #include "lang/about_box.h"
 #include "lang/localised_dialog_win32.h"
 #include "lang/web_links.h"
+#include "ui/dpi.h"
 #include "ui/flat_button_win32.h"
 #include "ui/label_win32.h"
 
@@ -42,6 +43,8 @@ class AboutBox : public LocalisedDialog {
     }
     ::SelectObject(dc, old);
     ::ReleaseDC(hwnd(), dc);
+    // Measured in the screen's pixels, placed in the design's.
+    widest = ui::ToDesignPixels(widest, built().dpi());
     for (int i = 0; i < kAboutLinks; ++i) {
       const ui::Box label = built().Placed("lblAbout", 2 + i);
       const ui::Box link = built().Placed("fbLink", i);

@@ -167,6 +167,16 @@ bool LogSplitter::Release(int cursorY, int paneBottom, LogPane& log) {
   return true;
 }
 
+void LogSplitter::Cancel(LogPane& log) {
+  if (!dragging_) return;
+  dragging_ = false;
+  ghostShown_ = false;
+  moved_ = false;
+  ignoreClick_ = false;
+  log.height = startHeight_;
+  log.minimised = startMinimised_;
+}
+
 bool LogSplitter::Click(LogPane& log) {
   if (ignoreClick_) {
     ignoreClick_ = false;
@@ -204,10 +214,13 @@ WindowRect StartRect(const std::string& savedResolution, const WindowRect& saved
   return start;
 }
 
+int MinimumSize::leastWidth() const { return ui::ToScreenPixels(kMinWindowWidth, dpi_); }
+int MinimumSize::leastHeight() const { return ui::ToScreenPixels(kMinWindowHeight, dpi_); }
+
 void MinimumSize::Apply(bool normal, WindowRect& proposed) {
   if (normal && proposed.width > 0 && proposed.height > 0) {
-    const int leastHeight = ui::ToScreenPixels(kMinWindowHeight, dpi_);
-    const int leastWidth = ui::ToScreenPixels(kMinWindowWidth, dpi_);
+    const int leastHeight = this->leastHeight();
+    const int leastWidth = this->leastWidth();
     if (proposed.height < leastHeight) {
       proposed.height = leastHeight;
       proposed.y = previousY_;

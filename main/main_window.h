@@ -131,6 +131,9 @@ class LogSplitter {
   bool Release(int cursorY, int paneBottom, LogPane& log);
   // The click that follows a press and release: true when the window must be laid out again.
   bool Click(LogPane& log);
+  // The mouse was taken away before the release (another window took the capture): the drag
+  // ends where it began, and no click follows.
+  void Cancel(LogPane& log);
 
   bool dragging() const { return dragging_; }
   bool ghostShown() const { return ghostShown_; }
@@ -177,6 +180,9 @@ WindowRect CentredDefaultRect(int screenWidth, int screenHeight, int dpi = ui::k
 class MinimumSize {
  public:
   void set_dpi(int dpi) { dpi_ = dpi; }
+  // The least outer size, in the screen's pixels: the design's least size scaled with the text.
+  int leastWidth() const;
+  int leastHeight() const;
   // Changes the proposed rectangle in place; `normal` is false while minimised or maximised.
   void Apply(bool normal, WindowRect& proposed);
   const WindowRect& saved() const { return saved_; }

@@ -43,6 +43,12 @@ HINSTANCE Resources() { return ::GetModuleHandleW(nullptr); }
 int ToScreen(int design) { return ui::ToScreenPixels(design, ui::ScreenDpi()); }
 int ToDesign(int screen) { return ui::ToDesignPixels(screen, ui::ScreenDpi()); }
 
+// After a layout change every control is drawn again, with the background under it: a control
+// that kept its place may have been drawn over by one that left, or lie where one was before.
+void RedrawWhole(HWND window) {
+  ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
 // A control of the frame, or null: the set-up and layout skip a step whose control is missing
 // rather than stop.
 template <typename T>
@@ -289,6 +295,7 @@ void MainWindow::HookEvents() {
     splitter->Mouse = [this](UINT message, WPARAM, LPARAM lParam) {
       return SplitterMouse(message, lParam);
     };
+    splitter->CaptureLost = [this] { CancelSplitterDrag(); };
   }
 }
 
@@ -308,7 +315,7 @@ void MainWindow::LayoutWindow(bool force) {
       ToDesign(::GetSystemMetrics(SM_CXVSCROLL)), force, log_);
   if (!passes.horizontal && !passes.vertical) return;
   ApplyPlacement();
-  if (passes.horizontal) ::InvalidateRect(hwnd(), nullptr, FALSE);
+  RedrawWhole(hwnd());
 }
 
 void MainWindow::ApplyPlacement() {
@@ -364,7 +371,8 @@ void MainWindow::LayoutPage() {
       description->Change([&text](ui::LabelProperties& label) { label.Caption = text; });
     }
   }
-  if (HWND work = built_.Handle("picWork")) ::InvalidateRect(work, nullptr, TRUE);
+  // The page and its bar moved or showed under controls that stayed: all of it is drawn again.
+  if (HWND work = built_.Handle("picWork")) RedrawWhole(work);
 }
 
 void MainWindow::DrawWorkFrame(HDC dc, const RECT& client) {
@@ -480,6 +488,18 @@ bool MainWindow::SplitterMouse(UINT message, LPARAM) {
   }
 }
 
+// A drag whose capture went elsewhere (a window that came up, a click the system took) leaves
+// no drag line on the screen and no cursor held in the splitter's column.
+void MainWindow::CancelSplitterDrag() {
+  // Only while the drag line is up: the release lets the capture go after taking it down.
+  if (ghostDc_ == nullptr) return;
+  InvertGhost();
+  ::ReleaseDC(nullptr, ghostDc_);
+  ghostDc_ = nullptr;
+  ::ClipCursor(nullptr);
+  splitter_.Cancel(log_);
+}
+
 void MainWindow::ShowPage(int page) { pages_.Show(page, *this); }
 
 void MainWindow::ReloadInterface() {
@@ -543,7 +563,6 @@ void MainWindow::OnResized(WPARAM kind) {
   } else if (kind != SIZE_MINIMIZED) {
     LayoutWindow(false);
   }
-  ::InvalidateRect(hwnd(), nullptr, FALSE);
 }
 
 void MainWindow::ToggleFromTray() {
@@ -827,7 +846,7 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       // smaller stops at it. Without the subscription (/dev_nosubcl) there is none.
       if (subscribed_ && lParam != 0) {
         auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
-        limits->ptMinTrackSize = POINT{kMinWindowWidth, kMinWindowHeight};
+        limits->ptMinTrackSize = POINT{minimum_.leastWidth(), minimum_.leastHeight()};
         return 0;
       }
       break;

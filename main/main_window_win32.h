@@ -68,6 +68,7 @@ class MainWindow : public ui::Window, private PageView, private LogView, private
   void PaintLogoBand(HDC dc);
   void DrawState(HDC dc, const RECT& rect);
   bool SplitterMouse(UINT message, LPARAM lParam);
+  void CancelSplitterDrag();
   void InvertGhost();
   void Command(const std::string& entry);
   void OnActivated();

@@ -41,6 +41,12 @@ ContainerChange ContainerModel::SetEnableScroll(bool on) {
 
 void ContainerModel::InitContainer(int twipsPerPixel) {
   twipsPerPixel_ = twipsPerPixel > 0 ? twipsPerPixel : 15;
+  // Set up again while scrolled (a layout that changed the container): the children go back to
+  // their own tops first, so that the scrolled places are not taken for them and scrolled twice.
+  if (view_ != nullptr && initialised_ && applied_ != 0) {
+    PlaceChildren(0);
+    applied_ = 0;
+  }
   content_ = 0;
   tags_.clear();
   if (view_ == nullptr) return;

@@ -115,7 +115,12 @@ void QContainer::SetScrollPosition(int position) {
 }
 int QContainer::ScrollPosition() { return ::GetScrollPos(hwnd(), SB_VERT); }
 void QContainer::ShowScrollBar(bool show) { ::ShowScrollBar(hwnd(), SB_VERT, show); }
-void QContainer::UpdateNow() { ::UpdateWindow(hwnd()); }
+// Children moved one by one leave their old places and the labels drawn through: everything
+// is drawn again at once.
+void QContainer::UpdateNow() {
+  ::RedrawWindow(hwnd(), nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+}
 
 LRESULT QContainer::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {

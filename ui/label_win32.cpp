@@ -2,6 +2,7 @@
 #include "ui/label_win32.h"
 
 #include "ui/gdi_objects_win32.h"
+#include "ui/window_drawing_win32.h"
 
 namespace nimbra::ui {
 namespace {
@@ -53,11 +54,14 @@ void QLabel::Redraw() {
 
 void QLabel::Draw(HDC dc) {
   const LabelPlan plan = PlanLabel(p_, ClientWidth(), ClientHeight());
+  const auto back = ConcreteColour(p_.BackColor);
+  // A label without a colour of its own shows its parent through it.
+  if (!back) win32::EraseWithParentBackground(hwnd(), dc);
   if (plan.frame) {
     if (const auto frame = ConcreteColour(p_.FrameColor))
       FrameSolid(dc, ToWin(plan.frameRect), *frame);
   }
-  if (const auto back = ConcreteColour(p_.BackColor)) FillSolid(dc, ToWin(plan.fillRect), *back);
+  if (back) FillSolid(dc, ToWin(plan.fillRect), *back);
   if (plan.border != 0) {
     RECT border = ToWin(plan.borderRect);
     ::DrawEdge(dc, &border, static_cast<UINT>(plan.border), BF_RECT);

@@ -183,6 +183,9 @@ LRESULT PictureBox::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     }
+    case WM_CAPTURECHANGED:
+      if (CaptureLost && reinterpret_cast<HWND>(lParam) != hwnd()) CaptureLost();
+      return 0;
     case WM_SETCURSOR:
       if (cursor_ != nullptr && LOWORD(lParam) == HTCLIENT) {
         ::SetCursor(cursor_);

@@ -22,6 +22,8 @@ class PictureBox : public Window {
   std::function<void(HDC dc, const RECT& client)> Paint;
   // Every mouse message; answered true when handled.
   std::function<bool(UINT message, WPARAM wParam, LPARAM lParam)> Mouse;
+  // The mouse capture it held went to another window.
+  std::function<void()> CaptureLost;
   void SetBackColor(COLORREF colour);
   void SetCursor(HCURSOR cursor) { cursor_ = cursor; }
 

@@ -104,4 +104,15 @@ void DrawTransparent(HDC dest, int x, int y, int width, int height, HDC source, 
   ::BitBlt(dest, x, y, width, height, back.get(), 0, 0, SRCCOPY);
 }
 
+void EraseWithParentBackground(HWND child, HDC dc) {
+  HWND parent = ::GetParent(child);
+  if (parent == nullptr) return;
+  POINT origin{0, 0};
+  ::MapWindowPoints(child, parent, &origin, 1);
+  POINT previous{};
+  ::OffsetWindowOrgEx(dc, origin.x, origin.y, &previous);
+  ::SendMessageW(parent, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+  ::SetWindowOrgEx(dc, previous.x, previous.y, nullptr);
+}
+
 }  // namespace nimbra::win32

@@ -15,5 +15,9 @@ int ListBoxFitExtent(HWND listBox, int extra, HDC dc);
 // Copies a picture, leaving the destination unchanged where the source has `transparent`.
 void DrawTransparent(HDC dest, int x, int y, int width, int height, HDC source, int sourceX,
                      int sourceY, COLORREF transparent);
+// Has the parent of `child` erase its background into the child's device context, under the
+// child's place: a control without a background of its own then shows what lies beneath it now,
+// not what was on the screen there before it moved.
+void EraseWithParentBackground(HWND child, HDC dc);
 
 }  // namespace nimbra::win32

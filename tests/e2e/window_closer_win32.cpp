@@ -4,8 +4,10 @@
 // "shown" it waits instead until the window is shown and drawn, and leaves it open. With "size W H"
 // it asks the shown window to take that outer size, as the system's own sizing does (the window may
 // refuse), and prints the size it then has. With "quit" it posts a quit message to the window's
-// thread instead. Exit code 0 when the window came, 1 when it did not in time. Usage:
-// nimbra_e2e_closer TITLE_PREFIX [WAIT_MILLISECONDS [shown | size W H | quit]]
+// thread instead. With "redraw" it has the shown window and every window inside it drawn whole
+// again, frame and background too, as a fresh paint draws them. Exit code 0 when the window came,
+// 1 when it did not in time. Usage:
+// nimbra_e2e_closer TITLE_PREFIX [WAIT_MILLISECONDS [shown | size W H | quit | redraw]]
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -57,7 +59,8 @@ int main() {
   wchar_t** argv = ::CommandLineToArgvW(::GetCommandLineW(), &argc);
   if (argc < 2) return 2;
   const std::wstring mode = argc > 3 ? argv[3] : L"";
-  Search search{argv[1], mode == L"shown" || mode == L"size" || mode == L"quit"};
+  Search search{argv[1], mode == L"shown" || mode == L"size" || mode == L"quit" ||
+                                     mode == L"redraw"};
   const DWORD wait = argc > 2 ? static_cast<DWORD>(std::stoul(argv[2])) : 60000;
   const DWORD start = ::GetTickCount();
   while (::EnumWindows(Visit, reinterpret_cast<LPARAM>(&search)), search.found == nullptr) {
@@ -76,6 +79,10 @@ int main() {
     ::GetWindowRect(search.found, &outer);
     std::printf("%ld %ld\n", outer.right - outer.left, outer.bottom - outer.top);
     return 0;
+  }
+  if (mode == L"redraw") {
+    const UINT whole = RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW;
+    return ::RedrawWindow(search.found, nullptr, nullptr, whole) ? 0 : 1;
   }
   if (search.shown) {
     // Drawn before it counts: the paint messages pending for it and its controls are handled now.

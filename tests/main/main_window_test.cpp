@@ -219,6 +219,22 @@ TEST_F(LogSplitterTest, ADragBackToTheStartChangesNothing) {
   EXPECT_TRUE(log_.minimised);
 }
 
+TEST_F(LogSplitterTest, ADragWhoseCaptureIsLostLeavesTheLogAsItWas) {
+  const int grab = SplitterTop() + 2;
+  splitter_.Press(grab, SplitterTop(), kPaneBottom, log_);
+  splitter_.Move(grab, log_);
+  splitter_.Move(grab + 90 - kMinLogHeight, log_);  // down to the bottom: folds meanwhile
+  splitter_.Cancel(log_);
+  EXPECT_FALSE(splitter_.dragging());
+  EXPECT_FALSE(splitter_.ghostShown());
+  EXPECT_EQ(90, log_.height);
+  EXPECT_FALSE(log_.minimised);
+  // The next press and release in place is a plain click again.
+  EXPECT_FALSE(Drag({}));
+  EXPECT_TRUE(splitter_.Click(log_));
+  EXPECT_TRUE(log_.minimised);
+}
+
 TEST(MainWindowGeometry, SavedPlaceOnlyForTheScreenItWasSavedFor) {
   const WindowRect saved{30, 40, 900, 700};
   EXPECT_EQ(saved, StartRect("1280x1024", saved, 1280, 1024));
@@ -237,6 +253,9 @@ TEST(MainWindowGeometry, DefaultAndLeastSizesGrowWithTheTextSize) {
             StartRect("1280x960", {30, 40, 640, 480}, 1280, 960, 144));
   MinimumSize minimum;
   minimum.set_dpi(144);
+  // The same least size is told to the system as the window's least tracking size.
+  EXPECT_EQ(960, minimum.leastWidth());
+  EXPECT_EQ(600, minimum.leastHeight());
   WindowRect rect{100, 100, 1000, 700};
   minimum.Apply(true, rect);
   rect = WindowRect{100, 100, 700, 500};

@@ -147,6 +147,18 @@ TEST_F(ContainerTest, EnableScrollShowsAtOnceAndOffHidesTheBar) {
   EXPECT_FALSE(model_.bScroll());
 }
 
+TEST_F(ContainerTest, SetUpAgainWhileScrolledRecordsTheChildrensOwnTops) {
+  model_.InitContainer(kTwips);
+  model_.OnMouseWheel(-240);  // 30 pixels down
+  model_.InitContainer(kTwips);
+  EXPECT_EQ(60 * kTwips, model_.tags()[1].top);
+  EXPECT_EQ(60 - 30, Top(1));
+  model_.OnMouseWheel(120);
+  EXPECT_EQ(60 - 15, Top(1));
+  model_.OnMouseWheel(240);
+  EXPECT_EQ(60, Top(1));
+}
+
 TEST_F(ContainerTest, ResetPutsChildrenBackButKeepsThePositions) {
   model_.InitContainer(kTwips);
   model_.OnMouseWheel(-120);
