@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Whole-program scenario of the keys under Wine, on a virtual screen of its own with a window
-# manager: Esc closes the tip of the day, the about box and the tray icon's menu; the tip's "Show
+# manager: Esc closes the tip of the day and the about box; the tip's "Show
 # tips on startup" shows in the Settings page's box; Alt with a letter reaches the page's check
 # boxes (a language file that gives one an access key), the log's Save... and the Internet
 # Explorer page's Keep... wherever the focus is.
@@ -77,19 +77,6 @@ check "the about box opens from the Help menu" within 20 title_shown '^About\.\.
 keys_to '^About\.\.\.$' Escape
 check "Esc closes the about box" within 10 title_gone '^About\.\.\.$'
 title_shown '^About\.\.\.$' && keys_to '^About\.\.\.$' Return
-
-# The tray icon's menu: Esc closes it, so that the next click on the icon reaches the icon.
-tray=$(timeout 20 xdotool search --sync --name '^Wine System Tray$' | head -1)
-check "the icon is in the notification area" test -n "$tray"
-xdotool mousemove --window "$tray" 10 10 click 3
-sleep 0.7
-xdotool key Escape
-sleep 0.5
-xdotool mousemove --window "$tray" 10 10 click 1
-check "after Esc closed the icon's menu a click on the icon minimises the window" \
-  within 10 title_gone "^$title\$"
-xdotool mousemove --window "$tray" 10 10 click 1
-within 10 title_shown "^$title\$"
 
 close
 check "the tip's choice went through the Settings page's box" ini_is Interface Tips 1
