@@ -140,6 +140,11 @@ void AutorunPage::Load() {
   ShowAll();
 }
 
+void AutorunPage::Relabel() {
+  manager_.SetAutorunTexts();
+  Load();
+}
+
 void AutorunPage::ShowAll() {
   view_.ShowList(manager_.List());
   ShowCurrentDetails();

@@ -53,6 +53,8 @@ class AutorunPage {
 
   // Reads every location again (Reload, and after the own entry changed).
   void Load();
+  // The language changed: the places are named in the new one and the list is read again.
+  void Relabel();
   // The user made another item current; nothing while the list is loading.
   void ItemClicked(int index);
   // The user changed an item's check mark: the entry moves at once (not while the list loads or

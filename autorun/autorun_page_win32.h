@@ -22,6 +22,7 @@ class AutorunPageWindow : public ui::PageWindow, private AutorunPageView {
  protected:
   void OnBuilt() override;
   void Arrange(ui::PageArrangement& arrangement, bool horizontal, bool vertical) override;
+  void LanguageChanged() override { page_.Relabel(); }
 
  private:
   class Mailbox;

@@ -3,6 +3,7 @@
 
 #include <commctrl.h>
 
+#include "lang/tooltip_style.h"
 #include "ui/flat_button_win32.h"
 #include "ui/header_win32.h"
 #include "ui/label_win32.h"
@@ -184,17 +185,22 @@ bool BuiltLocalisation::AddTooltip(intptr_t controlWindow, const std::string& te
     waiting_.emplace_back(controlWindow, text);
     return true;
   }
+  const TooltipStyle style;
   if (tooltips_ == nullptr) {
-    tooltips_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
-                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                                  window_, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    // Without the no-prefix style a caption's "&" would vanish from its tip.
+    tooltips_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                                  WS_POPUP | TooltipWindowStyle(false), CW_USEDEFAULT,
+                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr,
+                                  ::GetModuleHandleW(nullptr), nullptr);
     if (tooltips_ == nullptr) return false;
-    ::SendMessageW(tooltips_, TTM_SETMAXTIPWIDTH, 0, 400);
+    ::SendMessageW(tooltips_, TTM_SETMAXTIPWIDTH, 0, style.maxWidthPixels);
+    ::SendMessageW(tooltips_, TTM_SETDELAYTIME, TTDT_INITIAL, style.initialDelayMs);
+    ::SendMessageW(tooltips_, TTM_SETDELAYTIME, TTDT_AUTOPOP, style.displayTimeMs);
   }
   std::wstring wide = win32::Wide(text);
   TOOLINFOW tool{};
   tool.cbSize = sizeof tool;
-  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  tool.uFlags = TooltipToolFlags(style.centred);
   tool.hwnd = ::GetParent(control);
   tool.uId = reinterpret_cast<UINT_PTR>(control);
   tool.lpszText = &wide[0];

@@ -41,6 +41,8 @@ class BuiltLocalisation : public LocalisedWindow {
   void DeferTooltips() { deferred_ = true; }
   // Makes the tooltips that waited and gives the later ones at once.
   void ShowTooltips();
+  // The tooltip window, once a tooltip was given.
+  HWND tooltipWindow() const { return tooltips_; }
 
  private:
   // The control of `design`, made in `part`.

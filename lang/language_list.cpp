@@ -41,10 +41,10 @@ LanguageList ListLanguages(Program& program) {
     list.names.push_back(program.profile.ReadText("Language", BaseNameOf(name), kLangInfoLength));
   }
   program.searches.EndFind();
-  if (!list.names.empty()) {
-    list.selected = inUse < 0 ? 0 : inUse;
-    state.CurrentLanguageIndex = list.selected;
-  }
+  // A language in use that is not listed (its file is gone) selects no entry: each entry is then
+  // another language than the one in use, and picking it changes the language.
+  list.selected = inUse;
+  state.CurrentLanguageIndex = inUse;
   state.LanguageListFilling = false;
   return list;
 }

@@ -19,7 +19,7 @@ struct LanguageList {
 };
 
 // Lists "*.lng" of the language folder into `LanguagePaths` (lower-cased paths) and returns the
-// display names; the language in use is selected (the first one when it is not listed).
+// display names; the language in use is selected (none when it is not listed).
 LanguageList ListLanguages(Program& program);
 
 // The description text of a page (0 to 7); empty for any other number.
@@ -32,7 +32,8 @@ struct InterfaceHooks {
   std::function<void(const std::array<KeyListState, 3>&)> showKeyLists;
   // Selects the saved deletion modes again in lists the language may have replaced.
   std::function<void()> reselectDeleteModes;
-  // Renames the locations of the autorun page.
+  // What the pages show from the string table beside their window entries (the autorun page's
+  // place names, the Scripts page's counter) in the new language.
   std::function<void()> refreshAutorunNames;
 };
 

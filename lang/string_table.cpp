@@ -125,6 +125,7 @@ const StringKey kStringKeys[] = {
     {"Script_AlertHdr", R"(Script: %1)"},
     {"Script_Err", R"(Error %1 in script "%2" at line %3)"},
     {"Script_Caret", R"(Ln %1, Col %2)"},
+    {"Script_Title", R"(Edit script [%1])"},
     {"Script_Error_Data", R"(Additional information on this error:\n%1)"},
     {"Script_Abort", R"(Do you want to abort execution\nof the script "%1"?)"},
     {"Script_Executed", R"(Script "%1" executed)"},

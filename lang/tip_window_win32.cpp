@@ -34,22 +34,33 @@ class TipWindow : public LocalisedDialog {
     SetLabelText("flTip", tips_.Show(0));
   }
 
-  bool Command(HWND control, int code) override {
-    if (control != built().Handle("chbShowTips") || code != BN_CLICKED) return false;
-    program_.settings.Tips = ::SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED;
-    return true;
+  void OnClosed() override {
+    showTips_ = ::SendMessageW(built().Handle("chbShowTips"), BM_GETCHECK, 0, 0) == BST_CHECKED;
   }
 
+ public:
+  bool ShowTips() const { return showTips_; }
+
+ private:
   TipDialog tips_;
+  bool showTips_ = false;
 };
 
 }  // namespace
 
-bool RunTipWindow(Program& program, HWND owner) {
-  return ShowTips(program, [&program, owner](const TipSelection& selection) {
+bool RunTipWindow(Program& program, HWND owner, const std::function<void(bool)>& showTipsChosen) {
+  return ShowTips(program, [&](const TipSelection& selection) {
     ModalFlag modal(program);
     TipWindow window(program, selection);
     window.RunModal(owner);
+    // The Settings page shows the option: the choice goes through it, not behind its back.
+    if (window.ShowTips() != program.settings.Tips) {
+      if (showTipsChosen) {
+        showTipsChosen(window.ShowTips());
+      } else {
+        program.settings.Tips = window.ShowTips();
+      }
+    }
     return window.Number();
   });
 }

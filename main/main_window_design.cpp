@@ -84,8 +84,6 @@ constexpr MenuRow kMenuRows[] = {
     {"mnuTray", "mnuTrayShow", "Show"},
     {"mnuTray", "sep9", "-"},
     {"mnuTray", "mnuTrayExit", "Exit"},
-    {"", "mnuPopup1", "Popup"},
-    {"mnuPopup1", "mnuPopupCopy", "Copy text"},
 };
 
 ControlDesign Control(const char* name, int index, DesignKind kind, const char* parent, int left,

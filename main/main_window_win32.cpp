@@ -35,6 +35,8 @@ constexpr const wchar_t* kTitlePrefix = L"Nimbra 2004 / ";
 // What an activation sets up (tooltips, the first activation's focus and tip) waits until the
 // window has shown and drawn itself: at the start the window is activated before it shows.
 constexpr UINT kActivated = WM_APP + 1;
+// How often an icon the notification area refused is offered again.
+constexpr int kTrayRetryMs = 2000;
 const ui::FontInfo kWindowFont{"Tahoma", 8.25};
 
 HINSTANCE Resources() { return ::GetModuleHandleW(nullptr); }
@@ -168,12 +170,36 @@ int MainWindow::Run() {
       ShowPageHelp();
       continue;
     }
+    // Alt with a letter reaches the flat buttons and check boxes of the page shown and under the
+    // log before the menu bar; the system's dialog keys find neither inside the page containers.
+    if (mine && message.message == WM_SYSCHAR && AccessKey(static_cast<wchar_t>(message.wParam))) {
+      continue;
+    }
     if (!::IsDialogMessageW(hwnd(), &message)) {
       ::TranslateMessage(&message);
       ::DispatchMessageW(&message);
     }
   }
   return static_cast<int>(message.wParam);
+}
+
+std::function<void(bool)> MainWindow::ShowTipsChosen() {
+  return [this](bool checked) {
+    if (auto* settings = dynamic_cast<SettingsPageWindow*>(pageWindows_[kSettingsPage].get())) {
+      settings->model().ShowOption("chbOptTips", checked);
+    } else {
+      program_.settings.Tips = checked;
+    }
+  };
+}
+
+bool MainWindow::AccessKey(wchar_t key) {
+  const int page = pages_.current();
+  if (page >= 0 && page < kPageCount) {
+    const auto& window = pageWindows_[static_cast<size_t>(page)];
+    if (window != nullptr && window->built().AccessKey(key)) return true;
+  }
+  return built_.AccessKey(key);
 }
 
 void MainWindow::SetUp() {
@@ -537,7 +563,7 @@ void MainWindow::OnActivated() {
   if (!program_.settings.Tips || program_.switches.StartMinimised) return;
   tipTimer_ = std::make_unique<KeysTimer>([this] {
     tipTimer_->SetInterval(0);
-    RunTipWindow(program_, hwnd());
+    RunTipWindow(program_, hwnd(), ShowTipsChosen());
   });
   if (tipTimer_->Create()) tipTimer_->SetInterval(1);
 }
@@ -549,7 +575,7 @@ void MainWindow::SetTrayShowCaption(bool minimised) {
 void MainWindow::OnResized(WPARAM kind) {
   if (!trayToggle_) {
     if (kind == SIZE_MINIMIZED) {
-      if (program_.settings.Hide) ::ShowWindow(hwnd(), SW_HIDE);
+      if (HidesWhenMinimised()) ::ShowWindow(hwnd(), SW_HIDE);
       wasMinimised_ = true;
       SetTrayShowCaption(true);
     } else {
@@ -575,7 +601,7 @@ void MainWindow::ToggleFromTray() {
     SetTrayShowCaption(false);
   } else {
     ::ShowWindow(hwnd(), SW_MINIMIZE);
-    if (program_.settings.Hide) ::ShowWindow(hwnd(), SW_HIDE);
+    if (HidesWhenMinimised()) ::ShowWindow(hwnd(), SW_HIDE);
     wasMinimised_ = true;
     SetTrayShowCaption(true);
   }
@@ -644,11 +670,42 @@ void MainWindow::AddTrayIcon() {
         ::LoadImageW(Resources(), L"TRAY256", IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR));
   }
   if (HWND trayWindow = built_.Handle("TrIcnWnd")) {
-    std::wstring caption(256, L'\0');
-    caption.resize(static_cast<size_t>(::GetWindowTextW(hwnd(), &caption[0], 256)));
-    tray_.AddTrayIcon(trayWindow, trayIcon_, win32::Narrow(caption));
+    tray_.AddTrayIcon(trayWindow, trayIcon_, Caption());
   }
+  if (!tray_.shown()) RetryTrayIcon();
 }
+
+// A start at logon can come before the notification area exists: the add is tried again until
+// it takes, and the shell's own "TaskbarCreated" message tries it at once.
+void MainWindow::RetryTrayIcon() {
+  if (unloaded_ || !tray_.wanted()) return;
+  if (trayRetry_ != nullptr) {
+    if (trayRetry_->Interval() == 0) trayRetry_->SetInterval(kTrayRetryMs);
+    return;
+  }
+  trayRetry_ = std::make_unique<KeysTimer>([this] {
+    if (unloaded_ || tray_.AddAgain()) trayRetry_->SetInterval(0);
+  });
+  if (!trayRetry_->Create()) {
+    trayRetry_.reset();
+    return;
+  }
+  trayRetry_->SetInterval(kTrayRetryMs);
+}
+
+void MainWindow::OnShellRestarted() {
+  // The shell that started again has no icon of ours, whatever the program believed.
+  if (!tray_.AddAgain()) RetryTrayIcon();
+}
+
+std::string MainWindow::Caption() const {
+  std::wstring caption(256, L'\0');
+  caption.resize(static_cast<size_t>(::GetWindowTextW(hwnd(), &caption[0], 256)));
+  return win32::Narrow(caption);
+}
+
+// Minimising hides the window only while its icon is there to bring it back.
+bool MainWindow::HidesWhenMinimised() const { return program_.settings.Hide && tray_.shown(); }
 
 void MainWindow::ShowHeader(int page) {
   if (auto* header = Use<ui::PictureControl>(built_, "imgHeader")) {
@@ -741,7 +798,7 @@ void MainWindow::Command(const std::string& entry) {
   if ((entry == "mnuhelpcontents" || entry == "mnutrayhelp") && actions_.help) actions_.help("");
   if (entry == "mnutrayshow") ToggleFromTray();
   if (entry == "mnuhelpabout") RunAboutBox(program_, hwnd());
-  if (entry == "mnuhelptips") RunTipWindow(program_, hwnd());
+  if (entry == "mnuhelptips") RunTipWindow(program_, hwnd(), ShowTipsChosen());
   struct WebEntry {
     const char* entry;
     WebCommand command;
@@ -786,6 +843,7 @@ void MainWindow::Unload() {
   if (listener_ != nullptr) listener_->DetachAll();
   if (localisation_ != nullptr) localisation_->ClearTooltips();
   tray_.RemoveTrayIcon();
+  if (trayRetry_ != nullptr) trayRetry_->SetInterval(0);
   ReleaseKeysTimer(program_);
   if (tipTimer_ != nullptr) tipTimer_->SetInterval(0);
   program_.hotKeys.WhileBusy = nullptr;
@@ -824,8 +882,15 @@ void MainWindow::CreatePolling() {
 void MainWindow::ChangeLanguage(int index, InterfaceHooks pageHooks) {
   if (localisation_ == nullptr) return;
   pageHooks.currentPage = pages_.current();
-  // The autorun page names its places in the language: read again, they take the new one.
-  if (!pageHooks.refreshAutorunNames) pageHooks.refreshAutorunNames = program_.refreshAutorunList;
+  // The pages made so far show texts of their own composing (the autorun page's place names, the
+  // Scripts page's counter): they take the new language too.
+  if (!pageHooks.refreshAutorunNames) {
+    pageHooks.refreshAutorunNames = [this] {
+      for (const auto& page : pageWindows_) {
+        if (page != nullptr && page->container() != nullptr) page->LanguageChanged();
+      }
+    };
+  }
   nimbra::ChangeLanguage(program_, *localisation_, index, pageHooks);
   const int page = pages_.current();
   if (page >= 0 && page < kPageCount) {
@@ -833,10 +898,16 @@ void MainWindow::ChangeLanguage(int index, InterfaceHooks pageHooks) {
     LayoutPage();
   }
   SetTrayShowCaption(::IsIconic(hwnd()) != FALSE);
+  // The icon's tip is the window's caption, which the language may name.
+  tray_.SetTip(Caption());
   ::DrawMenuBar(hwnd());
 }
 
 LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == win32::TrayIcon::TaskbarCreatedMessage() && message != 0) {
+    OnShellRestarted();
+    return 0;
+  }
   switch (message) {
     case WM_SIZE:
       OnResized(wParam);

@@ -71,6 +71,10 @@ class MainWindow : public ui::Window, private PageView, private LogView, private
   void CancelSplitterDrag();
   void InvertGhost();
   void Command(const std::string& entry);
+  // Alt with `key` on the page shown or the frame; false when no control has that access key.
+  bool AccessKey(wchar_t key);
+  // The tip dialog's "Show tips on startup", handed to the Settings page.
+  std::function<void(bool)> ShowTipsChosen();
   void OnActivated();
   void OnResized(WPARAM kind);
   bool TrayMouse(UINT message, LPARAM lParam);
@@ -78,6 +82,10 @@ class MainWindow : public ui::Window, private PageView, private LogView, private
   void ToggleFromTray();
   void SetTrayShowCaption(bool minimised);
   void AddTrayIcon();
+  void RetryTrayIcon();
+  void OnShellRestarted();
+  bool HidesWhenMinimised() const;
+  std::string Caption() const;
   void OnPositionChanging(WINDOWPOS& position);
   void Unload();
   // The timer that polls the wash and lock combinations, from the load to the unload.
@@ -131,6 +139,8 @@ class MainWindow : public ui::Window, private PageView, private LogView, private
   // A component-library timer like the hot keys' one, run for one tick after the first
   // activation: the tip of the day.
   std::unique_ptr<KeysTimer> tipTimer_;
+  // Offers the tray icon again while the notification area refuses it.
+  std::unique_ptr<KeysTimer> trayRetry_;
 };
 
 // The window of the program already running from the same program file, brought to the front;

@@ -245,6 +245,11 @@ bool SettingsPage::BoxClicked(const std::string& name, bool checked) {
   return false;
 }
 
+void SettingsPage::ShowOption(const std::string& name, bool checked) {
+  if (!BoxClicked(name, checked)) return;
+  view_.SetChecked(name, checked);
+}
+
 bool SettingsPage::EntryPicked(const std::string& name, int index, int position) {
   if (position < 0) return false;
   for (const HotKeyRow& row : kHotKeyRows) {

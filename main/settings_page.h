@@ -62,6 +62,9 @@ class SettingsPage {
   // Typed text is kept as it stands; leaving the field replaces it by its number.
   bool TextChanged(const std::string& name, const std::string& text);
   bool TextLeft(const std::string& name);
+  // A window other than the page changed the option of check box `name`: the option changes
+  // as a click on the box changes it, and the box shows it.
+  void ShowOption(const std::string& name, bool checked);
 
   // The Refresh button: the language folder is read again.
   void ListLanguages();

@@ -119,7 +119,7 @@ void ScriptEditor::Open(const std::string& name, int index) {
 }
 
 std::string ScriptEditor::Title() const {
-  return ReplaceAll("Edit script [%1]", "%1",
+  return ReplaceAll(program_.strings.Text("Script_Title"), "%1",
                     mName_.empty() ? program_.strings.Text("New") : mName_);
 }
 

@@ -15,6 +15,8 @@ class ScriptsPage : public ui::PageWindow, private ScriptPageView {
   explicit ScriptsPage(Program& program);
   // The list is filled and the current script's details shown at the page's first visit.
   void InitOnce() override;
+  // The counter of selected scripts is composed from the language's text.
+  void LanguageChanged() override { page_.ShowScriptDetails(); }
   bool Notify(const NMHDR& header, LRESULT* result) override;
 
  protected:

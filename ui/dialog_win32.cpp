@@ -85,19 +85,23 @@ bool DialogWindow::PreviewKey(const MSG& message) {
     }
     return true;
   }
-  if (!enterOrEsc && !accessKey) return false;
+  if (accessKey) return built_.AccessKey(static_cast<wchar_t>(message.wParam));
+  if (!enterOrEsc) return false;
   for (const ControlDesign& control : design_.controls) {
     if (control.kind != DesignKind::kFlatButton) continue;
     auto* button = built_.Control<QButton>(control.name, control.index);
     if (button == nullptr || !::IsWindowEnabled(button->hwnd())) continue;
     const ButtonProperties& p = button->model().properties();
-    if (enterOrEsc) {
-      const bool mine = message.wParam == VK_RETURN ? p.DefaultOK : p.DefaultCancel;
-      if (!mine) continue;
-      button->InputKey(static_cast<int>(message.wParam));
-      return true;
-    }
-    if (button->AccessKey(static_cast<char>(message.wParam))) return true;
+    const bool mine = message.wParam == VK_RETURN ? p.DefaultOK : p.DefaultCancel;
+    if (!mine) continue;
+    button->InputKey(static_cast<int>(message.wParam));
+    return true;
+  }
+  // A dialog whose one button is its OK (the about box, the tip) has no Cancel: Esc closes it
+  // as its close box does.
+  if (message.wParam == VK_ESCAPE) {
+    OnCloseAsked();
+    return true;
   }
   return false;
 }

@@ -1,6 +1,7 @@
 // The base of the program's dialogs: a window owned by another, made from its design, shown
 // modally over its owner and centred on it. Enter and Esc reach the flat buttons marked as the
-// dialog's OK and Cancel, Alt with a letter the button of that access key.
+// dialog's OK and Cancel (Esc closes a dialog without a Cancel as its close box does), Alt with a
+// letter the button or check box of that access key.
 #pragma once
 
 #include "ui/window_base_win32.h"

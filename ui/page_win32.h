@@ -17,6 +17,9 @@ class PageWindow {
   void Build(HWND container, HINSTANCE resources, const FontInfo& font, int twipsPerPixel);
   // The page's set-up at its first visit.
   virtual void InitOnce() {}
+  // The language changed while the page is made: what the page composes from the string table
+  // (rather than from its window entries) is shown again.
+  virtual void LanguageChanged() {}
   // Places the controls for the container's size; `horizontal` and `vertical` name the passes
   // asked for.
   void Layout(bool horizontal, bool vertical, bool scrolling);

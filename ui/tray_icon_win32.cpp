@@ -14,20 +14,39 @@ bool TrayIcon::AddTrayIcon(HWND window, HICON icon, const std::string& tip) {
   data_.uFlags = NIF_ICON | NIF_MESSAGE;
   data_.uCallbackMessage = WM_MOUSEMOVE;
   data_.hIcon = icon;
-  if (!tip.empty()) {
-    const std::wstring wide = Wide(tip).substr(0, 63);
-    std::copy(wide.begin(), wide.end(), data_.szTip);
-    data_.szTip[wide.size()] = L'\0';
+  SetTip(tip);
+  return AddAgain();
+}
+
+bool TrayIcon::AddAgain() {
+  if (data_.hWnd == nullptr) return false;
+  shown_ = ::Shell_NotifyIconW(NIM_ADD, &data_) != FALSE;
+  // A shell that kept the icon refuses to add it twice: it is there, so it takes the change.
+  if (!shown_) shown_ = ::Shell_NotifyIconW(NIM_MODIFY, &data_) != FALSE;
+  return shown_;
+}
+
+void TrayIcon::SetTip(const std::string& tip) {
+  const std::wstring wide = Wide(tip).substr(0, 63);
+  std::fill(std::begin(data_.szTip), std::end(data_.szTip), L'\0');
+  std::copy(wide.begin(), wide.end(), data_.szTip);
+  if (wide.empty()) {
+    data_.uFlags &= ~static_cast<UINT>(NIF_TIP);
+  } else {
     data_.uFlags |= NIF_TIP;
   }
-  shown_ = ::Shell_NotifyIconW(NIM_ADD, &data_) != FALSE;
-  return shown_;
+  if (shown_) ::Shell_NotifyIconW(NIM_MODIFY, &data_);
 }
 
 void TrayIcon::RemoveTrayIcon() {
   if (!shown_) return;
   ::Shell_NotifyIconW(NIM_DELETE, &data_);
   shown_ = false;
+}
+
+UINT TrayIcon::TaskbarCreatedMessage() {
+  static const UINT message = ::RegisterWindowMessageW(L"TaskbarCreated");
+  return message;
 }
 
 }  // namespace nimbra::win32

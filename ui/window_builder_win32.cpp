@@ -1,6 +1,7 @@
 // One builder for every window: walks the design and makes each row's control.
 #include "ui/window_builder_win32.h"
 
+#include <cctype>
 #include <cmath>
 
 #include "app/text.h"
@@ -472,6 +473,32 @@ Box BuiltWindow::Placed(std::string_view name, int index) const {
 void BuiltWindow::Show(std::string_view name, int index, bool shown) {
   HWND window = Handle(name, index);
   if (window != nullptr) ::ShowWindow(window, shown ? SW_SHOW : SW_HIDE);
+}
+
+bool BuiltWindow::AccessKey(wchar_t key) {
+  if (design_ == nullptr || key == 0 || key > 0x7F) return false;
+  const char letter = static_cast<char>(key);
+  for (const ControlDesign& control : design_->controls) {
+    HWND window = Handle(control.name, control.index);
+    // A control on a page not shown, or greyed, takes no key.
+    if (window == nullptr || !::IsWindowVisible(window) || !::IsWindowEnabled(window)) continue;
+    if (control.kind == DesignKind::kFlatButton) {
+      auto* button = Control<QButton>(control.name, control.index);
+      if (button != nullptr && button->AccessKey(letter)) return true;
+    } else if (control.kind == DesignKind::kCheckBox) {
+      std::wstring caption(static_cast<size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
+      caption.resize(static_cast<size_t>(
+          ::GetWindowTextW(window, &caption[0], static_cast<int>(caption.size()))));
+      if (StandardAccessKeyOf(win32::Narrow(caption)) !=
+          static_cast<char>(std::tolower(static_cast<unsigned char>(letter)))) {
+        continue;
+      }
+      ::SetFocus(window);
+      ::SendMessageW(window, BM_CLICK, 0, 0);
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace nimbra::ui

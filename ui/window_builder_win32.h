@@ -105,6 +105,9 @@ class BuiltWindow {
   // left alone.
   void Place(std::string_view name, int index, int left, int top, int width, int height);
   void Show(std::string_view name, int index, bool shown);
+  // Alt with `key`: clicks the first shown and enabled flat button or check box whose access key
+  // it is. False when none has it.
+  bool AccessKey(wchar_t key);
   // Where the control was last placed within its parent, in the units Place takes.
   Box Placed(std::string_view name, int index = -1) const;
   // The screen's dots per inch the controls are scaled to.

@@ -2,6 +2,7 @@
 #include "ui/window_design.h"
 
 #include <algorithm>
+#include <cctype>
 #include <set>
 #include <utility>
 
@@ -176,6 +177,17 @@ std::vector<std::string> DesignFaults(const WindowDesign& design) {
     }
   }
   return faults;
+}
+
+char StandardAccessKeyOf(std::string_view caption) {
+  for (size_t at = 0; at + 1 < caption.size(); ++at) {
+    if (caption[at] != '&') continue;
+    if (caption[at + 1] != '&') {
+      return static_cast<char>(std::tolower(static_cast<unsigned char>(caption[at + 1])));
+    }
+    ++at;
+  }
+  return 0;
 }
 
 }  // namespace nimbra::ui

@@ -110,4 +110,8 @@ std::vector<std::string> DesignProperties(DesignKind kind);
 // a menu entry outside a menu, a property its kind does not have. Empty when the design is sound.
 std::vector<std::string> DesignFaults(const WindowDesign& design);
 
+// The access key of a standard control's caption (a check box's), as the system reads it: the
+// letter after the first single "&", lower-cased; "&&" stands for an ampersand. 0 for none.
+char StandardAccessKeyOf(std::string_view caption);
+
 }  // namespace nimbra::ui

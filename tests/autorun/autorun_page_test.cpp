@@ -177,6 +177,20 @@ TEST_F(AutorunPageTest, CheckMarksMoveEntriesUnlessALanguageIsApplied) {
   EXPECT_EQ(0, view_.items[static_cast<size_t>(beta)].location);
 }
 
+TEST_F(AutorunPageTest, ALanguageChangeNamesThePlacesInTheNewLanguage) {
+  PutFile("Startup\\notes.txt", "x");
+  page_->Load();
+  page_->ItemClicked(Index("notes.txt"));
+  const std::string english = view_.details.location;
+  program_->strings.Load([](const std::string& key, std::string* value) {
+    if (key == "Autorun_Current_Folder") *value = "Autostart-Ordner";
+    return key == "Autorun_Current_Folder";
+  });
+  page_->Relabel();
+  EXPECT_NE(english, view_.details.location);
+  EXPECT_EQ("Autostart-Ordner", view_.details.location);
+}
+
 TEST_F(AutorunPageTest, SelectAndDeselectAllMoveEveryEntryOfTheOtherState) {
   PutValue(true, "One", "one.exe");
   PutValue(true, "Two", "two.exe");

@@ -48,9 +48,6 @@ TEST_F(LanguageListTest, ListsLanguageFilesByTheirNames) {
   EXPECT_EQ(IndexOf(list, "Deutsch"), list.selected);
   EXPECT_EQ(list.selected, state.CurrentLanguageIndex);
   EXPECT_FALSE(state.LanguageListFilling);
-
-  program().settings.LanguageFile = LangPath("gone.lng");
-  EXPECT_EQ(0, ListLanguages(program()).selected);
 }
 
 TEST_F(LanguageListTest, MissingLanguageFolderGivesAnEmptyList) {
@@ -119,6 +116,19 @@ TEST_F(LanguageListTest, ChangingTheLanguageRelabelsTheMainWindowInOneCall) {
   EXPECT_TRUE(shown[0].ctrl);
   EXPECT_EQ((HotKeyCombination{123, 1, 1, 0}), program().hotKeys.WashHotKey);
   EXPECT_TRUE(deleteModesSelected);
+}
+
+// A settings file naming a language file that is gone: no entry is the language in use, so the
+// first one can be picked like the others.
+TEST_F(LanguageListTest, AMissingLanguageInUseLeavesEveryEntryPickable) {
+  PutLanguages();
+  program().settings.LanguageFile = LangPath("gone.lng");
+  const LanguageList list = ListLanguages(program());
+  EXPECT_EQ(-1, list.selected);
+  MainWindow main;
+  ChangeLanguage(program(), main.table, 0, {});
+  EXPECT_EQ(program().localisation.LanguagePaths[0], program().settings.LanguageFile);
+  EXPECT_EQ(0, program().localisation.CurrentLanguageIndex);
 }
 
 TEST_F(LanguageListTest, PickingTheLanguageInUseOrFillingTheListChangesNothing) {

@@ -175,6 +175,15 @@ TEST_F(SettingsPageTest, ShowsTheSettingsAndTheDefaultKeyLists) {
   EXPECT_FALSE(view_.Find("chbAbortCtrl").checked);
 }
 
+// The tip of the day offers "Show tips on startup" too: its choice shows in the page's box.
+TEST_F(SettingsPageTest, AnOptionChangedByAnotherWindowShowsInItsBox) {
+  program_->settings.Tips = true;
+  page_->Show();
+  page_->ShowOption("chbOptTips", false);
+  EXPECT_FALSE(program_->settings.Tips);
+  EXPECT_FALSE(view_.Find("chbOptTips").checked);
+}
+
 TEST_F(SettingsPageTest, SavedCombinationsShowInTheirOwnRows) {
   system_.PutFile(kSettingsFile,
                   "[Options:Keys]\r\nWash_Key=8\r\nWash_Ctrl=1\r\nLock_Key=17\r\nAbort_Alt=1\r\n");

@@ -173,6 +173,17 @@ TEST_F(ScriptEditorTest, OpensExistingScriptsLineByLineAndNewOnesAsTemplate) {
   EXPECT_EQ(NewScriptText(program_), fresh.Source());
 }
 
+// The title is a text of the language in use, its "[New]" alike.
+TEST_F(ScriptEditorTest, TheTitleIsInTheLanguageInUse) {
+  program_.strings.Load([](const std::string& key, std::string* value) {
+    if (key == "Script_Title") *value = "Skript bearbeiten [%1]";
+    if (key == "New") *value = "Neu";
+    return key == "Script_Title" || key == "New";
+  });
+  editor_.Open("", 0);
+  EXPECT_EQ("Skript bearbeiten [Neu]", editor_.Title());
+}
+
 TEST_F(ScriptEditorTest, CommandBuilder) {
   editor_.Open("", 0);
   EXPECT_EQ(0, editor_.Command());

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "ui/window_design.h"
 
 namespace nimbra::ui {
 namespace {
@@ -160,6 +163,16 @@ TEST(AccessKeyOf, TakesTheCharacterAfterTheLastAmpersand) {
   EXPECT_EQ('b', AccessKeyOf("&a&B"));
   EXPECT_EQ(0, AccessKeyOf("Exit"));
   EXPECT_EQ(0, AccessKeyOf("Exit&"));
+}
+
+// A check box's caption is read as the system reads it: "&&" is an ampersand, the first single
+// "&" marks the key (a language file's "A && B" gives a check box no key at all).
+TEST(StandardAccessKeyOf, TakesTheLetterAfterTheFirstSingleAmpersand) {
+  const std::pair<const char*, char> cases[] = {
+      {"&Hide window", 'h'}, {"Show &Tips", 't'}, {"A && B", 0}, {"A && &B", 'b'},
+      {"&a&b", 'a'},         {"Plain", 0},        {"Ends&", 0},
+  };
+  for (const auto& [caption, key] : cases) EXPECT_EQ(key, StandardAccessKeyOf(caption)) << caption;
 }
 
 TEST(ButtonProperties, OutlookStyleAndItsBorders) {
