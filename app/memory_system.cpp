@@ -1197,9 +1197,10 @@ bool Answer(std::deque<std::string>* answers, std::string* path) {
 
 }  // namespace
 
-bool MemorySystem::ChooseFile(intptr_t, uint32_t, const std::string&, const std::string&,
+bool MemorySystem::ChooseFile(intptr_t, uint32_t flags, const std::string&, const std::string&,
                               std::string* path) {
   fileStarts_.push_back(*path);
+  fileFlags_.push_back(flags);
   return Answer(&fileAnswers_, path);
 }
 

@@ -118,6 +118,8 @@ class MemorySystem : public System {
   void QueueChooseFileAnswer(const std::string& path);
   // The file name each file chooser opened with, in order.
   const std::vector<std::string>& ChooseFileStarts() const { return fileStarts_; }
+  // The flags of each file dialog asked for, in order.
+  const std::vector<uint32_t>& ChooseFileFlags() const { return fileFlags_; }
   void QueueChooseFolderAnswer(const std::string& path);
   // Processes started through RunAndWait, in order.
   const std::vector<std::string>& StartedCommands() const { return startedCommands_; }
@@ -264,6 +266,7 @@ class MemorySystem : public System {
   std::vector<ShownMessage> shownMessages_;
   std::deque<std::string> fileAnswers_;
   std::vector<std::string> fileStarts_;
+  std::vector<uint32_t> fileFlags_;
   std::deque<std::string> folderAnswers_;
   std::vector<std::string> startedCommands_;
   std::vector<std::string> openedTargets_;

@@ -205,7 +205,7 @@ int Reporter::ReportScriptError(int number, const std::string& scriptName, int l
 
 bool Reporter::SaveLog(const std::string& versionText) {
   std::string path;
-  if (!system_.ChooseFile(mainWindow_, 0, strings_.Text("Browse_Log"),
+  if (!system_.ChooseFile(mainWindow_, System::kChooseForSaving, strings_.Text("Browse_Log"),
                           strings_.Text("Browse_LogFilter"), &path) ||
       path.empty()) {
     return false;

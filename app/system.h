@@ -232,7 +232,9 @@ class System {
   virtual int MessageBox(const std::string& text, uint32_t flags, const std::string& title,
                          intptr_t owner) = 0;
   // False when the user cancelled; `filter` uses "|" between description and pattern. The dialog
-  // opens with the file name `*path` holds (none when empty).
+  // opens with the file name `*path` holds (none when empty). `flags` are the dialog's own; with
+  // kChooseForSaving it is the dialog that asks for a file to write.
+  static constexpr uint32_t kChooseForSaving = 0x80000000u;
   virtual bool ChooseFile(intptr_t owner, uint32_t flags, const std::string& title,
                           const std::string& filter, std::string* path) = 0;
   virtual bool ChooseFolder(intptr_t owner, const std::string& title, uint32_t flags,

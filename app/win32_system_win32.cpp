@@ -44,6 +44,7 @@ struct FileDialogs {
   using OpenFile = BOOL(WINAPI*)(OPENFILENAMEW*);
   using ExtendedError = DWORD(WINAPI*)();
   OpenFile open = nullptr;
+  OpenFile save = nullptr;
   ExtendedError extendedError = nullptr;
 };
 
@@ -53,6 +54,8 @@ const FileDialogs& LoadFileDialogs() {
     if (HMODULE library = ::LoadLibraryW(L"comdlg32.dll")) {
       loaded.open = reinterpret_cast<FileDialogs::OpenFile>(
           reinterpret_cast<void*>(::GetProcAddress(library, "GetOpenFileNameW")));
+      loaded.save = reinterpret_cast<FileDialogs::OpenFile>(
+          reinterpret_cast<void*>(::GetProcAddress(library, "GetSaveFileNameW")));
       loaded.extendedError = reinterpret_cast<FileDialogs::ExtendedError>(
           reinterpret_cast<void*>(::GetProcAddress(library, "CommDlgExtendedError")));
     }
@@ -974,15 +977,16 @@ class Win32System : public System {
     dialog.lpstrFile = &file[0];
     dialog.nMaxFile = static_cast<DWORD>(file.size());
     dialog.lpstrTitle = wideTitle.c_str();
-    dialog.Flags = flags;
+    dialog.Flags = flags & ~kChooseForSaving;
     const FileDialogs& dialogs = LoadFileDialogs();
-    if (dialogs.open == nullptr || dialogs.extendedError == nullptr) return false;
-    if (!dialogs.open(&dialog)) {
+    const FileDialogs::OpenFile run = (flags & kChooseForSaving) ? dialogs.save : dialogs.open;
+    if (run == nullptr || dialogs.extendedError == nullptr) return false;
+    if (!run(&dialog)) {
       // A field's text that is no file name (quotes, a folder's trailing "\") must not keep the
       // dialog from opening at all.
       if (dialogs.extendedError() != FNERR_INVALIDFILENAME || file[0] == L'\0') return false;
       std::fill(file.begin(), file.end(), L'\0');
-      if (!dialogs.open(&dialog)) return false;
+      if (!run(&dialog)) return false;
     }
     *path = Narrow(file.c_str());
     return true;

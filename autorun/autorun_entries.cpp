@@ -169,8 +169,17 @@ bool AutorunManager::ToggleAutorunItem(int index) {
     return false;
   }
   list_.Item(index).location = target;
+  LogChange(item.checked ? "Autorun_Log_Enabled" : "Autorun_Log_Disabled", item.text, target);
   SyncStartWithWindows(program_);
   return true;
+}
+
+void AutorunManager::LogChange(const char* key, const std::string& name, int location,
+                               const std::vector<std::string>& more) {
+  // A parked entry is named by the place it is started from once enabled.
+  std::vector<std::string> inserts = {name, locations_[ToggledLocation(location, true)].displayText};
+  inserts.insert(inserts.end(), more.begin(), more.end());
+  program_.reporter.AddLogLine(FillInserts(program_.strings.Text(key), inserts));
 }
 
 bool AutorunManager::ToggleRegistryEntry(const AutorunItem& item, int target) {
@@ -230,8 +239,10 @@ bool AutorunManager::AddAutorunItem(const std::string& name, int location,
   } else if (location == kUserStartupLinks || location == kCommonStartupLinks) {
     added = AddLink(name, location, commandLine, enabled);
   }
-  if (added) LoadAutorunList();
-  return added;
+  if (!added) return false;
+  LogChange(enabled ? "Autorun_Log_Added" : "Autorun_Log_AddedDisabled", name, location);
+  LoadAutorunList();
+  return true;
 }
 
 bool AutorunManager::AddRegistryEntry(const std::string& name, int location,
@@ -315,6 +326,7 @@ bool AutorunManager::ApplyAutorunEdit(const std::string& oldName, int location,
       return false;
   }
   if (!done) return false;
+  LogChange("Autorun_Log_Edited", oldName, location, {newName, newCommandLine});
   if (reloaded) {
     // The renamed file may now count as a link: find it again in the fresh list.
     const std::vector<int> found =
@@ -476,6 +488,7 @@ int AutorunManager::RemoveAutorunItem(int index, const std::string& name) {
     return result;
   }
   list_.Remove(index);
+  LogChange("Autorun_Log_Removed", name, location);
   ShowAutorunDetails(list_.ListIndex());
   SyncStartWithWindows(program_);
   FitExtent();

@@ -76,6 +76,9 @@ class AutorunManager {
   // A failed write or move: -14 when access was denied, else -15 with the code.
   void ReportMoveFailure(int code);
   void Fail(int number, const std::string& insert = {});
+  // The activity log's line of a change: the entry's name and place, then `more`.
+  void LogChange(const char* key, const std::string& name, int location,
+                 const std::vector<std::string>& more = {});
   void FitExtent();
 
   Program& program_;

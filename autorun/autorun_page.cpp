@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
+#include <vector>
 
 #include "app/program.h"
 
@@ -182,11 +184,19 @@ void AutorunPage::CheckChanged(int index, bool checked) {
 
 void AutorunPage::SetEveryCheck(bool checked) {
   AutorunListModel& list = manager_.List();
-  // A move that fails reads the list again; the walk goes on from the next place.
-  for (int i = 0; i < list.Count(); ++i) {
-    if (list.Item(i).checked == checked) continue;
-    list.Item(i).checked = checked;
-    manager_.ToggleAutorunItem(i);
+  // The entries to change, by name and place: a move that fails reads the list again, in an
+  // order of its own, so positions taken before it would name other entries.
+  std::vector<std::pair<std::string, int>> entries;
+  for (const AutorunItem& item : list.Items()) {
+    if (item.checked != checked) entries.emplace_back(item.text, item.location);
+  }
+  for (const auto& [name, location] : entries) {
+    for (const int index : list.Find(name)) {
+      if (list.Item(index).location != location || list.Item(index).checked == checked) continue;
+      list.Item(index).checked = checked;
+      manager_.ToggleAutorunItem(index);
+      break;
+    }
   }
   Load();
 }

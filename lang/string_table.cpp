@@ -91,6 +91,12 @@ const StringKey kStringKeys[] = {
     {"Autorun_Disabled", R"([disabled])"},
     {"Autorun_Current_Folder", R"(Current user Startup folder)"},
     {"Autorun_Common_Folder", R"(Common Startup folder)"},
+    {"Autorun_Log_Added", R"(Autorun item "%1" added to %2)"},
+    {"Autorun_Log_AddedDisabled", R"(Autorun item "%1" added to %2, disabled)"},
+    {"Autorun_Log_Enabled", R"(Autorun item "%1" in %2 enabled)"},
+    {"Autorun_Log_Disabled", R"(Autorun item "%1" in %2 disabled)"},
+    {"Autorun_Log_Removed", R"(Autorun item "%1" removed from %2)"},
+    {"Autorun_Log_Edited", R"(Autorun item "%1" in %2 changed: "%3", %4)"},
     {"Unknown", R"([unknown])"},
     {"New", R"(New)"},
     // Hot keys and version.
@@ -131,6 +137,10 @@ const StringKey kStringKeys[] = {
     {"Script_Executed", R"(Script "%1" executed)"},
     {"Script_LongLine",
      R"(The line holds %1 characters, more than the %2 a script line may hold: the script is not run)"},
+    {"Script_UnknownCommand", R"(Line %1: "%2" is not a command (file, folder, regval, regkey, alert, log, or the header words author, version, description))"},
+    {"Script_NoArgument", R"(Line %1: "%2" needs its argument after a space (%3))"},
+    {"Script_Problems", R"(Script "%1" has lines that will not run:\n%2\nDo you want to save it anyway?)"},
+    {"Script_MoreProblems", R"(... and %1 more)"},
     // Wiping.
     {"Wiping", R"(Wiping file "%1")"},
     {"Wiping_Of", R"(Wiping of the file "%1")"},
@@ -141,6 +151,7 @@ const StringKey kStringKeys[] = {
     {"Wipe_NotInPlace", R"("%1": deleted, could not be overwritten in place)"},
     {"Wipe_Ask",
      R"(Do you really want to wipe file\n"%1"?\n\nThe file will be deleted unrecoverably.)"},
+    {"Wipe_Times", R"(Times to repeat must be a whole number from %1 to %2, not "%3": nothing was wiped)"},
     // File dialog filters ("|" between description and pattern) and one message with a "|".
     {"Browse_EncInFilter",
      R"(All files (*)|*|Encrypted files (*.ENC, *.E)|*.enc;*.e|Documents (*.DOC, *.RTF, *.TXT, *.XLS, etc.)|*.doc;*.rtf;*.txt;*.xls;*.mdb;*.ppt;*.vsd;*.*htm*;*.xml;*.db|Images (*.JPG, *.GIF, *.BMP, etc.)|*.jp*g;*.bmp;*.gif;*.png;*.tif;*.tga;*.?mf;*.pcx|Media files (*.MP3, *.MPEG, *.AVI, etc.)|*.wav;*.mid*;*.mp*;*.avi;*.au;*.snd;*.rmi;*.rma;*.ogg)"},

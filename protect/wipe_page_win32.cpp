@@ -50,10 +50,12 @@ bool WipePage::Command(HWND control, int code) {
     if (code == EN_CHANGE && !showing_) program_.settings.WipeFile = EditText(control);
     return true;
   }
+  // The passes box keeps what the user typed, so that a number out of range is refused when the
+  // wipe starts instead of turned silently into another.
   if (control == built().Handle("txtWipe", 1)) {
-    if (code == EN_KILLFOCUS) TakePasses();
-    if (code == EN_CHANGE && !showing_) {
-      program_.settings.WipeTimes = NormalisedPasses(EditText(control));
+    if (code != EN_CHANGE || showing_) return true;
+    if (const std::optional<int> passes = WipePassesOf(EditText(control))) {
+      program_.settings.WipeTimes = std::to_string(*passes);
     }
     return true;
   }
@@ -61,8 +63,15 @@ bool WipePage::Command(HWND control, int code) {
 }
 
 void WipePage::Wipe() {
-  const int passes = TakePasses();
-  WipeFile(program_, EditText(built().Handle("txtWipe", 0)), passes, this);
+  HWND box = built().Handle("txtWipe", 1);
+  const std::optional<int> passes = TakeWipePasses(program_, EditText(box));
+  if (!passes) {
+    ::SetFocus(box);
+    ::SendMessageW(box, EM_SETSEL, 0, -1);
+    return;
+  }
+  ShowText(1, program_.settings.WipeTimes);
+  WipeFile(program_, EditText(built().Handle("txtWipe", 0)), *passes, this);
 }
 
 void WipePage::Browse() {
@@ -73,13 +82,6 @@ void WipePage::Browse() {
   if (program_.choosers.DialogCancelled()) return;
   program_.settings.WipeFile = chosen;
   ShowText(0, chosen);
-}
-
-int WipePage::TakePasses() {
-  const std::string passes = NormalisedPasses(EditText(built().Handle("txtWipe", 1)));
-  program_.settings.WipeTimes = passes;
-  ShowText(1, passes);
-  return std::stoi(passes);
 }
 
 void WipePage::ShowText(int field, const std::string& text) {

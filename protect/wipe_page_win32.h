@@ -28,8 +28,6 @@ class WipePage : public ui::PageWindow, private WipeView {
 
   void Wipe();
   void Browse();
-  // The passes box brought into 1 to 10, shown and kept.
-  int TakePasses();
   void ShowText(int field, const std::string& text);
 
   Program& program_;

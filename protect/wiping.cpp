@@ -193,6 +193,30 @@ WipeResult WipeFile(Program& program, const std::string& path, int requestedPass
   return result;
 }
 
+std::optional<int> WipePassesOf(const std::string& text) {
+  const size_t first = text.find_first_not_of(" \t");
+  const size_t last = text.find_last_not_of(" \t");
+  const std::string digits = first == std::string::npos ? "" : text.substr(first, last - first + 1);
+  const bool whole = !digits.empty() && digits.size() <= 3 &&
+                     digits.find_first_not_of("0123456789") == std::string::npos;
+  const int passes = whole ? std::stoi(digits) : 0;
+  if (passes < kMinWipePasses || passes > kMaxWipePasses) return std::nullopt;
+  return passes;
+}
+
+std::optional<int> TakeWipePasses(Program& program, const std::string& text) {
+  const std::optional<int> passes = WipePassesOf(text);
+  if (!passes) {
+    program.reporter.ShowMessage(
+        FillInserts(program.strings.Text("Wipe_Times"), {std::to_string(kMinWipePasses),
+                                                         std::to_string(kMaxWipePasses), text}),
+        kMbOk | kMbIconWarning, {}, kForegroundWindow);
+    return std::nullopt;
+  }
+  program.settings.WipeTimes = std::to_string(*passes);
+  return passes;
+}
+
 int WipePasses(long long requested) {
   return static_cast<int>(std::clamp<long long>(requested, kMinWipePasses, kMaxWipePasses));
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace nimbra {
@@ -36,6 +37,12 @@ constexpr int kMaxWipePasses = 10;
 // to the nearer end.
 WipeResult WipeFile(Program& program, const std::string& path, int passes, WipeView* view);
 
+// The passes the page's box asks for when it holds a whole number from 1 to 10 (blanks around
+// it allowed), which becomes the setting; otherwise the user is told the allowed range and
+// nothing is returned.
+std::optional<int> TakeWipePasses(Program& program, const std::string& text);
+// The same without a word: nothing when the text is no such number.
+std::optional<int> WipePassesOf(const std::string& text);
 // A requested number of passes brought into 1 to 10.
 int WipePasses(long long requested);
 // The passes box's text when it is left: 1 to 10, written in normalised form.

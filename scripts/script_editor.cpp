@@ -210,6 +210,24 @@ int ScriptEditor::RewriteWithNewCase(const std::string& path, const std::string&
   return result;
 }
 
+bool ScriptEditor::FaultsAccepted(const std::string& name) {
+  // Enough lines to find the mistakes by; a script of nonsense would not fit the box.
+  constexpr size_t kShownFaults = 10;
+  const std::vector<std::string> faults = CheckScriptText(program_, source_);
+  if (faults.empty()) return true;
+  std::string listed;
+  for (size_t i = 0; i < faults.size() && i < kShownFaults; ++i) listed += faults[i] + "\r\n";
+  if (faults.size() > kShownFaults) {
+    listed += FillInserts(program_.strings.Text("Script_MoreProblems"),
+                          {std::to_string(faults.size() - kShownFaults)}) +
+              "\r\n";
+  }
+  const std::string question =
+      FillInserts(program_.strings.Text("Script_Problems"), {name, listed});
+  return program_.reporter.ShowMessage(question, kMbYesNo | kMbIconQuestion, {}, owner_) ==
+         kIdYes;
+}
+
 bool ScriptEditor::Save() {
   const std::string name = nameText_;
   if (!IsValidFileName(name)) {
@@ -217,6 +235,7 @@ bool ScriptEditor::Save() {
                                   owner_);
     return false;
   }
+  if (!FaultsAccepted(name)) return false;
   System& system = program_.system;
   const std::string path = ScriptFilePath(program_, name);
   const std::string bytes = system.ToAnsi(source_ + "\r\n");

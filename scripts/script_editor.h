@@ -60,7 +60,8 @@ class ScriptEditor {
   bool Ok();
   // Cancel, Esc or the close box: asks about unsaved changes; true when the dialog may close.
   bool RequestClose();
-  // Saves under the name text; false (the dialog stays open) when it could not.
+  // Saves under the name text; false (the dialog stays open) when it could not, or when the
+  // user, told which lines will not run, did not want it saved so.
   bool Save();
 
   // The editor's view of the script it edits (empty name for a new one) and its list index.
@@ -68,6 +69,8 @@ class ScriptEditor {
   int mIndex() const { return mIndex_; }
 
  private:
+  // True when the source has no faulty line, or the user wants it saved with them.
+  bool FaultsAccepted(const std::string& name);
   // Writes the text to the file in its new spelling of the same name.
   int RewriteWithNewCase(const std::string& path, const std::string& bytes);
 

@@ -60,6 +60,49 @@ ScriptLine ParseScriptLine(std::string_view line) {
   return parsed;
 }
 
+ScriptLineFault FindScriptLineFault(const ScriptLine& line) {
+  if (line.comment || line.word.empty()) return ScriptLineFault::kNone;
+  // A word alone on its line is kept as written; the runner takes only the lower-case one.
+  const std::string word = LowerCase(line.word);
+  for (const char* deleting : {"file", "folder", "regval", "regkey"}) {
+    if (word != deleting) continue;
+    return line.argument.find_first_not_of(' ') == std::string::npos ? ScriptLineFault::kNoArgument
+                                                                     : ScriptLineFault::kNone;
+  }
+  for (const char* known : {"alert", "log", "author", "version", "description"}) {
+    if (word == known) return ScriptLineFault::kNone;
+  }
+  return ScriptLineFault::kUnknownCommand;
+}
+
+std::string ScriptLineFaultText(const Program& program, const ScriptLine& line, int position) {
+  const StringTable& strings = program.strings;
+  switch (FindScriptLineFault(line)) {
+    case ScriptLineFault::kUnknownCommand:
+      return FillInserts(strings.Text("Script_UnknownCommand"),
+                         {std::to_string(position), line.word});
+    case ScriptLineFault::kNoArgument:
+      // The help text of the command says what the argument is.
+      return FillInserts(strings.Text("Script_NoArgument"),
+                         {std::to_string(position), line.word,
+                          strings.Text("Script_" + LowerCase(line.word))});
+    case ScriptLineFault::kNone:
+      break;
+  }
+  return {};
+}
+
+std::vector<std::string> CheckScriptText(const Program& program, std::string_view text) {
+  std::vector<std::string> faults;
+  const std::vector<std::string> lines = SplitScriptLines(text);
+  for (size_t index = 0; index < lines.size(); ++index) {
+    const std::string fault =
+        ScriptLineFaultText(program, ParseScriptLine(lines[index]), static_cast<int>(index + 1));
+    if (!fault.empty()) faults.push_back(fault);
+  }
+  return faults;
+}
+
 int ReadScriptText(Program& program, const std::string& path, std::string* text) {
   std::string bytes;
   const int result = ReadWholeFile(program.system, path, &bytes, kMaxScriptFileBytes);

@@ -29,6 +29,15 @@ struct ScriptLine {
 // Trims spaces (not tabs) at both ends, then splits at the first space.
 ScriptLine ParseScriptLine(std::string_view line);
 
+// What keeps a line from running as the user meant it: a word that is no command, or a deleting
+// command without its argument. Comments, blank lines and the header lines are fine.
+enum class ScriptLineFault { kNone, kUnknownCommand, kNoArgument };
+ScriptLineFault FindScriptLineFault(const ScriptLine& line);
+// The explanation of a fault of the line at `position` (from 1), naming the command.
+std::string ScriptLineFaultText(const Program& program, const ScriptLine& line, int position);
+// The explanations of every faulty line of a script text, in line order.
+std::vector<std::string> CheckScriptText(const Program& program, std::string_view text);
+
 // A script a person writes is some kilobytes; one beyond this is not read (kFileTooLarge).
 constexpr uint64_t kMaxScriptFileBytes = 16u << 20;
 // No command needs a longer line (a path holds at most 32767 characters, a logged text is

@@ -97,10 +97,7 @@ class ScriptRunner {
       const std::string why =
           FillInserts(program_.strings.Text("Script_LongLine"),
                       {std::to_string(length), std::to_string(kMaxScriptLineLength)});
-      program_.reporter.ReportScriptError(kScriptCannotRun, name_, static_cast<int>(index + 1), why,
-                                          quiet_);
-      // A quiet report logs no details: the reason gets a line of its own.
-      if (quiet_) program_.reporter.AddLogLine(why);
+      ReportRefusedLine(static_cast<int>(index + 1), why);
       return true;
     }
     return false;
@@ -116,6 +113,13 @@ class ScriptRunner {
       ++position;
       const ScriptLine parsed = ParseScriptLine(line);
       if (parsed.comment) continue;
+      if (FindScriptLineFault(parsed) != ScriptLineFault::kNone) {
+        if (!ReportFault(parsed, position)) {
+          outcome_.aborted = true;
+          return;
+        }
+        continue;
+      }
       VariableProblems problems;
       const std::string argument = ReplaceScriptVariables(parsed.argument, variables, &problems);
       if (parsed.word == "log") {
@@ -136,6 +140,22 @@ class ScriptRunner {
         }
       }
     }
+  }
+
+  // A line that is no command as written: an error that says what is wrong, false when the
+  // script is to end. Running it again would find the same, so Retry goes on like Ignore.
+  bool ReportFault(const ScriptLine& parsed, int position) {
+    ++outcome_.errors;
+    return ReportRefusedLine(position, ScriptLineFaultText(program_, parsed, position)) != kIdAbort;
+  }
+
+  // Error 1 of a line that cannot run at all, with the reason.
+  int ReportRefusedLine(int position, const std::string& why) {
+    const int answer =
+        program_.reporter.ReportScriptError(kScriptCannotRun, name_, position, why, quiet_);
+    // A quiet report logs no details: the reason gets a line of its own.
+    if (quiet_) program_.reporter.AddLogLine(why);
+    return answer;
   }
 
   int CarryOut(const std::string& word, const std::string& argument, std::string* details) {

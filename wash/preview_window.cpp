@@ -2,6 +2,8 @@
 #include "wash/preview_window.h"
 
 #include <algorithm>
+#include <set>
+#include <tuple>
 
 #include "app/file_io.h"
 #include "app/program.h"
@@ -31,9 +33,10 @@ ui::WindowDesign MakePreviewWindowDesign() {
   design.height = kHeight;
   auto& c = design.controls;
   ui::AddDialogHeader(c, kWidth, "What a wash would remove (uncheck what is to stay):");
-  c.push_back(DialogControl("lbPreview", -1, DesignKind::kCheckList, {8, 60, kInner, 296}));
-  c.push_back(DialogControl("flTotals", -1, DesignKind::kLabel, {8, 360, kInner, 18},
-                            "Caption=\nBorder=0\nTextAlign=0"));
+  c.push_back(DialogControl("lbPreview", -1, DesignKind::kCheckList, {8, 60, kInner, 278}));
+  // Two lines: the outcome of the last wash above what is checked now.
+  c.push_back(DialogControl("flTotals", -1, DesignKind::kLabel, {8, 342, kInner, 36},
+                            "Caption=\nBorder=0\nTextAlign=0\nMultiline=-1"));
   c.push_back(DialogControl("flnSep", -1, DesignKind::kLine, {8, 381, kInner, 2}));
   c.push_back(DialogControl("fbHelp", -1, DesignKind::kFlatButton, {8, kButtonsTop + 2, 60, 20},
                             "Caption=&Help\nBorder_Normal=0\nBorder_Over=0\nTextAlign=0"
@@ -146,11 +149,12 @@ bool PreviewWindow::Open() {
   return true;
 }
 
-void PreviewWindow::FindPreview() {
+void PreviewWindow::FindPreview(const WashPreview* before) {
   view_.EnableWash(false);
   view_.ShowBusy(true);
   busy_ = true;
   preview_ = compute_(program_);
+  if (before != nullptr) KeepUncheckedOf(*before);
   busy_ = false;
   view_.ShowBusy(false);
   BuildRows();
@@ -179,8 +183,10 @@ PreviewRow PreviewWindow::HeaderRow(size_t item) const {
   const PreviewCounts counts = WashPreview::CountsOf(source);
   row.detail = CountsText(counts);
   if (counts.files > 0) row.size = PreviewSizeText(program_, counts.bytes);
-  row.checked = true;
-  for (const PreviewAction& action : source.actions) row.checked = row.checked && action.checked;
+  const auto checked = std::count_if(source.actions.begin(), source.actions.end(),
+                                     [](const PreviewAction& action) { return action.checked; });
+  row.checked = static_cast<size_t>(checked) == source.actions.size();
+  row.mixed = checked > 0 && !row.checked;
   return row;
 }
 
@@ -244,7 +250,8 @@ std::string PreviewWindow::TotalsText() const {
 
 void PreviewWindow::ShowTotals() {
   const std::string totals = TotalsText();
-  view_.ShowTotals(report_.empty() ? totals : report_ + "  " + totals);
+  // The outcome of the last wash and what is checked now are two sentences: a line each.
+  view_.ShowTotals(report_.empty() ? totals : report_ + "\n" + totals);
   view_.EnableWash(preview_.Total().Actions() > 0);
 }
 
@@ -290,14 +297,37 @@ void PreviewWindow::WashThese() {
       {std::to_string(report.done), std::to_string(report.skipped), std::to_string(report.failed)});
   if (report.aborted) report_ = program_.strings.Text("Wash_Aborted") + ". " + report_;
   // What is left for a wash now, with the outcome of this one above it.
-  FindPreview();
+  const WashPreview before = preview_;
+  FindPreview(&before);
+}
+
+void PreviewWindow::KeepUncheckedOf(const WashPreview& before) {
+  // An entry is the same one when its item and what it does to which path are.
+  using Key = std::tuple<std::string, std::string, int, std::string, std::string>;
+  const auto key = [](const PreviewItem& item, const PreviewAction& action) {
+    return Key{item.group, item.item, static_cast<int>(action.kind), LowerCase(action.path),
+               LowerCase(action.name)};
+  };
+  std::set<Key> unchecked;
+  for (const PreviewItem& item : before.Items()) {
+    for (const PreviewAction& action : item.actions) {
+      if (!action.checked) unchecked.insert(key(item, action));
+    }
+  }
+  if (unchecked.empty()) return;
+  for (PreviewItem& item : preview_.Items()) {
+    for (PreviewAction& action : item.actions) {
+      if (unchecked.count(key(item, action)) != 0) action.checked = false;
+    }
+  }
 }
 
 bool PreviewWindow::Save() {
   if (busy_) return false;
   std::string path;
   const intptr_t owner = view_.Window();
-  if (!program_.system.ChooseFile(owner, 0, program_.strings.Text("Preview_Save"),
+  if (!program_.system.ChooseFile(owner, System::kChooseForSaving,
+                                  program_.strings.Text("Preview_Save"),
                                   program_.strings.Text("Preview_SaveFilter"), &path) ||
       path.empty()) {
     return false;

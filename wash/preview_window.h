@@ -25,6 +25,7 @@ struct PreviewRow {
   std::string detail;    // header: the counts of its checked actions; action: the path
   std::string size;      // a file's size, an item's bytes; empty when there are none
   bool checked = false;  // a header is checked while every action of its item is
+  bool mixed = false;    // a header whose item has checked and unchecked actions
 };
 
 // The window as the model sees it.
@@ -69,7 +70,8 @@ class PreviewWindow {
   void Toggle(size_t row);
   void SetChecked(size_t row, bool checked);
   // "Wash these": the list with its check marks goes to the wash, whose report stays in the
-  // totals line above the preview found again afterwards. Nothing else is done meanwhile.
+  // totals line above the preview found again afterwards, where what the user had unchecked
+  // stays unchecked. Nothing else is done meanwhile.
   void WashThese();
   // "Save...": the checked list in its saved form, to a file the user picks; false when
   // nothing was written.
@@ -82,7 +84,10 @@ class PreviewWindow {
   const std::string& ReportText() const { return report_; }
 
  private:
-  void FindPreview();
+  // `before`: the list shown until now, whose unchecked entries stay unchecked.
+  void FindPreview(const WashPreview* before = nullptr);
+  // The user's unchecked entries of the list before, unchecked again where the new one has them.
+  void KeepUncheckedOf(const WashPreview& before);
   void BuildRows();
   // The rows of one item, after its check marks changed.
   void RefreshItem(size_t item);

@@ -7,6 +7,7 @@
 #include "app/program.h"
 #include "lang/help.h"
 #include "lang/localised_dialog_win32.h"
+#include "ui/check_list_win32.h"
 #include "ui/dpi.h"
 #include "ui/dpi_win32.h"
 #include "ui/flat_button_win32.h"
@@ -35,6 +36,7 @@ class PreviewDialog : public LocalisedDialog, private PreviewWindowView {
     OnClick("fbClose", -1, [this] { CloseAsked(); });
     OnClick("fbHelp", -1, [this] { ShowHelp(program_, kHelpTopic); });
     AddColumns();
+    if (HWND list = List()) ui::AddMixedCheckMark(list);
     MakeResizable();
     ::PostMessageW(hwnd(), kFindPreview, 0, 0);
   }
@@ -153,9 +155,9 @@ class PreviewDialog : public LocalisedDialog, private PreviewWindowView {
     if (filling_ || change.iItem < 0 || (change.uChanged & LVIF_STATE) == 0) return true;
     const UINT was = change.uOldState & LVIS_STATEIMAGEMASK;
     const UINT now = change.uNewState & LVIS_STATEIMAGEMASK;
-    if (was != now && now != 0 && was != 0) {
-      model_.SetChecked(static_cast<size_t>(change.iItem), now == INDEXTOSTATEIMAGEMASK(2));
-    }
+    // The list steps through its three pictures; what a click means is the model's to say (a
+    // mixed header checks its whole item), and the rows then show its marks again.
+    if (was != now && now != 0 && was != 0) model_.Toggle(static_cast<size_t>(change.iItem));
     return true;
   }
 
@@ -220,10 +222,10 @@ class PreviewDialog : public LocalisedDialog, private PreviewWindowView {
         item.pszText = &text[0];
         ::SendMessageW(list, LVM_SETITEMTEXTW, i, reinterpret_cast<LPARAM>(&item));
       }
-      LVITEMW state{};
-      state.stateMask = LVIS_STATEIMAGEMASK;
-      state.state = INDEXTOSTATEIMAGEMASK(row.checked ? 2 : 1);
-      ::SendMessageW(list, LVM_SETITEMSTATE, i, reinterpret_cast<LPARAM>(&state));
+      ui::SetCheckMark(list, static_cast<int>(i),
+                       row.mixed     ? ui::CheckMark::kMixed
+                       : row.checked ? ui::CheckMark::kChecked
+                                     : ui::CheckMark::kUnchecked);
     }
   }
 

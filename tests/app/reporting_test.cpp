@@ -306,6 +306,8 @@ class SaveLogTest : public ReportingTest {
 
 TEST_F(SaveLogTest, WritesANewFileAndLogsIt) {
   EXPECT_TRUE(Save());
+  // Asked for with the dialog that saves, not the one that opens a file.
+  EXPECT_EQ(std::vector<uint32_t>{System::kChooseForSaving}, sys().ChooseFileFlags());
   EXPECT_EQ(Written(), sys().FileBytes(kPath));
   EXPECT_TRUE(Boxes().empty());
   EXPECT_EQ("[3] 14:03:09 - Log saved to: \"C:\\logs\\nimbra.txt\"", LastLogLine());

@@ -204,6 +204,53 @@ TEST_F(AutorunPageTest, SelectAndDeselectAllMoveEveryEntryOfTheOtherState) {
   for (const char* name : {"One", "Two", "Three"}) EXPECT_NE("<none>", Value(true, name)) << name;
 }
 
+// A move that fails reads the list again in another order: the walk goes by the entries, so
+// each other one still moves.
+TEST_F(AutorunPageTest, DeselectAllMovesTheOtherEntriesWhenOneMoveFails) {
+  PutValue(true, "One", "one.exe");
+  PutValue(true, "Two", "two.exe");
+  PutValue(true, "Three", "three.exe");
+  PutValue(false, "Two", "older.exe");  // blocks Two's move
+  page_->Load();
+  page_->SetEveryCheck(false);
+  EXPECT_EQ(1u, messages_.size());
+  EXPECT_EQ("two.exe", Value(true, "Two"));
+  EXPECT_EQ("one.exe", Value(false, "One"));
+  EXPECT_EQ("three.exe", Value(false, "Three"));
+}
+
+// Every change of an entry is a line of the activity log with its name and place.
+TEST_F(AutorunPageTest, AddDisableEnableEditAndRemoveAreLogged) {
+  const std::string run = manager_->Locations()[0].displayText;
+  const std::string startup = manager_->Locations()[kUserStartupLinks].displayText;
+  ASSERT_TRUE(manager_->AddAutorunItem("Alpha", 0, "alpha.exe", true));
+  ASSERT_TRUE(manager_->AddAutorunItem("Beta", 0, "beta.exe", false));
+  ASSERT_TRUE(manager_->AddAutorunItem("Tool", kUserStartupLinks, root() + "Tools\\run.exe", true));
+  page_->Load();
+  page_->CheckChanged(Index("Alpha"), false);
+  page_->CheckChanged(Index("Alpha"), true);
+  page_->CheckChanged(Index("Tool"), false);
+  page_->ItemClicked(Index("Beta"));
+  ASSERT_TRUE(manager_->ApplyAutorunEdit("Beta", page_->List().Item(Index("Beta")).location,
+                                         "Gamma", "gamma.exe /q"));
+  ASSERT_EQ(kOk, manager_->RemoveAutorunItem(Index("Alpha"), "Alpha"));
+  std::vector<std::string> logged;
+  for (const std::string& line : program_->reporter.Log().Lines()) {
+    logged.push_back(line.substr(line.find(" - ") + 3));
+  }
+  EXPECT_EQ((std::vector<std::string>{
+                "Autorun item \"Alpha\" added to " + run,
+                "Autorun item \"Beta\" added to " + run + ", disabled",
+                "Autorun item \"Tool\" added to " + startup,
+                "Autorun item \"Alpha\" in " + run + " disabled",
+                "Autorun item \"Alpha\" in " + run + " enabled",
+                "Autorun item \"Tool\" in " + startup + " disabled",
+                "Autorun item \"Beta\" in " + run + " changed: \"Gamma\", gamma.exe /q",
+                "Autorun item \"Alpha\" removed from " + run,
+            }),
+            logged);
+}
+
 TEST_F(AutorunPageTest, OnlyTheUsersEditsEnableApplyAndItsKeys) {
   PutValue(true, "Alpha", "alpha.exe");
   page_->Load();

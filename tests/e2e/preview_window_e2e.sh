@@ -2,7 +2,8 @@
 # Whole-program scenario of the "Preview" window under Wine, on a virtual screen of its own with a
 # window manager: the real nimbra.exe driven with xdotool. A wash script names three seeded files;
 # the navigation column's Preview button lists them under the script, one is unchecked with the
-# space bar on its selected row, and "Wash these" removes the other two and leaves it. The Actions
+# space bar on its selected row (its item's header then shows the mixed mark), and "Wash these"
+# removes the other two and leaves it, still unchecked in the list found again. The Actions
 # menu's Preview... opens the window again, which now lists the file left, and Esc closes it. A
 # screenshot of the window with the unchecked entry is saved.
 # Usage: preview_window_e2e.sh NIMBRA_CLI_EXE HOLDER_EXE WINE_LOADER
@@ -70,6 +71,9 @@ check "Wash these removes the third file" within 30 test ! -e "$junk/third.tmp"
 check "the unchecked file stays" test -f "$junk/second.tmp"
 check "a file the script does not name stays" test -f "$junk/keep.txt"
 check "the window stays open with the preview found again" preview_shown
+# The preview found again keeps the entry unchecked: a second Wash these has nothing to wash.
+wash_these
+check "a second Wash these leaves the entry the user unchecked" ! within 5 test ! -e "$junk/second.tmp"
 # Made larger, the list takes the room and the buttons keep to the lower right.
 before=$(window_pixels "$preview")
 xdotool windowsize "$preview" 760 520

@@ -245,6 +245,30 @@ TEST_F(WipeTest, PassCountsOutsideOneToTenAreBroughtIntoRange) {
   }
 }
 
+// The page's box gives the passes only as a whole number from 1 to 10; anything else is refused
+// with the allowed range, and the setting keeps the last number taken.
+TEST_F(WipeTest, PassesOutOfTheRangeAreRefusedWithIt) {
+  std::vector<std::string> told;
+  program().reporter.SetMessageAnswerer(
+      [&told](const std::string& text, uint32_t, const std::string&) {
+        told.push_back(text);
+        return kIdOk;
+      });
+  const std::pair<const char*, int> cases[] = {{"0", 0},  {"11", 0}, {"", 0},   {"abc", 0},
+                                               {"-3", 0}, {"2x", 0}, {" 7 ", 7}, {"05", 5}};
+  for (const auto& [text, expected] : cases) {
+    SCOPED_TRACE(text);
+    program().settings.WipeTimes = "9";
+    told.clear();
+    EXPECT_EQ(expected, TakeWipePasses(program(), text).value_or(0));
+    EXPECT_EQ(expected == 0 ? "9" : std::to_string(expected), program().settings.WipeTimes);
+    const std::vector<std::string> refusal = {
+        "Times to repeat must be a whole number from 1 to 10, not \"" + std::string(text) +
+        "\": nothing was wiped"};
+    EXPECT_EQ(expected == 0 ? refusal : std::vector<std::string>{}, told);
+  }
+}
+
 TEST(WipePasses, NormalisedWhenTheBoxIsLeft) {
   const std::pair<const char*, const char*> cases[] = {{"", "1"},  {"0", "1"},   {"05", "5"},
                                                        {"7", "7"}, {"11", "10"}, {"99", "10"}};

@@ -314,6 +314,45 @@ TEST_F(ScriptEditorTest, ClosingWithChangesAsks) {
   EXPECT_EQ(boxes, sys().ShownMessages().size());
 }
 
+// Lines that will not run are named when the script is saved, which it is only when the user
+// wants it so; a long list is cut.
+TEST_F(ScriptEditorTest, SavingNamesTheLinesThatWillNotRunAndSavesOnlyWhenWanted) {
+  editor_.Open("", 0);
+  editor_.NameChanged("Odd");
+  editor_.SourceChanged(
+      "author Me\r\n// fine\r\n\r\nblorp foo bar\r\nfile\r\nLOG\r\nFOLDER C:\\x\r\nregkey", 0);
+  sys().QueueMessageBoxAnswer(kIdNo);
+  EXPECT_FALSE(editor_.Ok());
+  EXPECT_FALSE(ScriptExists("Odd"));
+  EXPECT_TRUE(editor_.Modified());
+  EXPECT_EQ(
+      "Script \"Odd\" has lines that will not run:\r\n"
+      "Line 4: \"blorp\" is not a command (file, folder, regval, regkey, alert, log, or the header "
+      "words author, version, description)\r\n"
+      "Line 5: \"file\" needs its argument after a space (Deletes a single file or group of files "
+      "(wildcards are allowed))\r\n"
+      "Line 8: \"regkey\" needs its argument after a space (Deletes a single registry key or group "
+      "of keys (wildcards are allowed))\r\n"
+      "\r\nDo you want to save it anyway?",
+      sys().ShownMessages().back().text);
+  EXPECT_EQ(kMbYesNo | kMbIconQuestion, sys().ShownMessages().back().flags);
+  sys().QueueMessageBoxAnswer(kIdYes);
+  EXPECT_TRUE(editor_.Ok());
+  EXPECT_TRUE(ScriptExists("Odd"));
+
+  ScriptEditor nonsense(program_, page_);
+  nonsense.Open("Odd", 0);
+  std::string lines;
+  for (int i = 0; i < 12; ++i) lines += "x\r\n";
+  nonsense.SourceChanged(lines, 0);
+  sys().QueueMessageBoxAnswer(kIdNo);
+  EXPECT_FALSE(nonsense.Ok());
+  const std::string& text = sys().ShownMessages().back().text;
+  EXPECT_NE(std::string::npos, text.find("Line 10: \"x\""));
+  EXPECT_EQ(std::string::npos, text.find("Line 11:"));
+  EXPECT_NE(std::string::npos, text.find("... and 2 more\r\n"));
+}
+
 class ScriptRenameTest : public test::ScriptTest {};
 
 // Letters whose case the file system folds but the program's lower-casing does not: on Windows

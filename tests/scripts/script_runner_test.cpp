@@ -70,7 +70,6 @@ TEST_F(ScriptRunnerTest, LogAndAlertLines) {
             "LOG  Started %name\r\n"
             "LOG\r\n"
             "log\r\n"
-            "logg misspelt\r\n"
             "alert One\\nTwo \\\\n three\\x\r\n");
   std::vector<std::string> alerts;
   program().reporter.SetMessageAnswerer(
@@ -86,6 +85,43 @@ TEST_F(ScriptRunnerTest, LogAndAlertLines) {
       LogTexts());
   EXPECT_EQ((std::vector<std::string>{"Script: Tidy|One\r\nTwo \\n three\\x|64"}), alerts);
   EXPECT_EQ(StatusReady, program().reporter.GetStatus().State());
+}
+
+// A word that is no command, and a deleting command without its argument, are errors that say
+// what is wrong with the line; the lines after them run.
+TEST_F(ScriptRunnerTest, LinesThatAreNoCommandsAreErrorsThatSayWhy) {
+  PutScript("Odd",
+            "blorp foo bar\r\n"
+            "file\r\n"
+            "log after\r\n");
+  AnswerWith({});
+  const ScriptOutcome outcome = Run("Odd");
+  EXPECT_EQ(2, outcome.errors);
+  ASSERT_EQ(2u, boxes_.size());
+  EXPECT_EQ(
+      "Error #S1 in script \"Odd\" at line 1\r\n\r\nAdditional information on this error:\r\n"
+      "Line 1: \"blorp\" is not a command (file, folder, regval, regkey, alert, log, or the header "
+      "words author, version, description)",
+      boxes_[0]);
+  EXPECT_NE(std::string::npos,
+            boxes_[1].find("Line 2: \"file\" needs its argument after a space (Deletes a single"))
+      << boxes_[1];
+  EXPECT_EQ((std::vector<std::string>{"Error #S1 in script \"Odd\" at line 1",
+                                      "Error #S1 in script \"Odd\" at line 2", "[Odd]: after",
+                                      "Script \"Odd\" executed"}),
+            LogTexts());
+
+  // In a wash the reason is logged, and Abort of a run ends the script there.
+  program().reporter.Log().Clear();
+  EXPECT_EQ(2, Run("Odd", true).errors);
+  EXPECT_EQ(0u, LogTexts()[1].find("Line 1: \"blorp\" is not a command")) << LogTexts()[1];
+  program().reporter.Log().Clear();
+  boxes_.clear();
+  AnswerWith({kIdAbort});
+  EXPECT_TRUE(Run("Odd").aborted);
+  EXPECT_EQ((std::vector<std::string>{"Error #S1 in script \"Odd\" at line 1",
+                                      "Script \"Odd\" executed"}),
+            LogTexts());
 }
 
 TEST_F(ScriptRunnerTest, MissingFileIsReportedAndTheExecutedLineStillWritten) {

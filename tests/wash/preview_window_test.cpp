@@ -105,14 +105,21 @@ TEST_F(PreviewWindowTest, RowsGroupTheActionsAndTheCountsFollowTheCheckMarks) {
     size_t row;
     const char* header;  // the first item's counts afterwards
     bool headerChecked;
+    bool headerMixed;
     const char* totals;
   };
   const Step steps[] = {
-      {"one file unchecked", 2, "files: 2 (103 bytes)", false,
+      {"one file unchecked", 2, "files: 2 (103 bytes)", false, true,
        "4 of 5 entries checked: files: 2 (103 bytes), folders: 1, registry entries: 1"},
-      {"a partly checked item's header checks all", 0, "files: 3 (123 bytes)", true,
+      {"a partly checked item's header checks all", 0, "files: 3 (123 bytes)", true, false,
        "5 of 5 entries checked: files: 3 (123 bytes), folders: 1, registry entries: 1"},
-      {"a checked item's header unchecks all", 0, "nothing checked", false,
+      {"a checked item's header unchecks all", 0, "nothing checked", false, false,
+       "2 of 5 entries checked: folders: 1, registry entries: 1"},
+      {"one file of an unchecked item checked", 3, "files: 1 (3 bytes)", false, true,
+       "3 of 5 entries checked: files: 1 (3 bytes), folders: 1, registry entries: 1"},
+      {"the mixed header checks all again", 0, "files: 3 (123 bytes)", true, false,
+       "5 of 5 entries checked: files: 3 (123 bytes), folders: 1, registry entries: 1"},
+      {"and unchecks all", 0, "nothing checked", false, false,
        "2 of 5 entries checked: folders: 1, registry entries: 1"},
   };
   for (const Step& step : steps) {
@@ -120,6 +127,7 @@ TEST_F(PreviewWindowTest, RowsGroupTheActionsAndTheCountsFollowTheCheckMarks) {
     window.Toggle(step.row);
     EXPECT_EQ(step.header, view.rows[0].detail);
     EXPECT_EQ(step.headerChecked, view.rows[0].checked);
+    EXPECT_EQ(step.headerMixed, view.rows[0].mixed);
     EXPECT_EQ(step.totals, view.totals);
     EXPECT_TRUE(view.washEnabled);
   }
@@ -171,13 +179,16 @@ TEST_F(PreviewWindowTest, WashTheseWashesExactlyTheCheckedEntries) {
   system.PutFile("C:\\Junk\\keep.txt", "k");
 
   std::vector<std::string> handed;
-  PreviewWindow window(program, view, PreviewWash, [&handed](Program& p, const WashPreview& list) {
+  PreviewWindow window(program, view, PreviewWash, [&](Program& p, const WashPreview& list) {
     for (const PreviewItem& item : list.Items()) {
       for (const PreviewAction& action : item.actions) {
         if (action.checked) handed.push_back(action.path);
       }
     }
-    return WashFromList(p, list);
+    const ListWashReport report = WashFromList(p, list);
+    // A trace that comes while the list is washed: the preview found again lists it too.
+    system.PutFile("C:\\Junk\\new.tmp", "n");
+    return report;
   });
   ASSERT_TRUE(window.Open());
   ASSERT_EQ(4u, view.rows.size());
@@ -194,10 +205,22 @@ TEST_F(PreviewWindowTest, WashTheseWashesExactlyTheCheckedEntries) {
   EXPECT_TRUE(system.Exists("C:\\Junk\\b.tmp"));
   EXPECT_TRUE(system.Exists("C:\\Junk\\keep.txt"));
   EXPECT_EQ("Washed: 2 done, 0 skipped, 0 failed (see the activity log)", window.ReportText());
-  ASSERT_EQ(2u, view.rows.size());
+  // The entry the user unchecked stays unchecked in the preview found again, beside the new one
+  // checked as every entry of a preview starts; a second "Wash these" leaves it. The outcome and
+  // the totals each have a line of their own.
+  ASSERT_EQ(3u, view.rows.size());
+  EXPECT_TRUE(view.rows[0].mixed);
   EXPECT_EQ("C:\\Junk\\b.tmp", view.rows[1].detail);
-  EXPECT_TRUE(view.rows[1].checked);
-  EXPECT_EQ(0u, view.totals.find(window.ReportText()));
+  EXPECT_FALSE(view.rows[1].checked);
+  EXPECT_EQ("C:\\Junk\\new.tmp", view.rows[2].detail);
+  EXPECT_TRUE(view.rows[2].checked);
+  EXPECT_EQ(window.ReportText() + "\n1 of 2 entries checked: files: 1 (1 bytes)", view.totals);
+  handed.clear();
+  window.WashThese();
+  EXPECT_EQ((std::vector<std::string>{"C:\\Junk\\new.tmp"}), handed);
+  EXPECT_TRUE(system.Exists("C:\\Junk\\b.tmp"));
+  ASSERT_EQ(3u, view.rows.size());
+  EXPECT_FALSE(view.rows[1].checked);
   window.Close();
 }
 
@@ -232,6 +255,7 @@ TEST_F(PreviewWindowTest, SaveWritesTheCheckedListWhereTheUserChose) {
   window.Toggle(1);
   system.QueueChooseFileAnswer("C:\\list.txt");
   ASSERT_TRUE(window.Save());
+  EXPECT_EQ(std::vector<uint32_t>{System::kChooseForSaving}, system.ChooseFileFlags());
   std::string text;
   ASSERT_EQ(kOk, ReadWholeFile(system, "C:\\list.txt", &text));
   WashPreview back;
