@@ -81,6 +81,8 @@ class Program {
   // From the lock command's start until the lock screen or the screensaver has ended: the
   // hot-key polling does nothing meanwhile.
   bool LockActive = false;
+  // While a free-space wipe runs: no second one, and no wash, starts meanwhile.
+  bool FreeSpaceWipeRunning = false;
 
   // How the browser washers reach SQLite databases (browsers/database_files.h); made at first use.
   std::shared_ptr<DatabaseFiles> databaseFiles;
