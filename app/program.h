@@ -51,6 +51,9 @@ struct StartupSwitches {
   bool WashAtStart = false;
   bool NoSubclassing = false;
   bool ResetWindow = false;
+  // "/autoclose": the wash window closes itself after the run, whatever the setting says (the
+  // scheduled wash starts the program with it).
+  bool AutoCloseWash = false;
 };
 
 class Program {
