@@ -368,7 +368,18 @@ class MemorySystem::MemoryFile : public FileHandle {
     ++(writable_ ? node_->writers : node_->readers);
     if (mode == FileMode::kAppend) position_ = Bytes().size();
   }
-  ~MemoryFile() override { --(writable_ ? node_->writers : node_->readers); }
+  ~MemoryFile() override {
+    --(writable_ ? node_->writers : node_->readers);
+    if (!vanishPath_.empty()) {
+      // The drive has the file's bytes free again.
+      const uint64_t freed = node_->data->bytes.size();
+      if (system_->DeleteFile(vanishPath_) == kOk && system_->diskLimited_) {
+        system_->diskBytesLeft_ += freed;
+      }
+    }
+  }
+  // The file is deleted when this handle closes.
+  void VanishOnClose(const std::string& path) { vanishPath_ = path; }
 
   int Read(void* buffer, size_t count, size_t* got) override {
     *got = 0;
@@ -431,6 +442,7 @@ class MemorySystem::MemoryFile : public FileHandle {
   bool readable_;
   bool writable_;
   uint64_t position_ = 0;
+  std::string vanishPath_;
 };
 
 // A removal handle holds the entry it opened; every later step checks that the path it keeps
@@ -543,6 +555,15 @@ MemorySystem::MemorySystem()
 }
 
 MemorySystem::~MemorySystem() = default;
+
+void MemorySystem::SetNewFileLimit(uint64_t count) {
+  fileCountLimited_ = true;
+  newFilesLeft_ = count;
+}
+
+void MemorySystem::SetFileSystem(const std::string& root, const std::string& name) {
+  fileSystems_[LowerCase(root.substr(0, 2))] = name;
+}
 
 void MemorySystem::AddDrive(const std::string& root, int driveType) {
   const std::string name = UpperCase(root.substr(0, 2));
@@ -965,6 +986,10 @@ int MemorySystem::OpenFile(const std::string& path, FileMode mode,
     }
   } else {
     if (mode == FileMode::kRead || mode == FileMode::kOpenExisting) return kFileNotFound;
+    if (fileCountLimited_) {
+      if (newFilesLeft_ == 0) return kDiskFull;
+      --newFilesLeft_;
+    }
     entry = NewEntry(place.name, false, kAttrArchive);
     InsertNamed(&place.folder->children, entry);
   }
@@ -1039,6 +1064,29 @@ std::vector<std::string> MemorySystem::LogicalDrives() {
 int MemorySystem::DriveTypeOf(const std::string& root) {
   const std::shared_ptr<Node>* drive = FindNamed(drives_->children, root.substr(0, 2));
   return drive != nullptr ? (*drive)->driveType : kDriveNoRootDir;
+}
+
+int MemorySystem::DriveSpace(const std::string& root, uint64_t* freeBytes, uint64_t* totalBytes) {
+  if (DriveTypeOf(root) == kDriveNoRootDir) return kPathNotFound;
+  // A drive without a set limit has room for more than any test writes.
+  *freeBytes = diskLimited_ ? diskBytesLeft_ : (uint64_t{1} << 40);
+  *totalBytes = *freeBytes;
+  return kOk;
+}
+
+int MemorySystem::DriveFileSystem(const std::string& root, std::string* name) {
+  if (DriveTypeOf(root) == kDriveNoRootDir) return kPathNotFound;
+  const auto found = fileSystems_.find(LowerCase(root.substr(0, 2)));
+  *name = found != fileSystems_.end() ? found->second : "NTFS";
+  return kOk;
+}
+
+int MemorySystem::CreateVanishingFile(const std::string& path, std::unique_ptr<FileHandle>* file) {
+  const int result = OpenFile(path, FileMode::kCreateNew, file);
+  if (result != kOk) return result;
+  static_cast<MemoryFile*>(file->get())->VanishOnClose(path);
+  ++vanishingMade_;
+  return kOk;
 }
 
 // GetTempPath's order: TMP, TEMP, USERPROFILE, then the Windows folder.
@@ -1216,6 +1264,27 @@ bool MemorySystem::EmptyClipboard() {
 int MemorySystem::ShellOpen(const std::string& target) {
   openedTargets_.push_back(target);
   return kOk;
+}
+
+}  // namespace nimbra
+
+namespace nimbra {
+
+int MemorySystem::RegisterScheduledTask(const std::string& name, const std::string& xml) {
+  if (name.empty() || xml.empty()) return kInvalidParameter;
+  tasks_[LowerCase(name)] = xml;
+  return kOk;
+}
+
+int MemorySystem::ScheduledTaskXml(const std::string& name, std::string* xml) {
+  const auto found = tasks_.find(LowerCase(name));
+  if (found == tasks_.end()) return kFileNotFound;
+  *xml = found->second;
+  return kOk;
+}
+
+int MemorySystem::DeleteScheduledTask(const std::string& name) {
+  return tasks_.erase(LowerCase(name)) > 0 ? kOk : kFileNotFound;
 }
 
 }  // namespace nimbra

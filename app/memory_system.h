@@ -96,6 +96,12 @@ class MemorySystem : public System {
   void UnlockFile(const std::string& path);
   // Writes fail with 112 once `bytes` more bytes have been written (any file).
   void SetDiskFullAfter(uint64_t bytes);
+  // New files fail with 112 once `count` more have been made (the volume has no free record).
+  void SetNewFileLimit(uint64_t count);
+  // What DriveFileSystem answers for the drive ("NTFS" unless set).
+  void SetFileSystem(const std::string& root, const std::string& name);
+  // The files made by CreateVanishingFile so far, whether or not they are gone again.
+  uint64_t VanishingFilesMade() const { return vanishingMade_; }
   // A registry key that exists but denies full access: opening it for writing and deleting it
   // (or values in it) fail with 5.
   void ProtectKey(uint32_t root, const std::string& key);
@@ -121,6 +127,8 @@ class MemorySystem : public System {
   // The flags of each file dialog asked for, in order.
   const std::vector<uint32_t>& ChooseFileFlags() const { return fileFlags_; }
   void QueueChooseFolderAnswer(const std::string& path);
+  // The scheduled tasks' definitions by name, as RegisterScheduledTask left them.
+  const std::map<std::string, std::string>& ScheduledTasks() const { return tasks_; }
   // Processes started through RunAndWait, in order.
   const std::vector<std::string>& StartedCommands() const { return startedCommands_; }
   const std::vector<std::string>& OpenedTargets() const { return openedTargets_; }
@@ -159,6 +167,9 @@ class MemorySystem : public System {
   int RecycleFile(const std::string& path) override;
   std::vector<std::string> LogicalDrives() override;
   int DriveTypeOf(const std::string& root) override;
+  int DriveSpace(const std::string& root, uint64_t* freeBytes, uint64_t* totalBytes) override;
+  int DriveFileSystem(const std::string& root, std::string* name) override;
+  int CreateVanishingFile(const std::string& path, std::unique_ptr<FileHandle>* file) override;
   std::string WindowsFolder() override { return windowsFolder_; }
   std::string SystemFolder() override { return windowsFolder_ + "\\system32"; }
   std::string TempFolder() override;
@@ -196,6 +207,9 @@ class MemorySystem : public System {
                     std::string* path) override;
   bool EmptyClipboard() override;
   int ShellOpen(const std::string& target) override;
+  int RegisterScheduledTask(const std::string& name, const std::string& xml) override;
+  int ScheduledTaskXml(const std::string& name, std::string* xml) override;
+  int DeleteScheduledTask(const std::string& name) override;
 
  private:
   struct Node;
@@ -251,6 +265,11 @@ class MemorySystem : public System {
   std::set<std::string> lockedFiles_;  // lower-cased
   bool diskLimited_ = false;
   uint64_t diskBytesLeft_ = 0;
+  bool fileCountLimited_ = false;
+  uint64_t newFilesLeft_ = 0;
+  uint64_t vanishingMade_ = 0;
+  std::map<std::string, std::string> fileSystems_;  // by lower-cased drive ("c:")
+  std::map<std::string, std::string> tasks_;
   std::set<std::pair<uint32_t, std::string>> protectedKeys_;  // lower-cased
 
   std::map<int, bool> heldKeys_;

@@ -93,6 +93,16 @@ class PreviewSystem : public System {
   int RecycleFile(const std::string& path) override;
   std::vector<std::string> LogicalDrives() override { return real_.LogicalDrives(); }
   int DriveTypeOf(const std::string& root) override { return real_.DriveTypeOf(root); }
+  int DriveSpace(const std::string& root, uint64_t* freeBytes, uint64_t* totalBytes) override {
+    return real_.DriveSpace(root, freeBytes, totalBytes);
+  }
+  int DriveFileSystem(const std::string& root, std::string* name) override {
+    return real_.DriveFileSystem(root, name);
+  }
+  // A preview writes nothing.
+  int CreateVanishingFile(const std::string&, std::unique_ptr<FileHandle>*) override {
+    return kAccessDenied;
+  }
   std::string WindowsFolder() override { return real_.WindowsFolder(); }
   std::string SystemFolder() override { return real_.SystemFolder(); }
   std::string TempFolder() override { return real_.TempFolder(); }
@@ -148,6 +158,13 @@ class PreviewSystem : public System {
   }
   bool EmptyClipboard() override;
   int ShellOpen(const std::string&) override { return kOk; }
+  int RegisterScheduledTask(const std::string&, const std::string&) override {
+    return kAccessDenied;
+  }
+  int ScheduledTaskXml(const std::string& name, std::string* xml) override {
+    return real_.ScheduledTaskXml(name, xml);
+  }
+  int DeleteScheduledTask(const std::string&) override { return kAccessDenied; }
 
  private:
   class OverlayFile;

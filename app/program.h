@@ -51,6 +51,9 @@ struct StartupSwitches {
   bool WashAtStart = false;
   bool NoSubclassing = false;
   bool ResetWindow = false;
+  // "/autoclose": the wash window closes itself after the run, whatever the setting says (the
+  // scheduled wash starts the program with it).
+  bool AutoCloseWash = false;
 };
 
 class Program {
@@ -81,6 +84,8 @@ class Program {
   // From the lock command's start until the lock screen or the screensaver has ended: the
   // hot-key polling does nothing meanwhile.
   bool LockActive = false;
+  // While a free-space wipe runs: no second one, and no wash, starts meanwhile.
+  bool FreeSpaceWipeRunning = false;
 
   // How the browser washers reach SQLite databases (browsers/database_files.h); made at first use.
   std::shared_ptr<DatabaseFiles> databaseFiles;

@@ -20,6 +20,7 @@ constexpr SwitchText kSwitches[] = {
     {"-wash", "/wash", &StartupSwitches::WashAtStart},
     {"-dev_nosubcl", "/dev_nosubcl", &StartupSwitches::NoSubclassing},
     {"-resetwindow", "/resetwindow", &StartupSwitches::ResetWindow},
+    {"-autoclose", "/autoclose", &StartupSwitches::AutoCloseWash},
 };
 
 }  // namespace

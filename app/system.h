@@ -174,6 +174,13 @@ class System {
   // Root paths ("C:\") of every drive, in drive-letter order.
   virtual std::vector<std::string> LogicalDrives() = 0;
   virtual int DriveTypeOf(const std::string& root) = 0;
+  // The bytes the current user may still write to the drive, and its size.
+  virtual int DriveSpace(const std::string& root, uint64_t* freeBytes, uint64_t* totalBytes) = 0;
+  // The name of the drive's file system ("NTFS", "FAT32", ...).
+  virtual int DriveFileSystem(const std::string& root, std::string* name) = 0;
+  // Creates a file that does not exist yet, to be written; the system deletes it when the handle
+  // closes, also when the process ends without closing it (kFileExists when the name is taken).
+  virtual int CreateVanishingFile(const std::string& path, std::unique_ptr<FileHandle>* file) = 0;
   virtual std::string WindowsFolder() = 0;  // without trailing "\"
   virtual std::string SystemFolder() = 0;   // without trailing "\"
   virtual std::string TempFolder() = 0;     // as GetTempPath reports it, with trailing "\"
@@ -242,6 +249,14 @@ class System {
   virtual bool EmptyClipboard() = 0;
   // Opens a document, web address or mail target with its associated program.
   virtual int ShellOpen(const std::string& target) = 0;
+
+  // --- Scheduled tasks of the current user, in the root folder of the Task Scheduler.
+  // Registers the task from its XML definition, or replaces the one of that name; it runs as the
+  // current user, when logged on, without administrator rights.
+  virtual int RegisterScheduledTask(const std::string& name, const std::string& xml) = 0;
+  // The task's XML definition as the scheduler keeps it; 2 when there is no such task.
+  virtual int ScheduledTaskXml(const std::string& name, std::string* xml) = 0;
+  virtual int DeleteScheduledTask(const std::string& name) = 0;
 };
 
 }  // namespace nimbra

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/paths.h"
+#include "app/scheduled_tasks_win32.h"
 #include "app/windows_support_win32.h"
 
 // After <windows.h>, which it needs.
@@ -731,6 +733,38 @@ class Win32System : public System {
     return static_cast<int>(::GetDriveTypeW(Wide(withSlash).c_str()));
   }
 
+  int DriveSpace(const std::string& root, uint64_t* freeBytes, uint64_t* totalBytes) override {
+    ULARGE_INTEGER available;
+    ULARGE_INTEGER total;
+    if (!::GetDiskFreeSpaceExW(Wide(WithTrailingSlash(root)).c_str(), &available, &total,
+                               nullptr)) {
+      return LastError();
+    }
+    *freeBytes = available.QuadPart;
+    *totalBytes = total.QuadPart;
+    return kOk;
+  }
+
+  int DriveFileSystem(const std::string& root, std::string* name) override {
+    wchar_t buffer[MAX_PATH + 1] = {};
+    if (!::GetVolumeInformationW(Wide(WithTrailingSlash(root)).c_str(), nullptr, 0, nullptr,
+                                 nullptr, nullptr, buffer, MAX_PATH + 1)) {
+      return LastError();
+    }
+    *name = Narrow(buffer);
+    return kOk;
+  }
+
+  int CreateVanishingFile(const std::string& path, std::unique_ptr<FileHandle>* file) override {
+    file->reset();
+    ScopedHandle handle(::CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                      FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE,
+                                      nullptr));
+    if (!handle) return LastError();
+    *file = std::make_unique<Win32File>(std::move(handle), true);
+    return kOk;
+  }
+
   std::string WindowsFolder() override {
     return WithoutTrailingBackslash(BufferText(
         [](wchar_t* buffer, DWORD size) { return ::GetWindowsDirectoryW(buffer, size); }));
@@ -1021,6 +1055,14 @@ class Win32System : public System {
     if (code > 32) return kOk;
     return code == 0 ? kNotEnoughMemory : static_cast<int>(code);  // 0: out of resources
   }
+
+  int RegisterScheduledTask(const std::string& name, const std::string& xml) override {
+    return RegisterTaskDefinition(name, xml);
+  }
+  int ScheduledTaskXml(const std::string& name, std::string* xml) override {
+    return ReadTaskDefinition(name, xml);
+  }
+  int DeleteScheduledTask(const std::string& name) override { return RemoveTask(name); }
 };
 
 }  // namespace

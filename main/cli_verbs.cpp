@@ -2,6 +2,7 @@
 #include "app/cli.h"
 #include "autorun/autorun_cli.h"
 #include "browsers/cookies_cli.h"
+#include "protect/free_space_cli.h"
 #include "protect/crypt_cli.h"
 #include "scripts/script_cli.h"
 #include "wash/profiles_cli.h"
@@ -13,6 +14,7 @@ const std::vector<CliVerb>& CliVerbs() {
   static const std::vector<CliVerb> verbs = {
       WashVerb(),
       WipeVerb(),
+      WipeFreeVerb(),
       ScriptVerb(),
       ProfilesVerb(),
       CookiesVerb(),

@@ -8,6 +8,7 @@
 #include "app/startup.h"
 #include "app/text.h"
 #include "lang/language_file.h"
+#include "protect/free_space_wipe.h"
 #include "scripts/script_runner.h"
 
 namespace nimbra {
@@ -71,6 +72,8 @@ void LoadProgramState(Program& program, LoadFor purpose) {
   LoadDeleteModes(program, kDeleteModeCount);
   if (!window) return;
   UpdateHelpFolders(program);
+  // A free-space wipe that ended without its clean-up (the power went) left its folder.
+  RemoveLeftoverFillFolders(program);
   program.reporter.AddLogLine(program.strings.Text("Start"));
 }
 

@@ -36,6 +36,14 @@ ui::WindowDesign MakeDesign() {
                                 {kFieldLeft, top, 520 - kFieldLeft - kPercentWidth - 5, 16}));
     label("lblWipeProg", i, {520 - kPercentWidth, top + 1, kPercentWidth, 16}, "0%");
   }
+  label("lblWipeProg", 2, {kFieldLeft, 158, 520 - kFieldLeft, 16}, "");
+  // The free space of a drive: its own header, the drive and the button that asks and wipes.
+  c.push_back(ui::PageControl("fhWipe", 2, DesignKind::kHeader, {5, 182, 520, 18},
+                              "Caption=Free space:"));
+  label("lblWipe", 4, {14, 211, kFieldLeft - 16, 16}, "Drive:");
+  c.push_back(ui::PageControl(kWipeDriveList, -1, DesignKind::kComboBox, {kFieldLeft, 208, 60, 160}));
+  c.push_back(ui::PageControl(kWipeFreeButton, -1, DesignKind::kFlatButton,
+                              {kFieldLeft + 70, 208, 130, 22}, "Caption=Wipe free space..."));
   c.push_back(
       ui::PageControl("fbWipe", -1, DesignKind::kFlatButton, {451, 6, 75, 22}, "Caption=Wipe >>"));
   return design;

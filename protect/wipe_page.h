@@ -11,5 +11,8 @@ namespace nimbra {
 const ui::WindowDesign& WipePageDesign();
 void ArrangeWipePage(ui::PageArrangement& arrangement);
 inline constexpr const char* kWipeBarButton = "fbWipe";
+// The drive whose free space is wiped, and the button that wipes it.
+inline constexpr const char* kWipeDriveList = "cmbWipeDrive";
+inline constexpr const char* kWipeFreeButton = "fbWipeFree";
 
 }  // namespace nimbra

@@ -1,7 +1,9 @@
 // The "Wipe Files" page's fields and button.
 #include "protect/wipe_page_win32.h"
 
+#include "app/file_search.h"
 #include "app/settings.h"
+#include "protect/free_space_wipe.h"
 #include "protect/wipe_page.h"
 #include "ui/flat_button_win32.h"
 
@@ -38,6 +40,10 @@ void WipePage::OnBuilt() {
   if (auto* button = built().Control<ui::QButton>(kWipeBarButton)) {
     button->events().Click = [this] { Wipe(); };
   }
+  if (auto* button = built().Control<ui::QButton>(kWipeFreeButton)) {
+    button->events().Click = [this] { WipeFree(); };
+  }
+  FillDrives();
 }
 
 void WipePage::Arrange(ui::PageArrangement& arrangement, bool, bool) {
@@ -46,6 +52,11 @@ void WipePage::Arrange(ui::PageArrangement& arrangement, bool, bool) {
 
 bool WipePage::Command(HWND control, int code) {
   if (control == nullptr) return false;
+  if (control == built().Handle(kWipeDriveList)) {
+    // A drive plugged in meanwhile shows when the list opens.
+    if (code == CBN_DROPDOWN) FillDrives();
+    return true;
+  }
   if (control == built().Handle("txtWipe", 0)) {
     if (code == EN_CHANGE && !showing_) program_.settings.WipeFile = EditText(control);
     return true;
@@ -72,6 +83,37 @@ void WipePage::Wipe() {
   }
   ShowText(1, program_.settings.WipeTimes);
   WipeFile(program_, EditText(built().Handle("txtWipe", 0)), *passes, this);
+}
+
+void WipePage::WipeFree() {
+  const int passes = TakePasses();
+  HWND drives = built().Handle(kWipeDriveList);
+  const LRESULT row = ::SendMessageW(drives, CB_GETCURSEL, 0, 0);
+  if (row == CB_ERR) return;
+  wchar_t drive[8] = {};
+  if (::SendMessageW(drives, CB_GETLBTEXTLEN, static_cast<WPARAM>(row), 0) >= 8) return;
+  ::SendMessageW(drives, CB_GETLBTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(drive));
+  WipeFreeSpace(program_, win32::Narrow(drive), passes, this);
+}
+
+void WipePage::FillDrives() {
+  HWND drives = built().Handle(kWipeDriveList);
+  wchar_t chosen[8] = {};
+  const LRESULT row = ::SendMessageW(drives, CB_GETCURSEL, 0, 0);
+  if (row != CB_ERR && ::SendMessageW(drives, CB_GETLBTEXTLEN, static_cast<WPARAM>(row), 0) < 8) {
+    ::SendMessageW(drives, CB_GETLBTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(chosen));
+  }
+  ::SendMessageW(drives, CB_RESETCONTENT, 0, 0);
+  for (const std::string& root : program_.system.LogicalDrives()) {
+    if (program_.system.DriveTypeOf(root) != kDriveFixed) continue;
+    ::SendMessageW(drives, CB_ADDSTRING, 0,
+                   reinterpret_cast<LPARAM>(win32::Wide(root.substr(0, 2)).c_str()));
+  }
+  const LRESULT again =
+      chosen[0] ? ::SendMessageW(drives, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                 reinterpret_cast<LPARAM>(chosen))
+                : CB_ERR;
+  ::SendMessageW(drives, CB_SETCURSEL, again == CB_ERR ? 0 : static_cast<WPARAM>(again), 0);
 }
 
 void WipePage::Browse() {
@@ -102,6 +144,10 @@ void WipePage::SetBarValue(int bar, int64_t value) {
 
 void WipePage::SetPercentLabel(int bar, const std::string& text) {
   ShowRunText(built().Control<ui::QLabel>("lblWipeProg", bar), text);
+}
+
+void WipePage::SetWrittenText(const std::string& text) {
+  ShowRunText(built().Control<ui::QLabel>("lblWipeProg", 2), text);
 }
 
 }  // namespace nimbra

@@ -25,8 +25,12 @@ class WipePage : public ui::PageWindow, private WipeView {
   void SetBarMaximum(int bar, int64_t maximum) override;
   void SetBarValue(int bar, int64_t value) override;
   void SetPercentLabel(int bar, const std::string& text) override;
+  void SetWrittenText(const std::string& text) override;
 
   void Wipe();
+  void WipeFree();
+  // The local fixed drives, the current choice kept where it is still one of them.
+  void FillDrives();
   void Browse();
   void ShowText(int field, const std::string& text);
 

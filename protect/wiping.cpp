@@ -17,16 +17,6 @@
 namespace nimbra {
 namespace {
 
-std::string Seconds(uint32_t milliseconds) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f", milliseconds / 1000.0);
-  return text;
-}
-
-std::string Percent(double value) {
-  return std::to_string(static_cast<long long>(std::nearbyint(value))) + "%";
-}
-
 // The page's display, or nothing when there is no page.
 class Display {
  public:
@@ -128,8 +118,8 @@ WipeResult WipeFile(Program& program, const std::string& path, int requestedPass
         if (error != kOk) break;
         const double done = static_cast<double>(j * kOverwriteBlock);
         display.Value(0, static_cast<int64_t>(std::nearbyint(13107.2 * static_cast<double>(j))));
-        display.Label(0, Percent(100.0 * done / static_cast<double>(length)));
-        display.Label(1, Percent(100.0 * ((pass - 1) * passLength + done) /
+        display.Label(0, PercentText(100.0 * done / static_cast<double>(length)));
+        display.Label(1, PercentText(100.0 * ((pass - 1) * passLength + done) /
                                  (static_cast<double>(passes) * static_cast<double>(length))));
         display.Value(1, static_cast<int64_t>((length / 10) * static_cast<uint64_t>(pass - 1) +
                                               (j * kOverwriteBlock) / 10));
@@ -157,7 +147,7 @@ WipeResult WipeFile(Program& program, const std::string& path, int requestedPass
       }
       reporter.AddLogLine(
           FillInserts(strings.Text("Wipe_Pass"),
-                      {std::to_string(pass), Seconds(system.TickCount() - passStart)}));
+                      {std::to_string(pass), SecondsText(system.TickCount() - passStart)}));
     }
     if (end == PassesEnd::kDone) display.Full(0);
   } else {
@@ -170,7 +160,7 @@ WipeResult WipeFile(Program& program, const std::string& path, int requestedPass
     if (deleted == kOk) {
       // Only a file that is gone was wiped.
       reporter.AddLogLine(FillInserts(strings.Text("Wipe_Successful"),
-                                      {path, Seconds(system.TickCount() - start)}));
+                                      {path, SecondsText(system.TickCount() - start)}));
       display.Full(0);
       display.Full(1);
     } else {
@@ -217,12 +207,31 @@ std::optional<int> TakeWipePasses(Program& program, const std::string& text) {
   return passes;
 }
 
+std::string SecondsText(uint32_t milliseconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", milliseconds / 1000.0);
+  return text;
+}
+
+std::string PercentText(double value) {
+  return std::to_string(static_cast<long long>(std::nearbyint(value))) + "%";
+}
+
 int WipePasses(long long requested) {
   return static_cast<int>(std::clamp<long long>(requested, kMinWipePasses, kMaxWipePasses));
 }
 
 std::string NormalisedPasses(const std::string& text) {
   return std::to_string(WipePasses(LeadingInteger(text)));
+}
+
+bool PassesFromText(const std::string& text, int* passes) {
+  const long long number = LeadingInteger(text);
+  if (number < kMinWipePasses || number > kMaxWipePasses || Trim(text) != std::to_string(number)) {
+    return false;
+  }
+  *passes = static_cast<int>(number);
+  return true;
 }
 
 }  // namespace nimbra

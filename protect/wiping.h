@@ -18,6 +18,8 @@ class WipeView {
   virtual void SetBarValue(int bar, int64_t value) = 0;
   // Sets the label and repaints it at once.
   virtual void SetPercentLabel(int bar, const std::string& text) = 0;
+  // How much a free-space wipe has written; only that wipe tells it.
+  virtual void SetWrittenText(const std::string& /*text*/) {}
 };
 
 enum class WipeResult {
@@ -43,9 +45,16 @@ WipeResult WipeFile(Program& program, const std::string& path, int passes, WipeV
 std::optional<int> TakeWipePasses(Program& program, const std::string& text);
 // The same without a word: nothing when the text is no such number.
 std::optional<int> WipePassesOf(const std::string& text);
+// A duration as the log lines show it: seconds with two decimals ("1.25").
+std::string SecondsText(uint32_t milliseconds);
+// A share as the percentage labels show it, rounded half to even ("43%").
+std::string PercentText(double value);
+
 // A requested number of passes brought into 1 to 10.
 int WipePasses(long long requested);
 // The passes box's text when it is left: 1 to 10, written in normalised form.
 std::string NormalisedPasses(const std::string& text);
+// A number of passes written on the command line: true for a plain number from 1 to 10.
+bool PassesFromText(const std::string& text, int* passes);
 
 }  // namespace nimbra

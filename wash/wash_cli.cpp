@@ -108,14 +108,13 @@ int RunWipeVerb(Program& program, const std::vector<std::string>& rawArgs, Conso
   }
   std::string passesText = program.settings.WipeTimes;
   args.Value("passes", &passesText);
-  const long long passes = LeadingInteger(passesText);
-  if (passes < kMinWipePasses || passes > kMaxWipePasses ||
-      Trim(passesText) != std::to_string(passes)) {
+  int passes = 0;
+  if (!PassesFromText(passesText, &passes)) {
     console.PrintError("nimbra-cli wipe: --passes takes a number from 1 to 10");
     return kExitUsage;
   }
   ConsoleSession session(program, console, args.Flag("yes"));
-  switch (WipeFile(program, args.Positional()[0], static_cast<int>(passes), nullptr)) {
+  switch (WipeFile(program, args.Positional()[0], passes, nullptr)) {
     case WipeResult::kWiped:
       return kExitOk;
     case WipeResult::kAborted:

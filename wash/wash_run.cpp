@@ -299,7 +299,8 @@ WashOutcome RunWash(Program& program, WashView* view) {
 
 bool StartWash(Program& program, const std::function<void()>& showWindow) {
   WashState& wash = program.wash;
-  if (wash.WashBusy) return false;
+  // A wash beside a free-space wipe would find the disk full.
+  if (wash.WashBusy || program.FreeSpaceWipeRunning) return false;
   wash.WashBusy = true;
   showWindow();
   wash.WashBusy = false;

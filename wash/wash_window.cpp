@@ -41,8 +41,8 @@ const ui::WindowDesign& WashWindowDesign() {
   return design;
 }
 
-uint32_t AutoCloseWait(const Settings& settings) {
-  if (!settings.WashAutoClose) return 0;
+uint32_t AutoCloseWait(const Settings& settings, bool forced) {
+  if (!settings.WashAutoClose && !forced) return 0;
   const char* text = settings.WashAutoCloseDelay.c_str();
   char* end = nullptr;
   const double delay = std::strtod(text, &end);

@@ -11,8 +11,8 @@ namespace nimbra {
 const ui::WindowDesign& WashWindowDesign();
 
 // The wait before the window closes by itself after a run, in milliseconds; none without the
-// option. The delay box's number is rounded to whole milliseconds; what is not a number waits
+// option, unless `forced` (the /autoclose switch) asks for it. The delay box's number is rounded to whole milliseconds; what is not a number waits
 // not at all.
-uint32_t AutoCloseWait(const Settings& settings);
+uint32_t AutoCloseWait(const Settings& settings, bool forced = false);
 
 }  // namespace nimbra

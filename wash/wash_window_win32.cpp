@@ -60,8 +60,9 @@ class WashWindow : public LocalisedDialog, private WashView {
 
   void Run() {
     RunWash(program_, this);
-    if (!program_.settings.WashAutoClose) return;
-    const ULONGLONG until = ::GetTickCount64() + AutoCloseWait(program_.settings);
+    const bool forced = program_.switches.AutoCloseWash;
+    if (!program_.settings.WashAutoClose && !forced) return;
+    const ULONGLONG until = ::GetTickCount64() + AutoCloseWait(program_.settings, forced);
     while (!closeRequested_ && ::GetTickCount64() < until && hwnd() != nullptr) {
       ::Sleep(kWaitStep);
       Pump();

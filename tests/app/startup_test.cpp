@@ -21,6 +21,7 @@ TEST(StartupTexts, CommandLineSwitches) {
   struct Case {
     const char* line;
     bool minimised, wash, noSubclassing, reset;
+    bool autoClose = false;
   };
   const Case cases[] = {
       {"/MIN", true, false, false, false},
@@ -31,6 +32,9 @@ TEST(StartupTexts, CommandLineSwitches) {
       {"-wash -dev_nosubcl /ResetWindow /min /min", true, true, true, true},
       {"", false, false, false, false},
       {"/wash/min", false, false, false, false},
+      {"/wash /AutoClose", false, true, false, false, true},
+      {"-autoclose", false, false, false, false, true},
+      {"/autoclosed", false, false, false, false, false},
   };
   for (const Case& c : cases) {
     const StartupSwitches s = ParseCommandLine(c.line);
@@ -38,6 +42,7 @@ TEST(StartupTexts, CommandLineSwitches) {
     EXPECT_EQ(c.wash, s.WashAtStart) << c.line;
     EXPECT_EQ(c.noSubclassing, s.NoSubclassing) << c.line;
     EXPECT_EQ(c.reset, s.ResetWindow) << c.line;
+    EXPECT_EQ(c.autoClose, s.AutoCloseWash) << c.line;
   }
 }
 

@@ -21,16 +21,18 @@ TEST(WashWindow, AutoCloseWaitsTheRoundedDelayOnlyWithTheOption) {
     bool on;
     const char* delay;
     uint32_t wait;
+    bool forced = false;  // the /autoclose switch
   };
   const Case cases[] = {
       {false, "1000", 0}, {true, "1000", 1000}, {true, "2.6", 3},
       {true, "0", 0},     {true, "-5", 0},      {true, "soon", 0},
+      {false, "1500", 1500, true}, {true, "700", 700, true},
   };
   for (const Case& c : cases) {
     Settings settings;
     settings.WashAutoClose = c.on;
     settings.WashAutoCloseDelay = c.delay;
-    EXPECT_EQ(c.wait, AutoCloseWait(settings)) << c.on << " " << c.delay;
+    EXPECT_EQ(c.wait, AutoCloseWait(settings, c.forced)) << c.on << " " << c.delay;
   }
 }
 

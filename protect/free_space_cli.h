@@ -1,0 +1,10 @@
+// The console companion's "wipe-free" verb.
+#pragma once
+
+#include "app/cli.h"
+
+namespace nimbra {
+
+CliVerb WipeFreeVerb();
+
+}  // namespace nimbra
