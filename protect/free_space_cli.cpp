@@ -19,13 +19,13 @@ int RunWipeFreeVerb(Program& program, const std::vector<std::string>& rawArgs, C
   }
   std::string passesText = program.settings.WipeTimes;
   args.Value("passes", &passesText);
-  int passes = 0;
-  if (!PassesFromText(passesText, &passes)) {
+  const std::optional<int> passes = WipePassesOf(passesText);
+  if (!passes) {
     console.PrintError("nimbra-cli wipe-free: --passes takes a number from 1 to 10");
     return kExitUsage;
   }
   ConsoleSession session(program, console, args.Flag("yes"));
-  switch (WipeFreeSpace(program, args.Positional()[0], passes, nullptr)) {
+  switch (WipeFreeSpace(program, args.Positional()[0], *passes, nullptr)) {
     case FreeSpaceResult::kWiped:
       return kExitOk;
     case FreeSpaceResult::kAborted:

@@ -73,27 +73,34 @@ bool WipePage::Command(HWND control, int code) {
   return false;
 }
 
-void WipePage::Wipe() {
+std::optional<int> WipePage::AskedPasses() {
   HWND box = built().Handle("txtWipe", 1);
   const std::optional<int> passes = TakeWipePasses(program_, EditText(box));
   if (!passes) {
     ::SetFocus(box);
     ::SendMessageW(box, EM_SETSEL, 0, -1);
-    return;
+    return std::nullopt;
   }
   ShowText(1, program_.settings.WipeTimes);
+  return passes;
+}
+
+void WipePage::Wipe() {
+  const std::optional<int> passes = AskedPasses();
+  if (!passes) return;
   WipeFile(program_, EditText(built().Handle("txtWipe", 0)), *passes, this);
 }
 
 void WipePage::WipeFree() {
-  const int passes = TakePasses();
+  const std::optional<int> passes = AskedPasses();
+  if (!passes) return;
   HWND drives = built().Handle(kWipeDriveList);
   const LRESULT row = ::SendMessageW(drives, CB_GETCURSEL, 0, 0);
   if (row == CB_ERR) return;
   wchar_t drive[8] = {};
   if (::SendMessageW(drives, CB_GETLBTEXTLEN, static_cast<WPARAM>(row), 0) >= 8) return;
   ::SendMessageW(drives, CB_GETLBTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(drive));
-  WipeFreeSpace(program_, win32::Narrow(drive), passes, this);
+  WipeFreeSpace(program_, win32::Narrow(drive), *passes, this);
 }
 
 void WipePage::FillDrives() {

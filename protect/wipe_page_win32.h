@@ -27,6 +27,8 @@ class WipePage : public ui::PageWindow, private WipeView {
   void SetPercentLabel(int bar, const std::string& text) override;
   void SetWrittenText(const std::string& text) override;
 
+  // The passes box as a number from 1 to 10, or nothing after telling the user the range.
+  std::optional<int> AskedPasses();
   void Wipe();
   void WipeFree();
   // The local fixed drives, the current choice kept where it is still one of them.

@@ -225,13 +225,4 @@ std::string NormalisedPasses(const std::string& text) {
   return std::to_string(WipePasses(LeadingInteger(text)));
 }
 
-bool PassesFromText(const std::string& text, int* passes) {
-  const long long number = LeadingInteger(text);
-  if (number < kMinWipePasses || number > kMaxWipePasses || Trim(text) != std::to_string(number)) {
-    return false;
-  }
-  *passes = static_cast<int>(number);
-  return true;
-}
-
 }  // namespace nimbra

@@ -54,7 +54,5 @@ std::string PercentText(double value);
 int WipePasses(long long requested);
 // The passes box's text when it is left: 1 to 10, written in normalised form.
 std::string NormalisedPasses(const std::string& text);
-// A number of passes written on the command line: true for a plain number from 1 to 10.
-bool PassesFromText(const std::string& text, int* passes);
 
 }  // namespace nimbra

@@ -108,13 +108,13 @@ int RunWipeVerb(Program& program, const std::vector<std::string>& rawArgs, Conso
   }
   std::string passesText = program.settings.WipeTimes;
   args.Value("passes", &passesText);
-  int passes = 0;
-  if (!PassesFromText(passesText, &passes)) {
+  const std::optional<int> passes = WipePassesOf(passesText);
+  if (!passes) {
     console.PrintError("nimbra-cli wipe: --passes takes a number from 1 to 10");
     return kExitUsage;
   }
   ConsoleSession session(program, console, args.Flag("yes"));
-  switch (WipeFile(program, args.Positional()[0], passes, nullptr)) {
+  switch (WipeFile(program, args.Positional()[0], *passes, nullptr)) {
     case WipeResult::kWiped:
       return kExitOk;
     case WipeResult::kAborted:
