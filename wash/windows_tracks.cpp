@@ -131,12 +131,12 @@ std::string RecentFolder(Program& program) {
 }
 
 // A folder of traces that Windows makes again when it needs it, emptied in the wash mode and kept.
-// None yet is nothing to wash; whatever stays in it fails the item.
-void PurgeTraceFolder(Program& program, const std::string& folder) {
-  if (!FolderExists(program.system, folder) && !IsFolderLink(program, folder)) return;
-  if (PurgeFolderStep(program, folder, program.settings.WashDeleteMode) == 1) {
-    RaiseItemStatus(program, ItemFailed);
-  }
+// None yet is nothing to wash; whatever stays in it fails the item. False when the user aborted.
+bool PurgeTraceFolder(Program& program, const std::string& folder) {
+  if (!FolderExists(program.system, folder) && !IsFolderLink(program, folder)) return true;
+  const int outcome = PurgeFolderStep(program, folder, program.settings.WashDeleteMode);
+  if (outcome == 1) RaiseItemStatus(program, ItemFailed);
+  return outcome != 2;
 }
 
 // Windows Vista and later count each program's starts as values of "UserAssist\{GUID}\Count";
@@ -291,8 +291,9 @@ void WashJumpLists(Program& program, const WasherCall&) {
   const std::string recent = RecentFolder(program);
   if (recent.empty()) return;
   // One file per program in each; the items pinned in a program's list go with its file.
-  PurgeTraceFolder(program, recent + "AutomaticDestinations");
-  PurgeTraceFolder(program, recent + "CustomDestinations");
+  if (PurgeTraceFolder(program, recent + "AutomaticDestinations")) {
+    PurgeTraceFolder(program, recent + "CustomDestinations");
+  }
 }
 
 void WashExplorerTypedPaths(Program& program, const WasherCall&) {
@@ -303,8 +304,9 @@ void WashErrorReports(Program& program, const WasherCall&) {
   const std::string local = UserDataFolder(program, false);
   if (local.empty()) return;
   // Reports already sent and reports waiting to be sent, one folder each with its dumps.
-  PurgeTraceFolder(program, local + "Microsoft\\Windows\\WER\\ReportArchive");
-  PurgeTraceFolder(program, local + "Microsoft\\Windows\\WER\\ReportQueue");
+  if (PurgeTraceFolder(program, local + "Microsoft\\Windows\\WER\\ReportArchive")) {
+    PurgeTraceFolder(program, local + "Microsoft\\Windows\\WER\\ReportQueue");
+  }
 }
 
 }  // namespace nimbra

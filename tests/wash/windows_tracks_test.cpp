@@ -631,11 +631,18 @@ TEST_F(WindowsTracksTest, AbortInsideAWasherStopsItAtOnce) {
   const Case cases[] = {
       {"Recycle bin", WashRecycleBin, "C:\\RECYCLED\\DC1.txt"},
       {"Temporary files", WashTempFolder, "C:\\TEMP\\sub\\a.tmp"},
+      // An abort in the first folder of an item leaves its second one alone.
+      {"Jump lists", WashJumpLists, "C:\\Recent\\CustomDestinations\\b.customDestinations-ms"},
+      {"Error reports", WashErrorReports, "C:\\Local\\Microsoft\\Windows\\WER\\ReportQueue\\q.wer"},
   };
+  SetShellFolder("Recent", "C:\\Recent");
+  SetEnvironment("LOCALAPPDATA", "C:\\Local");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     memory()->PutFile(c.untouched, "x");
     memory()->PutFile("C:\\RECYCLED\\DC9\\b.txt", "x");
+    memory()->PutFile("C:\\Recent\\AutomaticDestinations\\sub\\a.automaticDestinations-ms", "x");
+    memory()->PutFile("C:\\Local\\Microsoft\\Windows\\WER\\ReportArchive\\AppCrash_1\\a.wer", "x");
     AbortWith(kIdYes);
     BeginWashItem(program(), c.what);
     Run(c.washer);
