@@ -14,18 +14,6 @@ namespace {
 // A Local State or profiles.ini larger than this is no such file.
 constexpr uint64_t kLargestProfileList = 16u << 20;
 
-// %APPDATA% or %LOCALAPPDATA%, with trailing "\"; the shell folder where the variable is unset
-// (Windows XP has no %LOCALAPPDATA%). Empty when neither is known.
-std::string UserDataRoot(Program& program, bool roaming) {
-  std::string value;
-  if (program.system.GetEnvironment(roaming ? "APPDATA" : "LOCALAPPDATA", &value) &&
-      IsAbsolutePath(value)) {
-    return WithTrailingSlash(value);
-  }
-  value = ShellFolder(program, roaming ? "AppData" : "Local AppData");
-  return IsAbsolutePath(value) ? WithTrailingSlash(value) : std::string();
-}
-
 bool ReadListFile(Program& program, const std::string& path, std::string* text) {
   std::unique_ptr<FileHandle> file;
   if (program.system.OpenFile(path, FileMode::kRead, &file) != kOk) return false;
@@ -37,8 +25,8 @@ bool ReadListFile(Program& program, const std::string& path, std::string* text) 
 
 std::vector<BrowserProfile> ChromiumProfiles(Program& program, const BrowserEntry& browser) {
   std::vector<BrowserProfile> profiles;
-  const std::string root = UserDataRoot(program, browser.roamingData);
-  const std::string local = UserDataRoot(program, false);
+  const std::string root = UserDataFolder(program, browser.roamingData);
+  const std::string local = UserDataFolder(program, false);
   if (root.empty()) return profiles;
   const std::string userData = root + browser.dataFolder + "\\";
   std::string json;
@@ -63,8 +51,8 @@ std::vector<BrowserProfile> ChromiumProfiles(Program& program, const BrowserEntr
 
 std::vector<BrowserProfile> FirefoxProfiles(Program& program, const BrowserEntry& browser) {
   std::vector<BrowserProfile> profiles;
-  const std::string roaming = UserDataRoot(program, true);
-  const std::string local = UserDataRoot(program, false);
+  const std::string roaming = UserDataFolder(program, true);
+  const std::string local = UserDataFolder(program, false);
   if (roaming.empty()) return profiles;
   const std::string iniFolder = roaming + browser.dataFolder + "\\";
   std::string text;

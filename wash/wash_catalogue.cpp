@@ -28,6 +28,7 @@ const std::vector<WashGroupEntry>& WashCatalogue() {
            {8, "Wash_Windows_Wallp", WashWallpaperHistory},
            {10, "Wash_Windows_BootLog", WashBootLogs},
            {11, "Wash_Windows_Scandisk", WashScandiskFiles},
+           {12, "Wash_Windows_ThumbCache", WashThumbnailCache},
        }},
       {"Wash_IE", OptionArray::kIE, GroupKind::kPlain, IEWashItems()},
       {"Wash_NS", OptionArray::kOther, GroupKind::kNSProfiles, NSWashItems()},

@@ -113,6 +113,16 @@ std::string ShellFolder(Program& program, const std::string& name) {
       program.registry.ReadRegString(kHkeyCurrentUser, kShellFoldersKey, name, 260));
 }
 
+std::string UserDataFolder(Program& program, bool roaming) {
+  std::string value;
+  if (program.system.GetEnvironment(roaming ? "APPDATA" : "LOCALAPPDATA", &value) &&
+      IsAbsolutePath(value)) {
+    return WithTrailingSlash(value);
+  }
+  value = ShellFolder(program, roaming ? "AppData" : "Local AppData");
+  return IsAbsolutePath(value) ? WithTrailingSlash(value) : std::string();
+}
+
 std::vector<std::string> FixedDrives(Program& program) {
   std::vector<std::string> fixed;
   for (const std::string& root : program.system.LogicalDrives()) {
@@ -149,18 +159,39 @@ void NoteUnwrittenRemovals(Program& program, const std::vector<std::string>& oth
   }
 }
 
-}  // namespace
-
-void DeleteFileStep(Program& program, const std::string& path, int mode) {
-  if (!FileExists(program.system, path)) return;
+// A missing file is no removal at all: kRemoved.
+FileRemoval RemoveFileStep(Program& program, const std::string& path, int mode) {
+  if (!FileExists(program.system, path)) return FileRemoval::kRemoved;
   // RemoveFile clears the attributes first.
   const FileRemoval removal = RemoveFile(program, path, mode);
-  if (!NameRemoved(removal)) RaiseItemStatus(program, ItemFailed);
   NoteUnwrittenRemovals(program,
                         removal == FileRemoval::kOtherNames ? std::vector<std::string>{path}
                                                             : std::vector<std::string>{},
                         removal == FileRemoval::kNotInPlace ? std::vector<std::string>{path}
                                                             : std::vector<std::string>{});
+  return removal;
+}
+
+}  // namespace
+
+void DeleteFileStep(Program& program, const std::string& path, int mode) {
+  if (!NameRemoved(RemoveFileStep(program, path, mode))) RaiseItemStatus(program, ItemFailed);
+}
+
+bool DeleteFileUnlessInUse(Program& program, const std::string& path) {
+  const FileRemoval removal = RemoveFileStep(program, path, program.settings.WashDeleteMode);
+  if (removal == FileRemoval::kInUse) return true;
+  if (!NameRemoved(removal)) RaiseItemStatus(program, ItemFailed);
+  return false;
+}
+
+void ReportLeftBehind(Program& program, const std::string& text) {
+  if (program.wash.ItemStatus == ItemFailed || program.wash.ItemStatus == ItemAborted) {
+    AddWashLine(program, text, false);
+    return;
+  }
+  program.wash.ItemCustomText = text;
+  RaiseItemStatus(program, ItemCustom);
 }
 
 bool IsProtectedFolder(Program& program, const std::string& folder) {
@@ -210,12 +241,14 @@ void BeginWashFolderDeletion(Program& program) {
   BeginFolderDeletion(program, WashAbortQuestion(program), WashQuestionOwner(program));
 }
 
-int PurgeFolderStep(Program& program, const std::string& folder, int mode, bool collectFailed) {
+int PurgeFolderStep(Program& program, const std::string& folder, int mode, bool collectFailed,
+                    uint64_t keepWrittenSince) {
   if (IsProtectedFolder(program, folder) || IsFolderLink(program, folder)) {
     RaiseItemStatus(program, ItemFailed);
     return 1;
   }
   BeginWashFolderDeletion(program);
+  program.folderDeletion.KeepWrittenSince = keepWrittenSince;
   DeleteFolderTree(program, folder, mode, collectFailed, TopFolder::kKeep);
   const int outcome = program.folderDeletion.Outcome;
   if (outcome == 2) RaiseItemStatus(program, ItemAborted);

@@ -24,6 +24,7 @@ ui::WindowDesign MakeDesign() {
       "Clear Most frequently used programs list from Start menu (Windows XP+)",
       "Delete Windows boot log files",
       "Delete Scandisk temporary files",
+      "Delete Explorer's thumbnail and icon caches (Windows Vista+)",
   };
   for (int i = 0; i < static_cast<int>(kWindowsOptionCount); ++i) {
     design.controls.push_back(ui::PageControl("chWindows", i, ui::DesignKind::kCheckBox,
