@@ -342,10 +342,14 @@ bool MemorySystem::IsProtected(uint32_t root, const std::string& key) const {
   return protectedKeys_.count({root, RegistryKey(key)}) > 0;
 }
 
-uint64_t MemorySystem::CurrentFileTime() const {
+uint64_t MemorySystem::FileTimeNow() {
   const int64_t days = DaysSince1601(now_.year, now_.month, now_.day);
   const int64_t seconds = days * 86400 + now_.hour * 3600 + now_.minute * 60 + now_.second;
-  const uint64_t clock = static_cast<uint64_t>((seconds * 1000 + now_.millisecond) * 10000);
+  return static_cast<uint64_t>((seconds * 1000 + now_.millisecond) * 10000);
+}
+
+uint64_t MemorySystem::CurrentFileTime() const {
+  const uint64_t clock = const_cast<MemorySystem*>(this)->FileTimeNow();
   // The clock stands still in tests, but a real file system still gives every change its own
   // moment: each stamp is at least one tick after the one before.
   lastFileTime_ = std::max(clock, lastFileTime_ + 1);

@@ -184,6 +184,7 @@ class MemorySystem : public System {
   std::string UserName() override { return userName_; }
   std::string CurrentUserSid() override { return userSid_; }
   LocalTime Now() override { return now_; }
+  uint64_t FileTimeNow() override;
   uint32_t TickCount() override { return ticks_; }
   void Sleep(uint32_t milliseconds) override { ticks_ += milliseconds; }
   ProcessResult RunAndWait(const std::string& commandLine, const std::string& folder,
@@ -235,6 +236,7 @@ class MemorySystem : public System {
   std::shared_ptr<Node> NewEntry(const std::string& name, bool folder, uint32_t attributes) const;
   RegKey* FindKey(uint32_t root, const std::string& key) const;
   bool IsProtected(uint32_t root, const std::string& key) const;
+  // The clock as a file time: the stamp a change made now gets (each one after the last).
   uint64_t CurrentFileTime() const;
   mutable uint64_t lastFileTime_ = 0;
 

@@ -120,6 +120,7 @@ class PreviewSystem : public System {
   std::string UserName() override { return real_.UserName(); }
   std::string CurrentUserSid() override { return real_.CurrentUserSid(); }
   LocalTime Now() override { return real_.Now(); }
+  uint64_t FileTimeNow() override { return real_.FileTimeNow(); }
   uint32_t TickCount() override { return real_.TickCount(); }
   void Sleep(uint32_t milliseconds) override { real_.Sleep(milliseconds); }
   ProcessResult RunAndWait(const std::string&, const std::string&, uint32_t, int,

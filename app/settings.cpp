@@ -239,6 +239,7 @@ void SaveProfileList(Program& program, const char* section, const ProfileList& l
 
 Settings::Settings() {
   WindowsOptions.fill(true);
+  WindowsOptions[kThumbnailCacheOption] = false;
   IEOptions.fill(true);
   IEOptions[kFavoritesOption] = false;
   OtherOptions.fill(true);

@@ -19,12 +19,14 @@ struct HotKeySetting {
   bool alt = false;
 };
 
-constexpr size_t kWindowsOptionCount = 15;
+constexpr size_t kWindowsOptionCount = 16;
+// Explorer's thumbnail cache: Explorer rebuilds it slowly, so the option starts unchecked.
+constexpr size_t kThumbnailCacheOption = 15;
 constexpr size_t kIEOptionCount = 7;
 // The Internet Explorer option "Favorites": they are the user's own bookmarks, not traces, so the
 // option starts unchecked (a settings file that checked it keeps it).
 constexpr size_t kFavoritesOption = 5;
-constexpr size_t kOtherOptionCount = 19;
+constexpr size_t kOtherOptionCount = 20;
 // Today's browsers: the five items of the Chromium family, then the five of the Firefox family.
 constexpr size_t kBrowserOptionCount = 10;
 constexpr int kLastPageIndex = 8;

@@ -210,6 +210,8 @@ class System {
   // cannot be told.
   virtual std::string CurrentUserSid() = 0;
   virtual LocalTime Now() = 0;
+  // The present moment as files are stamped with it (FILETIME, UTC), to tell a file's age by.
+  virtual uint64_t FileTimeNow() = 0;
   virtual uint32_t TickCount() = 0;
   virtual void Sleep(uint32_t milliseconds) = 0;
   virtual ProcessResult RunAndWait(const std::string& commandLine, const std::string& folder,

@@ -883,6 +883,12 @@ class Win32System : public System {
                      now.wMinute, now.wSecond, now.wMilliseconds};
   }
 
+  uint64_t FileTimeNow() override {
+    FILETIME now;
+    ::GetSystemTimeAsFileTime(&now);
+    return FromFileTime(now);
+  }
+
   uint32_t TickCount() override { return ::GetTickCount(); }
   void Sleep(uint32_t milliseconds) override { ::Sleep(milliseconds); }
 

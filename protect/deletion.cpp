@@ -34,7 +34,17 @@ void ClearAbortPresses(Program& program) {
 // it (the single zero pass).
 enum class AbortTest { kBeforeBlock, kAfterBlock };
 
-enum class OverwriteResult { kDone, kFailed, kAborted };
+enum class OverwriteResult { kDone, kFailed, kInUse, kAborted };
+
+// Another program holds the file open without sharing what we asked for, or has locked a part
+// of it: the file is in use, which is not a failure of ours to fix.
+bool IsInUse(int code) { return code == kSharingViolation || code == kLockViolation; }
+
+FileRemoval FailureOf(int code) { return IsInUse(code) ? FileRemoval::kInUse : FileRemoval::kFailed; }
+
+OverwriteResult WriteFailureOf(int code) {
+  return IsInUse(code) ? OverwriteResult::kInUse : OverwriteResult::kFailed;
+}
 
 // One pass of zero bytes from offset 0 over the whole main stream, keeping its length.
 OverwriteResult OverwriteOnce(Program& program, WipeTarget& target, AbortTest when) {
@@ -45,16 +55,15 @@ OverwriteResult OverwriteOnce(Program& program, WipeTarget& target, AbortTest wh
   const std::vector<char> zeros(kOverwriteBlock, 0);
   for (uint64_t block = 0; block < length / kOverwriteBlock; ++block) {
     if (when == AbortTest::kBeforeBlock && AbortKeyDown(program)) return OverwriteResult::kAborted;
-    if (file.Write(zeros.data(), zeros.size()) != kOk) return OverwriteResult::kFailed;
+    if (const int written = file.Write(zeros.data(), zeros.size())) return WriteFailureOf(written);
     if (when == AbortTest::kAfterBlock && AbortKeyDown(program)) return OverwriteResult::kAborted;
   }
   const size_t remainder = static_cast<size_t>(length % kOverwriteBlock);
-  if (remainder != 0 && file.Write(zeros.data(), remainder) != kOk) {
-    return OverwriteResult::kFailed;
+  if (remainder != 0) {
+    if (const int written = file.Write(zeros.data(), remainder)) return WriteFailureOf(written);
   }
-  if (file.Flush() != kOk || target.OverwriteStreams(zeros) != kOk) {
-    return OverwriteResult::kFailed;
-  }
+  if (const int flushed = file.Flush()) return WriteFailureOf(flushed);
+  if (const int streams = target.OverwriteStreams(zeros)) return WriteFailureOf(streams);
   return OverwriteResult::kDone;
 }
 
@@ -175,19 +184,24 @@ FileRemoval RemoveByOverwrite(Program& program, const std::string& path,
     case WipeTarget::Check::kThroughLink:
       return FileRemoval::kThroughLink;
     case WipeTarget::Check::kFailed:
-      return FileRemoval::kFailed;
+      return FailureOf(error);
     case WipeTarget::Check::kOtherNames:
-      return target.Remove() == kOk ? FileRemoval::kOtherNames : FileRemoval::kFailed;
+      error = target.Remove();
+      return error == kOk ? FileRemoval::kOtherNames : FailureOf(error);
     case WipeTarget::Check::kNotInPlace:
-      return target.Remove() == kOk ? FileRemoval::kNotInPlace : FileRemoval::kFailed;
+      error = target.Remove();
+      return error == kOk ? FileRemoval::kNotInPlace : FailureOf(error);
     case WipeTarget::Check::kReady:
       break;
   }
   switch (OverwriteOnce(program, target, AbortTest::kBeforeBlock)) {
     case OverwriteResult::kDone:
-      return target.Remove() == kOk ? FileRemoval::kRemoved : FileRemoval::kFailed;
+      error = target.Remove();
+      return error == kOk ? FileRemoval::kRemoved : FailureOf(error);
     case OverwriteResult::kAborted:
       return FileRemoval::kAborted;
+    case OverwriteResult::kInUse:
+      return FileRemoval::kInUse;
     case OverwriteResult::kFailed:
       break;
   }
@@ -198,12 +212,13 @@ FileRemoval RemoveByOverwrite(Program& program, const std::string& path,
 FileRemoval RemoveName(System& system, const std::string& path, uint32_t attributes,
                        const std::string& expectedFinal) {
   std::unique_ptr<RemovalHandle> opened;
-  if (system.OpenForRemoval(path, false, &opened) != kOk) return FileRemoval::kFailed;
+  if (const int error = system.OpenForRemoval(path, false, &opened)) return FailureOf(error);
   if (LinkStateOfOpened(system, *opened, path, attributes, expectedFinal) ==
       LinkState::kThroughLink) {
     return FileRemoval::kThroughLink;
   }
-  return DeleteOpened(*opened, attributes) == kOk ? FileRemoval::kRemoved : FileRemoval::kFailed;
+  const int deleted = DeleteOpened(*opened, attributes);
+  return deleted == kOk ? FileRemoval::kRemoved : FailureOf(deleted);
 }
 
 }  // namespace
@@ -232,7 +247,8 @@ FileRemoval RemoveFileByMode(Program& program, const std::string& path, uint32_t
       break;
   }
   if (attributes & kBlockingAttributes) system.SetAttributes(path, kPlainAttributes);
-  return system.RecycleFile(path) == kOk ? FileRemoval::kRemoved : FileRemoval::kFailed;
+  const int recycled = system.RecycleFile(path);
+  return recycled == kOk ? FileRemoval::kRemoved : FailureOf(recycled);
 }
 
 bool DeleteKnownFile(Program& program, const std::string& path, uint32_t attributes, int mode,
@@ -272,6 +288,10 @@ void RecordFile(FolderDeletionState& state, const std::string& path, FileRemoval
       RecordLinkLeft(state);
       state.FailedFiles += 1;
       state.Outcome = 1;
+      return;
+    case FileRemoval::kInUse:
+      state.FilesInUse += 1;
+      RecordFailedFile(state, path, collectFailed);
       return;
     case FileRemoval::kAborted:
     case FileRemoval::kFailed:
@@ -321,8 +341,11 @@ void DeleteSubfolder(Program& program, const std::string& path, const std::strin
     state.Outcome = 2;
     return;
   }
+  const int keptBefore = state.FilesKeptRecent;
   DeleteBelow(program, *opened, path + "\\", expected + "\\", mode, collectFailed);
   if (state.Outcome == 2) return;
+  // A folder still holding what was meant to stay is no failure.
+  if (state.FilesKeptRecent != keptBefore) return;
   if (opened->Delete() != kOk) RecordFailedFolder(state);
 }
 
@@ -343,6 +366,10 @@ void DeleteBelow(Program& program, RemovalHandle& opened, const std::string& fol
     if (attributes & kAttrDirectory) {
       DeleteSubfolder(program, path, expected, attributes, mode, collectFailed);
       if (state.Outcome == 2) return;
+      continue;
+    }
+    if (state.KeepWrittenSince != 0 && entry.writeTime >= state.KeepWrittenSince) {
+      state.FilesKeptRecent += 1;
       continue;
     }
     RecordFile(state, path, RemoveFileByMode(program, path, attributes, mode, expected),
@@ -397,8 +424,10 @@ void DeleteFolderTree(Program& program, const std::string& folder, int mode, boo
     return;
   }
   if (!(attributes & kAttrDirectory)) return;
+  const int keptBefore = state.FilesKeptRecent;
   DeleteBelow(program, *opened, normalised, WithTrailingSlash(reached), mode, collectFailed);
   if (state.Outcome == 2 || topFolder == TopFolder::kKeep) return;
+  if (state.FilesKeptRecent != keptBefore) return;
   if (opened->Delete() != kOk) RecordFailedFolder(state);
 }
 
@@ -413,6 +442,7 @@ int OverwriteWithZeros(Program& program, const std::string& path) {
       return 0;
     case OverwriteResult::kAborted:
       return 2;
+    case OverwriteResult::kInUse:
     case OverwriteResult::kFailed:
       break;
   }

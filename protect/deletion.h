@@ -32,6 +32,12 @@ struct FolderDeletionState {
   std::vector<std::string> FailedPaths;  // filled only when the caller asks for it
   int FailedFolders = 0;
   int LinksLeft = 0;  // links that could not be removed by themselves (counted as failed too)
+  // Of the failed files, those held open by another program (counted as failed too).
+  int FilesInUse = 0;
+  // Files last written at or after this moment (FILETIME) are left alone, and so are the folders
+  // holding them; 0 keeps none. A purge that sets it does so after BeginFolderDeletion.
+  uint64_t KeepWrittenSince = 0;
+  int FilesKeptRecent = 0;
   // Files removed without the overwrite their mode asks for: a name of a file that has other
   // names, and files whose data the file system may keep elsewhere (compressed, sparse, encrypted).
   std::vector<std::string> OtherNamesRemoved;
@@ -45,6 +51,7 @@ enum class FileRemoval {
   kNotInPlace,   // deleted, but compressed, sparse or encrypted: not overwritten in place
   kThroughLink,  // reached through a link: nothing was written or removed
   kAborted,      // the abort key stopped the overwrite; the file stays
+  kInUse,        // held open by another program (a sharing or lock violation); the file stays
   kFailed,
 };
 

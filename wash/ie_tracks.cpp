@@ -1,11 +1,14 @@
 // The Internet Explorer washers.
 #include "wash/ie_tracks.h"
 
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "app/file_search.h"
 #include "app/paths.h"
 #include "app/program.h"
+#include "app/real_place.h"
 #include "app/text.h"
 #include "protect/deletion.h"
 #include "wash/cookie_keep_list.h"
@@ -29,16 +32,58 @@ std::string ExistingShellFolder(Program& program, const std::string& name) {
   return FolderExists(program.system, folder) ? folder : std::string();
 }
 
+// The folders of one kind of trace: the shell folder first, then the places below
+// %LOCALAPPDATA%\Microsoft\Windows that Internet Explorer and the Edge of Windows 8 to 11 keep it
+// in, where they exist and are not the shell folder again. Without trailing "\".
+std::vector<std::string> TraceFolders(Program& program, const std::string& shellFolder,
+                                      std::initializer_list<const char*> todaysNames) {
+  std::vector<std::string> folders;
+  const std::string named = ExistingShellFolder(program, shellFolder);
+  if (!named.empty()) folders.push_back(named);
+  const std::string local = UserDataFolder(program, false);
+  if (local.empty()) return folders;
+  for (const char* name : todaysNames) {
+    const std::string folder = local + "Microsoft\\Windows\\" + name;
+    if (!FolderExists(program.system, folder)) continue;
+    const PathPlace place = PlaceOf(RealPathOf(program.system, folder));
+    bool seen = false;
+    for (const std::string& earlier : folders) {
+      seen = seen || SamePlace(place, PlaceOf(RealPathOf(program.system, earlier)));
+    }
+    if (!seen) folders.push_back(folder);
+  }
+  return folders;
+}
+
 // The cache and the history: files that cannot be deleted (the browser holds them) stay without
 // failing the item, or are overwritten with zeros when fillLocked is set.
-void PurgeHoldingFolder(Program& program, const std::string& shellFolder, bool fillLocked) {
-  const std::string folder = ExistingShellFolder(program, shellFolder);
-  if (folder.empty()) return;
-  // A refused purge collects nothing: no path of an earlier one may be zeroed.
-  program.folderDeletion.FailedPaths.clear();
-  const int outcome = PurgeFolderStep(program, folder, program.settings.WashDeleteMode, fillLocked);
-  if (outcome != 2 && fillLocked) ZeroLockedFiles(program);
-  program.folderDeletion.FailedPaths.clear();
+void PurgeHoldingFolders(Program& program, const std::vector<std::string>& folders,
+                         bool fillLocked) {
+  for (const std::string& folder : folders) {
+    // A refused purge collects nothing: no path of an earlier one may be zeroed.
+    program.folderDeletion.FailedPaths.clear();
+    const int outcome =
+        PurgeFolderStep(program, folder, program.settings.WashDeleteMode, fillLocked);
+    if (outcome != 2 && fillLocked) ZeroLockedFiles(program);
+    program.folderDeletion.FailedPaths.clear();
+    if (program.wash.ItemStatus == ItemAborted) return;
+  }
+}
+
+// The cookie files of one folder and of its "Low" folder (where the protected mode keeps them),
+// but those on the keep list.
+void DeleteCookieFiles(Program& program, const std::string& folder, const CookieKeepList& keep) {
+  for (const std::string& place : {folder, folder + "Low\\"}) {
+    for (const char* pattern : {"*.txt", "*.cookie"}) {
+      FileSearch search;
+      for (std::string name = search.First(program.system, place + pattern); !name.empty();
+           name = search.Next()) {
+        if (search.Current().attributes & kAttrDirectory) continue;
+        if (!keep.Empty() && keep.Holds(LowerCase(name))) continue;
+        DeleteFileStep(program, place + name);
+      }
+    }
+  }
 }
 
 }  // namespace
@@ -68,7 +113,8 @@ void ZeroLockedFiles(Program& program) {
 }
 
 void WashIECache(Program& program, const WasherCall& call) {
-  PurgeHoldingFolder(program, "Cache", call.fillLocked);
+  PurgeHoldingFolders(program, TraceFolders(program, "Cache", {"INetCache", "Temporary Internet Files"}),
+                      call.fillLocked);
 }
 
 void WashIEForms(Program& program, const WasherCall&) {
@@ -78,7 +124,7 @@ void WashIEForms(Program& program, const WasherCall&) {
 }
 
 void WashIEHistory(Program& program, const WasherCall& call) {
-  PurgeHoldingFolder(program, "History", call.fillLocked);
+  PurgeHoldingFolders(program, TraceFolders(program, "History", {"History"}), call.fillLocked);
 }
 
 void WashIETypedUrls(Program& program, const WasherCall&) {
@@ -96,13 +142,16 @@ void WashIEFavorites(Program& program, const WasherCall&) {
 }
 
 void WashIECookies(Program& program, const WasherCall& call) {
-  const std::string existing = ExistingShellFolder(program, "Cookies");
-  if (existing.empty()) return;
-  const std::string folder = WithTrailingSlash(existing);
-  if (IsProtectedFolder(program, folder) || IsFolderLink(program, folder)) {
-    RaiseItemStatus(program, ItemFailed);
-    return;
+  std::vector<std::string> folders;
+  for (const std::string& found : TraceFolders(program, "Cookies", {"INetCookies"})) {
+    const std::string folder = WithTrailingSlash(found);
+    if (IsProtectedFolder(program, folder) || IsFolderLink(program, folder)) {
+      RaiseItemStatus(program, ItemFailed);
+    } else {
+      folders.push_back(folder);
+    }
   }
+  if (folders.empty()) return;
   CookieKeepList keep;
   const int keepRead = LoadCookieKeepList(program, &keep);
   if (keepRead != kOk) {
@@ -111,18 +160,17 @@ void WashIECookies(Program& program, const WasherCall& call) {
     RaiseItemStatus(program, ItemFailed);
     return;
   }
-  FileSearch search;
-  for (std::string name = search.First(program.system, folder + "*.txt"); !name.empty();
-       name = search.Next()) {
-    if (search.Current().attributes & kAttrDirectory) continue;
-    if (!keep.Empty() && keep.Holds(LowerCase(name))) continue;
-    DeleteFileStep(program, folder + name);
+  for (const std::string& folder : folders) {
+    DeleteCookieFiles(program, folder, keep);
+    // The browser's index of the cookies, which it holds open; a profile without one has none.
+    if (!call.fillLocked || !FileExists(program.system, folder + "index.dat")) continue;
+    const int zeroed = OverwriteWithZeros(program, folder + "index.dat");
+    if (zeroed == 2) {
+      RaiseItemStatus(program, ItemAborted);
+      return;
+    }
+    if (zeroed == 1) RaiseItemStatus(program, ItemFailed);
   }
-  // The browser's index of the cookies, which it holds open; a profile without one has none.
-  if (!call.fillLocked || !FileExists(program.system, folder + "index.dat")) return;
-  const int zeroed = OverwriteWithZeros(program, folder + "index.dat");
-  if (zeroed == 2) RaiseItemStatus(program, ItemAborted);
-  if (zeroed == 1) RaiseItemStatus(program, ItemFailed);
 }
 
 }  // namespace nimbra

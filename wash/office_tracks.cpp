@@ -68,6 +68,26 @@ void WashOpenFindOnly(Program& program, const WasherCall& call, const char* clas
   DeleteTreeStep(program, kHkcu, OpenFindKey(call, openFindName));
 }
 
+// The recent files and places of one application, as Office 2010 and later keep them beside
+// its other settings, and the same lists of every account signed in to it ("User MRU\<id>").
+void DeleteRecentFileLists(Program& program, const std::string& application) {
+  for (const char* list : {"\\File MRU", "\\Place MRU"}) {
+    DeleteTreeStep(program, kHkcu, application + list);
+  }
+  const std::string accounts = application + "\\User MRU";
+  if (!program.registry.RegKeyExists(kHkcu, accounts)) return;
+  std::vector<std::string> ids;
+  if (program.system.RegListSubkeys(kHkcu, accounts, &ids) != kOk) {
+    RaiseItemStatus(program, ItemFailed);
+    return;
+  }
+  for (const std::string& id : ids) {
+    for (const char* list : {"\\File MRU", "\\Place MRU"}) {
+      DeleteTreeStep(program, kHkcu, accounts + "\\" + id + list);
+    }
+  }
+}
+
 }  // namespace
 
 std::vector<WashItemEntry> OfficeWashItems() {
@@ -81,6 +101,7 @@ std::vector<WashItemEntry> OfficeWashItems() {
       {16, "Wash_Office_FrontPage", WashFrontPageTracks},
       {17, "Wash_Office_Binder", WashBinderTracks},
       {18, "Wash_Office_PhotoEd", WashPhotoEditorTracks},
+      {19, "Wash_Office_RecentLists", WashOfficeRecentLists, false, false, false, true},
   };
 }
 
@@ -152,6 +173,16 @@ void WashFrontPageTracks(Program& program, const WasherCall& call) {
 
 void WashBinderTracks(Program& program, const WasherCall& call) {
   WashOpenFindOnly(program, call, "Office.Binder", "Office Binder", "Microsoft Office Binder");
+}
+
+void WashOfficeRecentLists(Program& program, const WasherCall&) {
+  for (const char* version : {"14.0", "15.0", "16.0"}) {
+    const std::string key = std::string("Software\\Microsoft\\Office\\") + version;
+    if (!program.registry.RegKeyExists(kHkcu, key)) continue;
+    for (const char* application : {"Word", "Excel", "PowerPoint", "Access", "Publisher", "Visio"}) {
+      DeleteRecentFileLists(program, key + "\\" + application);
+    }
+  }
 }
 
 void WashPhotoEditorTracks(Program& program, const WasherCall&) {

@@ -26,6 +26,10 @@ void WashPowerPointTracks(Program& program, const WasherCall& call);
 void WashOutlookTracks(Program& program, const WasherCall& call);
 void WashFrontPageTracks(Program& program, const WasherCall& call);
 void WashBinderTracks(Program& program, const WasherCall& call);
+// The File MRU and Place MRU lists of Word, Excel, PowerPoint, Access, Publisher and Visio of every
+// Office from 2010 on (14.0, 15.0, 16.0) whose keys exist, with those of each signed-in account;
+// no registration or automation class is asked for, and every other setting stays.
+void WashOfficeRecentLists(Program& program, const WasherCall& call);
 // Photo Editor's last files and types; the version plays no part and the item never fails.
 void WashPhotoEditorTracks(Program& program, const WasherCall& call);
 

@@ -31,7 +31,7 @@ constexpr int kNSFirst = 0;
 constexpr int kOperaFirst = 5;
 constexpr int kOfficeFirst = 10;
 constexpr int kBrowserBoxes = 5;
-constexpr int kOfficeBoxes = 9;
+constexpr int kOfficeBoxes = 10;
 
 void Add(ui::WindowDesign& design, const char* name, int index, ui::DesignKind kind, ui::Box pixels,
          std::string properties) {
@@ -84,6 +84,7 @@ void AddOfficeSection(ui::WindowDesign& design, int top) {
       "Clear Microsoft FrontPage tracks",
       "Clear Microsoft Office Binder tracks",
       "Clear Microsoft Photo Editor tracks",
+      "Clear Recent files and places lists of Office 2010 to 365",
   };
   const int rows = top + kFirstRow;
   for (int i = 0; i < kOfficeBoxes; ++i) {

@@ -31,6 +31,7 @@ const std::vector<WashGroupEntry>& WashCatalogue() {
            {12, "Wash_Windows_JumpLists", WashJumpLists},
            {13, "Wash_Windows_TypedPaths", WashExplorerTypedPaths},
            {14, "Wash_Windows_ErrReports", WashErrorReports},
+           {15, "Wash_Windows_ThumbCache", WashThumbnailCache},
        }},
       {"Wash_IE", OptionArray::kIE, GroupKind::kPlain, IEWashItems()},
       {"Wash_NS", OptionArray::kOther, GroupKind::kNSProfiles, NSWashItems()},

@@ -28,6 +28,7 @@ struct WashItemEntry {
   bool fillLocked = false;  // receives the state of "Fill locked files with zeroes"
   bool xpOnly = false;      // runs only on Windows XP and later
   bool clipboard = false;   // emptied by the run itself
+  bool everyOfficeVersion = false;  // an Office item that finds its versions by itself
 };
 
 struct WashGroupEntry {

@@ -223,12 +223,17 @@ bool RunGroup(Program& program, const WashGroupEntry& group) {
       if (items.empty()) return true;
       WasherCall call;
       call.officeVersion = FindOfficeVersion(program);
-      if (call.officeVersion.empty()) {
+      if (!call.officeVersion.empty()) return RunItems(program, items, call);
+      // Without a registered version only the items that find their versions themselves run.
+      std::vector<const WashItemEntry*> versionless;
+      for (const WashItemEntry* item : items) {
+        if (item->everyOfficeVersion) versionless.push_back(item);
+      }
+      if (versionless.size() < items.size()) {
         AddWashLine(program,
                     FillInserts(program.strings.Text("Wash_NotInst"), {"Microsoft Office"}), false);
-        return true;
       }
-      return RunItems(program, items, call);
+      return RunItems(program, versionless, call);
     }
   }
   return true;

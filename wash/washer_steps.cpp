@@ -172,18 +172,39 @@ void NoteUnwrittenRemovals(Program& program, const std::vector<std::string>& oth
   }
 }
 
-}  // namespace
-
-void DeleteFileStep(Program& program, const std::string& path, int mode) {
-  if (!FileExists(program.system, path)) return;
+// A missing file is no removal at all: kRemoved.
+FileRemoval RemoveFileStep(Program& program, const std::string& path, int mode) {
+  if (!FileExists(program.system, path)) return FileRemoval::kRemoved;
   // RemoveFile clears the attributes first.
   const FileRemoval removal = RemoveFile(program, path, mode);
-  if (!NameRemoved(removal)) RaiseItemStatus(program, ItemFailed);
   NoteUnwrittenRemovals(program,
                         removal == FileRemoval::kOtherNames ? std::vector<std::string>{path}
                                                             : std::vector<std::string>{},
                         removal == FileRemoval::kNotInPlace ? std::vector<std::string>{path}
                                                             : std::vector<std::string>{});
+  return removal;
+}
+
+}  // namespace
+
+void DeleteFileStep(Program& program, const std::string& path, int mode) {
+  if (!NameRemoved(RemoveFileStep(program, path, mode))) RaiseItemStatus(program, ItemFailed);
+}
+
+bool DeleteFileUnlessInUse(Program& program, const std::string& path) {
+  const FileRemoval removal = RemoveFileStep(program, path, program.settings.WashDeleteMode);
+  if (removal == FileRemoval::kInUse) return true;
+  if (!NameRemoved(removal)) RaiseItemStatus(program, ItemFailed);
+  return false;
+}
+
+void ReportLeftBehind(Program& program, const std::string& text) {
+  if (program.wash.ItemStatus == ItemFailed || program.wash.ItemStatus == ItemAborted) {
+    AddWashLine(program, text, false);
+    return;
+  }
+  program.wash.ItemCustomText = text;
+  RaiseItemStatus(program, ItemCustom);
 }
 
 bool IsProtectedFolder(Program& program, const std::string& folder) {
@@ -233,12 +254,14 @@ void BeginWashFolderDeletion(Program& program) {
   BeginFolderDeletion(program, WashAbortQuestion(program), WashQuestionOwner(program));
 }
 
-int PurgeFolderStep(Program& program, const std::string& folder, int mode, bool collectFailed) {
+int PurgeFolderStep(Program& program, const std::string& folder, int mode, bool collectFailed,
+                    uint64_t keepWrittenSince) {
   if (IsProtectedFolder(program, folder) || IsFolderLink(program, folder)) {
     RaiseItemStatus(program, ItemFailed);
     return 1;
   }
   BeginWashFolderDeletion(program);
+  program.folderDeletion.KeepWrittenSince = keepWrittenSince;
   DeleteFolderTree(program, folder, mode, collectFailed, TopFolder::kKeep);
   const int outcome = program.folderDeletion.Outcome;
   if (outcome == 2) RaiseItemStatus(program, ItemAborted);

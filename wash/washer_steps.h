@@ -31,6 +31,13 @@ void DeleteValuesStep(Program& program, uint32_t root, const std::string& key);
 // failure makes the item fail.
 void DeleteFileStep(Program& program, const std::string& path);
 void DeleteFileStep(Program& program, const std::string& path, int mode);
+// Delete a file that another program may hold open (a cache the shell keeps open): true when it
+// is in use and stays, which is no failure of the item but must be counted; any other failure
+// makes the item fail.
+bool DeleteFileUnlessInUse(Program& program, const std::string& path);
+// Says on the item's line what was left behind, instead of OK: files in use are never called OK.
+// An item that failed keeps its status, and the text goes on a line of its own before it.
+void ReportLeftBehind(Program& program, const std::string& text);
 
 // Folders a washer must never empty: a drive or share root, a path that is not absolute (its
 // place depends on the current folder), the Windows and system folders, Program Files,
@@ -58,7 +65,8 @@ void BeginWashFolderDeletion(Program& program);
 // protected folder or a folder link is not touched: the item fails and the result is 1; so does
 // a link inside that cannot be removed by itself. With
 // collectFailed the paths of files that could not be deleted are kept in FailedPaths.
+// With keepWrittenSince (a FILETIME) the files written since then stay, and so do their folders.
 int PurgeFolderStep(Program& program, const std::string& folder, int mode,
-                    bool collectFailed = false);
+                    bool collectFailed = false, uint64_t keepWrittenSince = 0);
 
 }  // namespace nimbra

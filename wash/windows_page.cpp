@@ -27,6 +27,7 @@ ui::WindowDesign MakeDesign() {
       "Clear Jump lists of the taskbar and Start menu (Windows 7+)",
       "Clear Explorer address bar history (Windows Vista+)",
       "Delete Windows Error Reporting archive and queue (Windows Vista+)",
+      "Delete Explorer's thumbnail and icon caches (Windows Vista+)",
   };
   for (int i = 0; i < static_cast<int>(kWindowsOptionCount); ++i) {
     design.controls.push_back(ui::PageControl("chWindows", i, ui::DesignKind::kCheckBox,

@@ -18,6 +18,9 @@ constexpr uint32_t kHkcu = kHkeyCurrentUser;
 const std::string kExplorer = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer";
 const std::string kApplets = "Software\\Microsoft\\Windows\\CurrentVersion\\Applets";
 
+// One hour in the 100-ns steps of file times.
+constexpr uint64_t kFileTimeHour = 36000000000ull;
+
 bool IsLink(uint32_t attributes) { return (attributes & kAttrReparsePoint) != 0; }
 
 // Deletes, in the wash mode, every file directly in the folder that matches the pattern;
@@ -201,9 +204,15 @@ void WashTempFolder(Program& program, const WasherCall&) {
   }
   // A temporary folder not made yet holds no files.
   if (!FolderExists(system, folder)) return;
-  // Files in use stay behind without failing the item; only an abort (or a refused folder)
-  // changes its status.
-  PurgeFolderStep(program, folder, program.settings.WashDeleteMode);
+  // Running installers and programs still need what they wrote lately, and what they hold open.
+  const uint64_t hourAgo = system.FileTimeNow() - kFileTimeHour;
+  if (PurgeFolderStep(program, folder, program.settings.WashDeleteMode, false, hourAgo) == 2) return;
+  const FolderDeletionState& state = program.folderDeletion;
+  if (state.FailedFiles > state.FilesInUse) RaiseItemStatus(program, ItemFailed);
+  if (state.FilesInUse + state.FilesKeptRecent == 0) return;
+  ReportLeftBehind(program, FillInserts(program.strings.Text("Wash_TmpFiles_Left"),
+                                        {std::to_string(state.FilesInUse),
+                                         std::to_string(state.FilesKeptRecent)}));
 }
 
 void WashRecycleBin(Program& program, const WasherCall&) {
@@ -233,6 +242,31 @@ void WashRecycleBin(Program& program, const WasherCall&) {
       }
       if (!finished) return;
     }
+  }
+}
+
+void WashThumbnailCache(Program& program, const WasherCall&) {
+  const std::string local = UserDataFolder(program, false);
+  if (local.empty()) return;  // no place for the cache: none to find
+  const std::string folder = local + "Microsoft\\Windows\\Explorer\\";
+  if (IsFolderLink(program, folder)) {
+    RaiseItemStatus(program, ItemFailed);
+    return;
+  }
+  if (!FolderExists(program.system, folder)) return;
+  int inUse = 0;
+  for (const char* pattern : {"thumbcache_*.db", "iconcache_*.db"}) {
+    FileSearch search;
+    for (std::string name = search.First(program.system, folder + pattern); !name.empty();
+         name = search.Next()) {
+      if (search.Current().attributes & kAttrDirectory) continue;
+      if (DeleteFileUnlessInUse(program, folder + name)) ++inUse;
+    }
+  }
+  // Explorer holds the caches it uses; they go with the next wash after it has let go.
+  if (inUse > 0) {
+    ReportLeftBehind(program,
+                     FillInserts(program.strings.Text("Wash_InUse"), {std::to_string(inUse)}));
   }
 }
 

@@ -17,10 +17,14 @@ void WashRunHistory(Program& program, const WasherCall& call);
 void WashFrequentPrograms(Program& program, const WasherCall& call);
 // The search history, at the place the Windows family keeps it, and Explorer's search box.
 void WashSearchHistory(Program& program, const WasherCall& call);
-// Purges the TMP (or TEMP) folder; files in use stay without failing the item.
+// Purges the TMP (or TEMP) folder, which stays; files in use and files written within the last
+// hour stay too, and the item's line counts them.
 void WashTempFolder(Program& program, const WasherCall& call);
 // Empties RECYCLED on every fixed drive, irrecoverably whatever the wash mode; desktop.ini stays.
 void WashRecycleBin(Program& program, const WasherCall& call);
+// Explorer's thumbnail and icon caches (thumbcache_*.db, iconcache_*.db); the files Explorer holds
+// stay and the item's line counts them.
+void WashThumbnailCache(Program& program, const WasherCall& call);
 // WordPad, Paint and Media Player recent lists and folders.
 void WashAppRecentLists(Program& program, const WasherCall& call);
 // The file dialogs' last-visited and open/save lists, in the forms of every Windows.

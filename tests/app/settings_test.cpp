@@ -61,7 +61,10 @@ TEST_F(SettingsTest, MissingOrEmptyFileGivesTheDefaults) {
     EXPECT_TRUE(s.Hide);
     EXPECT_FALSE(s.WashAutoClose);
     EXPECT_EQ("1000", s.WashAutoCloseDelay);
-    for (bool option : s.WindowsOptions) EXPECT_TRUE(option);
+    // Explorer rebuilds its thumbnail cache slowly: only a user who checks it has it washed.
+    for (size_t i = 0; i < s.WindowsOptions.size(); ++i) {
+      EXPECT_EQ(i != kThumbnailCacheOption, s.WindowsOptions[i]) << i;
+    }
     // Favorites are the user's bookmarks: only a user who checks them has them washed.
     for (size_t i = 0; i < s.IEOptions.size(); ++i) {
       EXPECT_EQ(i != kFavoritesOption, s.IEOptions[i]) << i;
@@ -182,9 +185,9 @@ TEST_F(SettingsTest, SaveWritesEverySectionInOrder) {
       "Lock_Ctrl=0\r\nLock_Alt=0\r\nWash_Shift=0\r\nWash_Ctrl=0\r\nWash_Alt=1\r\n",
       "[Options:Locking]\r\nTransparency=1\r\nAlpha=25\r\nScreensaver=0\r\n",
       "[Windows]\r\nOption_0=1\r\n",
-      "Option_14=1\r\n[IE]\r\nOption_0=1\r\n",
+      "Option_14=1\r\nOption_15=0\r\n[IE]\r\nOption_0=1\r\n",
       "Option_6=0\r\n[Other]\r\n",
-      "Option_18=1\r\n[Browsers]\r\nOption_0=1\r\n",
+      "Option_19=1\r\n[Browsers]\r\nOption_0=1\r\n",
       "Option_4=0\r\nOption_5=1\r\n",
       "Option_9=0\r\n[Encryption]\r\nInput={none}\r\nOutput={none}\r\nDel_Input=1\r\nMethod=2\r\n",
       "[Wipe]\r\nFile=C:\\secret.doc\r\nTimes=5\r\n",

@@ -59,7 +59,7 @@ temp_win=$(wine_text cmd /c echo %TMP% | sed 's/[[:space:]]*$//')
 temp_dir=$(unix_path "$temp_win")
 for d in $(seq 1 400); do
   mkdir -p "$temp_dir/w$d"
-  (cd "$temp_dir/w$d" && touch $(seq -f 'f%g.tmp' 1 50))
+  (cd "$temp_dir/w$d" && touch -d "2 hours ago" $(seq -f 'f%g.tmp' 1 50))
 done
 seeded=$(files_left)
 settings 0 'Wash_AutoClose=0'

@@ -79,3 +79,16 @@ only_drive_c() {
     fi
   done
 }
+
+# Starts the file holder (the scenario's holder.exe) on a Windows path and waits until it holds the
+# file, which it does until "$dir/release" exists; its ready flag is "$dir/FLAG". Sets holder_pid.
+# Usage: start_holder WINDOWS_PATH FLAG   (callers set $dir, $win_dir and $wine)
+start_holder() {
+  "$wine" "$win_dir\\holder.exe" "$1" "$win_dir\\$2" "$win_dir\\release" >/dev/null 2>&1 &
+  holder_pid=$!
+  for _ in $(seq 1 300); do
+    [ -e "$dir/$2" ] && break
+    sleep 0.1
+  done
+  check "a second process holds $1" test -e "$dir/$2"
+}

@@ -90,6 +90,8 @@ mkdir -p "$opera"
 printf '[User Prefs]\r\nOpera Directory=%s\\opera\\\r\n' "$win_dir" >"$opera/opera6.ini"
 link "$far/opera-cookies.dat" "$opera/cookies4.dat"
 echo "plain" >"$temp_dir/e2e-plain.tmp" # an ordinary trace beside the links still goes
+# Older than an hour: the temporary files' purge leaves what running programs wrote lately.
+touch -d "2 hours ago" "$outside/temp.dat" "$far/temp.dat" "$temp_dir/e2e-plain.tmp"
 
 sums() { sha1sum "${targets[@]}" 2>&1; }
 before=$(sums)
@@ -137,6 +139,7 @@ check "the link and its target are as they were" test -L "$dir/wipe-me.bin" -a "
 echo "the only copy" >"$outside/document.txt"
 ln "$outside/document.txt" "$dir/second-name.txt"
 ln "$outside/document.txt" "$temp_dir/e2e-second-name.tmp"
+touch -d "2 hours ago" "$temp_dir/e2e-second-name.tmp"
 "$wine" "$win_dir\\nimbra-cli.exe" wipe "$win_dir\\second-name.txt" --passes 2 --yes >"$work/hard.txt" 2>&1
 check "wiping a second name exits non-zero" test $? -ne 0
 "$wine" "$win_dir\\nimbra-cli.exe" wash --yes >"$work/hard-wash.txt" 2>&1

@@ -53,13 +53,7 @@ wash() {
 # Starts the holder on a Windows path and waits until it holds the file.
 hold() {
   rm -f "$dir/ready" "$dir/release"
-  "$wine" "$win_dir\\holder.exe" "$1" "$win_dir\\ready" "$win_dir\\release" >/dev/null 2>&1 &
-  holder_pid=$!
-  for _ in $(seq 1 300); do
-    [ -e "$dir/ready" ] && break
-    sleep 0.1
-  done
-  check "a second process holds $1" test -e "$dir/ready"
+  start_holder "$1" ready
 }
 
 release() {
@@ -227,6 +221,7 @@ expected_office=(
   "Access tracks ... Access is not installed" "PowerPoint tracks ... PowerPoint is not installed"
   "Outlook tracks ... Outlook is not installed" "FrontPage tracks ... FrontPage is not installed"
   "Office Binder tracks ... Office Binder is not installed" "Photo Editor tracks ... OK"
+  "Office 2010 and later recent files lists ... OK"
 )
 check "the Internet Explorer lines, in order" \
   test "$ie_lines" = "$(printf '%s\n' "${expected_ie[@]}")"

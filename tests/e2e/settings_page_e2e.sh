@@ -156,6 +156,7 @@ check "Notepad shows" test -n "$editor"
 timeout 10 xdotool windowactivate --sync "$editor" >/dev/null 2>&1
 check "Notepad has the focus" test "$(xdotool getactivewindow)" = "$editor"
 echo "a" >"$temp_dir/hotkey.tmp"
+touch -d "2 hours ago" "$temp_dir/hotkey.tmp" # newer files stay for the programs writing them
 xdotool keydown ctrl F9
 sleep 0.6
 xdotool keyup F9 ctrl

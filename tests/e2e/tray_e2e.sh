@@ -28,6 +28,7 @@ printf '[Interface]\r\nTips=0\r\nWash_AutoClose=1\r\nWash_AutoClose_Delay=15000\
 # A temporary file: once it is gone the wash has reached its Windows items.
 temp_dir=$(unix_path "$(wine_text cmd /c echo %TMP% | sed 's/[[:space:]]*$//')")
 echo "trace" >"$temp_dir/e2e-tray.tmp"
+touch -d "2 hours ago" "$temp_dir/e2e-tray.tmp" # newer files stay for the programs writing them
 
 "$wine" 'C:\Nimbra\nimbra.exe' >/dev/null 2>&1 &
 pid=$!

@@ -175,6 +175,9 @@ echo "shortcut" >"$recent_dir/budget.xls.lnk"
 echo "kept" >"$recent_dir/Sub/kept.lnk"
 echo "a" >"$temp_dir/e2e-a.tmp"
 head -c 300000 /dev/urandom >"$temp_dir/e2e-sub/deep/b.tmp"
+echo "busy" >"$temp_dir/e2e-busy.tmp"
+# Older than an hour: the temporary files' purge leaves what running programs wrote lately.
+touch -d "2 hours ago" "$temp_dir/e2e-a.tmp" "$temp_dir/e2e-sub/deep/b.tmp" "$temp_dir/e2e-busy.tmp"
 echo "[.ShellClassInfo]" >"$c/RECYCLED/desktop.ini"
 head -c 150000 /dev/urandom >"$c/RECYCLED/DC1.txt"
 echo "deleted letter" >"$c/RECYCLED/DC2/inner/letter.doc"
@@ -201,13 +204,7 @@ report=$(sha1sum <"$outside/docs/report.txt")
 
 # A file in use: held open without sharing by a second process for the whole wash.
 busy_win="$temp_win\\e2e-busy.tmp"
-"$wine" "$win_dir\\holder.exe" "$busy_win" "$win_dir\\ready" "$win_dir\\release" >/dev/null 2>&1 &
-holder_pid=$!
-for _ in $(seq 1 300); do
-  [ -e "$dir/ready" ] && break
-  sleep 0.1
-done
-check "a second process holds a temporary file" test -e "$dir/ready"
+start_holder "$busy_win" ready
 
 # --- The wash.
 "$wine" "$win_dir\\nimbra-cli.exe" wash --yes >"$work/out.txt" 2>&1
@@ -230,8 +227,12 @@ items=(
   "Standart applications & Media Player recent files lists" "Shell dialogs browse history"
   "Wallpapers history" "Boot log files" "Scandisk temporary files"
 )
-# The item lines, without the count lines the Recycle Bin adds for each bin it emptied.
-windows_lines=$(sed -n 's/^\[[0-9]*\] Windows: //p' "$work/lines.txt" | grep -vF ' removed from the Recycle Bin ')
+# The item lines, without the count lines the Recycle Bin adds for each bin it emptied and the line
+# of what the temporary files' purge left, which stands before its failed item.
+windows_lines=$(sed -n 's/^\[[0-9]*\] Windows: //p' "$work/lines.txt" | grep -vF ' removed from the Recycle Bin ' |
+  grep -vF ' were left')
+check "the temporary files' line counts the file in use" \
+  grep -qE '^\[[0-9]+\] Windows: 1 file\(s\) in use and [0-9]+ changed within the last hour were left$' "$work/lines.txt"
 check "the Recycle Bin says how much went from RECYCLED" \
   grep -qF '2 item(s) removed from the Recycle Bin "C:\RECYCLED"' "$work/lines.txt"
 check "the Windows items run in catalogue order" \
@@ -304,7 +305,8 @@ fi
 rc=$?
 "$wineserver" -w
 check "the second wash exits 0" test "$rc" -eq 0
-windows_lines=$(log_lines "$work/out2.txt" | sed -n 's/^\[[0-9]*\] Windows: //p' | grep -vF ' removed from the Recycle Bin ')
+windows_lines=$(log_lines "$work/out2.txt" | sed -n 's/^\[[0-9]*\] Windows: //p' | grep -vF ' removed from the Recycle Bin ' |
+  grep -vF ' were left')
 for item in "${items[@]}"; do
   check "again: $(outcome_of "$item")" grep -qxF "$(outcome_of "$item")" <<<"$windows_lines"
 done

@@ -63,22 +63,22 @@ settings() { # settings PAGE VALUE
     printf 'Window_W=1000\r\nWindow_H=740\r\nResolution=1024x768\r\nTips=0\r\n'
     printf 'Wash_AutoClose=1\r\nWash_AutoClose_Delay=1500\r\n'
     if [ "$2" = 1 ]; then
-      option_section Windows 15 $(seq 0 14)
+      option_section Windows 16 $(seq 0 15)
       option_section IE 7 $(seq 0 6)
-      option_section Other 19 $(seq 0 18)
+      option_section Other 20 $(seq 0 19)
     else
-      option_section Windows 15
+      option_section Windows 16
       option_section IE 7
-      option_section Other 19
+      option_section Other 20
     fi
   } >"$dir/nimbra.ini"
 }
 
 # The check boxes: page, settings section, then index:left:top of each box on the page.
-windows_boxes="0 Windows $(for i in $(seq 0 14); do printf '%s:14:%s ' "$i" $((30 + 20 * i)); done)"
+windows_boxes="0 Windows $(for i in $(seq 0 15); do printf '%s:14:%s ' "$i" $((30 + 20 * i)); done)"
 ie_boxes="1 IE $(for i in $(seq 0 6); do printf '%s:14:%s ' "$i" $((30 + 20 * i)); done)"
 other_boxes="2 Other 0:14:30 1:14:50 2:14:70 3:220:30 4:220:50 5:14:122 6:14:142 7:14:162
-  8:220:122 9:220:142 $(for i in $(seq 10 18); do printf '%s:14:%s ' "$i" $((214 + 20 * (i - 10))); done)"
+  8:220:122 9:220:142 $(for i in $(seq 10 19); do printf '%s:14:%s ' "$i" $((214 + 20 * (i - 10))); done)"
 
 # The question that checking Favorites asks; its window, once shown.
 favorites_question() {

@@ -106,7 +106,7 @@ EOF
 cp "$cli" "$dir/nimbra-cli.exe"
 # The items of today and the older ones that now reach the lists of today.
 {
-  option_section Windows 15 0 1 2 7 9 12 13 14
+  option_section Windows 16 0 1 2 7 9 12 13 14
   option_section IE 7
   option_section Other 19
   option_section Browsers 10

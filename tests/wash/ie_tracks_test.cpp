@@ -25,6 +25,8 @@ class IETracksTest : public test::WasherTest {
     program().values.DataFolder = root() + "Data\\";
     program().values.ProgramBaseName = "nimbra";
     ASSERT_EQ(kOk, sys().CreateFolder(root() + "Data"));
+    // Today's folders beside the shell folders are looked for here, not in the user's own.
+    SetEnvironment("LOCALAPPDATA", root() + "Local");
   }
 
   void Run(WasherFunction washer, bool fillLocked = false) {
@@ -88,6 +90,47 @@ TEST_F(IETracksTest, FolderWashersWashTheirShellFolderAndFindNothingWithoutIt) {
       EXPECT_EQ(!c.washed, PathExists(root() + "IE\\page.htm"));
       EXPECT_EQ(!c.washed, PathExists(root() + "IE\\Content.IE5"));
     }
+  }
+}
+
+// Windows 8 to 11 keep the browser's cache, cookies and history below
+// %LOCALAPPDATA%\Microsoft\Windows: those folders are washed beside the shell folders, the cookie
+// keep list holds there too, and whatever else the Windows folder holds stays.
+TEST_F(IETracksTest, TodaysFoldersBesideTheShellFoldersAreWashedToo) {
+  const std::string windows = "Local\\Microsoft\\Windows\\";
+  for (const std::string& seed :
+       {std::string("TIF\\old.htm"), windows + "INetCache\\IE\\X1Y2Z3\\page[1].htm",
+        windows + "INetCache\\Low\\IE\\A1\\logo[1].png",
+        windows + "Temporary Internet Files\\Content.IE5\\B2\\c[1].js",
+        windows + "History\\History.IE5\\MSHist012026\\container.dat",
+        windows + "INetCookies\\7KXQ2N1A.txt", windows + "INetCookies\\Low\\Q3ZP8W0B.cookie",
+        windows + "INetCookies\\kept5NQA.txt", windows + "INetCookies\\deprecated.cookie.dat",
+        windows + "Explorer\\thumbcache_32.db"}) {
+    PutFile(seed, "trace or neighbour");
+  }
+  PutFile("Cookies\\user@site[1].txt", "cookie");
+  WriteKeepList("kept5nqa.txt\r\n");
+  SetShellFolder("Cache", root() + "TIF");
+  SetShellFolder("History", root() + "Hist");  // no such folder yet
+  SetShellFolder("Cookies", root() + "Cookies");
+  for (const WasherFunction washer : {WashIECache, WashIEHistory, WashIECookies}) {
+    BeginWashItem(program(), "item");
+    Run(washer);
+    EXPECT_EQ(ItemOk, status());
+  }
+  for (const std::string& gone :
+       {root() + "TIF\\old.htm", root() + windows + "INetCache\\IE",
+        root() + windows + "INetCache\\Low", root() + windows + "Temporary Internet Files\\Content.IE5",
+        root() + windows + "History\\History.IE5", root() + windows + "INetCookies\\7KXQ2N1A.txt",
+        root() + windows + "INetCookies\\Low\\Q3ZP8W0B.cookie", root() + "Cookies\\user@site[1].txt"}) {
+    EXPECT_FALSE(PathExists(gone)) << gone;
+  }
+  for (const std::string& kept :
+       {root() + windows + "INetCache", root() + windows + "History",
+        root() + windows + "INetCookies\\kept5NQA.txt",
+        root() + windows + "INetCookies\\deprecated.cookie.dat",
+        root() + windows + "Explorer\\thumbcache_32.db"}) {
+    EXPECT_TRUE(PathExists(kept)) << kept;
   }
 }
 

@@ -286,6 +286,44 @@ TEST_F(OfficeTracksTest, AShortcutInUseFailsTheHistoryItem) {
   EXPECT_FALSE(PathExists(root() + "AppData\\Microsoft\\Office\\Recent\\free.doc.LNK"));
 }
 
+// Office 2010 to 365 keep the recent files and places of each application, and of each account
+// signed in to it, beside their other settings; no registration or automation class is needed.
+TEST_F(OfficeTracksTest, RecentListsOfOffice2010AndLaterGoInEveryVersionAndTheRestStays) {
+  const std::string office = "Software\\Microsoft\\Office\\";
+  const std::vector<std::string> gone = {
+      office + "16.0\\Word\\File MRU",
+      office + "16.0\\Word\\Place MRU",
+      office + "16.0\\Word\\User MRU\\ADAL_B7C1\\File MRU",
+      office + "16.0\\Word\\User MRU\\ADAL_B7C1\\Place MRU",
+      office + "16.0\\Word\\User MRU\\LiveId_9F3A\\File MRU",
+      office + "16.0\\Excel\\File MRU",
+      office + "16.0\\PowerPoint\\Place MRU",
+      office + "16.0\\Access\\File MRU",
+      office + "16.0\\Publisher\\File MRU",
+      office + "16.0\\Visio\\File MRU",
+      office + "15.0\\Excel\\File MRU",
+      office + "14.0\\PowerPoint\\File MRU",
+  };
+  const std::vector<std::string> kept = {
+      office + "16.0\\Word\\Options",
+      office + "16.0\\Word\\User MRU\\ADAL_B7C1",
+      office + "16.0\\Word\\Security\\Trusted Locations",
+      office + "16.0\\Outlook\\File MRU",  // no list of documents: not Office's to wash here
+      office + "16.0\\Common\\General",
+      office + "12.0\\Word\\File MRU",  // Office 2007 keeps its lists elsewhere
+  };
+  for (const std::string& key : gone) SeedKey(key, {{"Item 1", "[F00000000][T01D9]*C:\\a.docx"}});
+  for (const std::string& key : kept) SeedKey(key, {{"Setting", "1"}});
+  BeginWashItem(program(), "Office 2010 and later recent files lists");
+  Run(WashOfficeRecentLists, "");
+  EXPECT_EQ(ItemOk, status());
+  for (const std::string& key : gone) EXPECT_FALSE(KeyExists(key)) << key;
+  for (const std::string& key : kept) EXPECT_EQ("1", Value(key, "Setting")) << key;
+  // Nothing left to wash is no error.
+  Run(WashOfficeRecentLists, "");
+  EXPECT_EQ(ItemOk, status());
+}
+
 TEST_F(OfficeTracksTest, TheCatalogueRunsTheWashersWithTheVersionFound) {
   if (real() && !FindOfficeVersion(program()).empty()) GTEST_SKIP() << "the prefix has Office";
   // The lines of a run with only the Office items checked.
@@ -301,6 +339,14 @@ TEST_F(OfficeTracksTest, TheCatalogueRunsTheWashersWithTheVersionFound) {
   std::vector<std::string> lines = runLines();
   ASSERT_EQ(3u, lines.size());
   EXPECT_EQ("MS Office: " + NotInstalled("Microsoft Office"), lines[1]);
+  // The lists of Office 2010 and later are found by their own keys, registered or not.
+  program().settings.OtherOptions[19] = true;
+  SeedKey("Software\\Microsoft\\Office\\16.0\\Word\\File MRU", {{"Item 1", "[F00000000]*C:\\a.docx"}});
+  lines = RunLogTexts();
+  ASSERT_EQ(4u, lines.size());
+  EXPECT_EQ("MS Office: " + NotInstalled("Microsoft Office"), lines[1]);
+  EXPECT_EQ("MS Office: Office 2010 and later recent files lists ... OK", lines[2]);
+  EXPECT_FALSE(KeyExists("Software\\Microsoft\\Office\\16.0\\Word\\File MRU"));
 
   Register("11.0");
   Install("Word.Application");

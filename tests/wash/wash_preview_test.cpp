@@ -35,6 +35,8 @@ using Snapshot = std::map<std::string, std::string>;
 const std::string kExplorer = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer";
 const std::string kOffice = "Software\\Microsoft\\Office\\11.0";
 const uint32_t kRoots[] = {kHkeyCurrentUser, kHkeyLocalMachine, kHkeyClassesRoot};
+// Three hours after the substitute's clock starts, when every seeded file was written.
+const LocalTime kHoursLater{2004, 3, 5, 17, 3, 9, 0};
 
 std::string RegistryPathForTest(uint32_t root, const std::string& key) {
   const char* name = root == kHkeyCurrentUser    ? "HKEY_CURRENT_USER"
@@ -191,6 +193,8 @@ class Machine {
     SeedFiles();
     SeedRegistry();
     SeedProfiles();
+    // The traces are hours old: the temporary files' purge leaves what is newer than an hour.
+    system.SetNow(kHoursLater);
   }
 
   MemorySystem system;
@@ -469,6 +473,7 @@ TEST(WashPreviewTest, AWashFromAListCarriesOutTheListAndSkipsWhatChanged) {
   m.system.PutFile("C:\\Temp\\sub\\grown.txt", "g");
   m.system.PutFile("C:\\Temp\\sub\\linked.txt", "l");
   m.system.PutFile("C:\\Temp\\keepme.txt", "k");
+  m.system.SetNow(LocalTime{2004, 3, 5, 20, 3, 9, 0});  // these are hours old too
   WashPreview preview = PreviewWash(m.program);
   for (PreviewAction& action : preview.Items()[0].actions) {
     if (action.path == "C:\\Temp\\keepme.txt") action.checked = false;
@@ -590,6 +595,7 @@ TEST(WashPreviewTest, PreviewAndWashFromAListAskTheSystemOnlyWhatAListingCannotT
         system.PutFile("C:\\Temp\\d" + std::to_string(folder) + "\\f" + std::to_string(file), "x");
       }
     }
+    system.SetNow(kHoursLater);
     system.calls.clear();
     const WashPreview list = PreviewWash(program);
     counted->preview.swap(system.calls);

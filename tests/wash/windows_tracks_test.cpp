@@ -405,36 +405,49 @@ TEST_F(WindowsTracksTest, RecentDocumentsWashTheirShellFolderAndTheListWithoutIt
   }
 }
 
-TEST_F(WindowsTracksTest, TemporaryFolderIsPurgedAndFilesInUseAreNoFailure) {
+// Running installers and programs still need the files they hold open and those they wrote within
+// the last hour: those stay, with the folders holding them, and the item's line counts them.
+TEST_F(WindowsTracksTest, TemporaryFolderIsPurgedButKeepsFilesInUseAndNewFiles) {
   struct Case {
     const char* what;
     std::optional<std::string> tmp;
     std::optional<std::string> temp;
-    bool lockOne;
+    bool holdOne;
+    bool newOne;
     int status;
     bool purged;
+    std::string left;  // the item's status text when something stays
   };
   const std::string tmp = root() + "tmp";
   const Case cases[] = {
-      {"TMP", tmp, root() + "other", false, ItemOk, true},
-      {"TMP with a slash", tmp + "\\", std::nullopt, false, ItemOk, true},
-      {"TEMP when TMP is not set", std::nullopt, tmp, false, ItemOk, true},
-      {"a file in use", tmp, std::nullopt, true, ItemOk, true},
-      {"neither set", std::nullopt, std::nullopt, false, ItemFailed, false},
+      {"TMP", tmp, root() + "other", false, false, ItemOk, true, ""},
+      {"TMP with a slash", tmp + "\\", std::nullopt, false, false, ItemOk, true, ""},
+      {"TEMP when TMP is not set", std::nullopt, tmp, false, false, ItemOk, true, ""},
+      {"a file in use", tmp, std::nullopt, true, false, ItemCustom, true,
+       "1 file(s) in use and 0 changed within the last hour were left"},
+      {"a file written within the hour", tmp, std::nullopt, false, true, ItemCustom, true,
+       "0 file(s) in use and 1 changed within the last hour were left"},
+      {"both", tmp, std::nullopt, true, true, ItemCustom, true,
+       "1 file(s) in use and 1 changed within the last hour were left"},
+      {"neither set", std::nullopt, std::nullopt, false, false, ItemFailed, false, ""},
       // A temporary folder not made yet holds nothing to wash.
-      {"a missing folder", root() + "gone", tmp, false, ItemOk, false},
-      {"a folder relative to the current one", "tmp", std::nullopt, false, ItemFailed, false},
-      {"a drive root in the device namespace", "\\\\.\\C:\\", std::nullopt, false, ItemFailed,
-       false},
+      {"a missing folder", root() + "gone", tmp, false, false, ItemOk, false, ""},
+      {"a folder relative to the current one", "tmp", std::nullopt, false, false, ItemFailed,
+       false, ""},
+      {"a drive root in the device namespace", "\\\\.\\C:\\", std::nullopt, false, false,
+       ItemFailed, false, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    PutFile("tmp\\a.tmp", "a");
-    PutFile("tmp\\sub\\deep\\b.tmp", std::string(200000, 'b'));
-    PutFile("tmp\\busy\\c.tmp", "c");
-    PutFile("other\\d.tmp", "d");
+    const uint64_t twoHoursAgo = sys().FileTimeNow() - 2 * 36000000000ull;
+    for (const char* old : {"tmp\\a.tmp", "tmp\\sub\\deep\\b.tmp", "tmp\\busy\\c.tmp",
+                            "tmp\\setup\\old.cab", "other\\d.tmp"}) {
+      PutFile(old, old == std::string("tmp\\sub\\deep\\b.tmp") ? std::string(200000, 'b') : "x");
+      ASSERT_EQ(kOk, sys().SetFileTimes(root() + old, 0, 0, twoHoursAgo));
+    }
+    if (c.newOne) PutFile("tmp\\setup\\unpacked.msi", "written a moment ago");
     std::unique_ptr<FileHandle> holder;
-    if (c.lockOne) {
+    if (c.holdOne) {
       ASSERT_EQ(kOk, sys().OpenFile(tmp + "\\busy\\c.tmp", FileMode::kOpenExisting, &holder));
     }
     SetEnvironment("TMP", c.tmp);
@@ -443,12 +456,80 @@ TEST_F(WindowsTracksTest, TemporaryFolderIsPurgedAndFilesInUseAreNoFailure) {
     Run(WashTempFolder);
     holder.reset();
     EXPECT_EQ(c.status, status());
+    if (c.status == ItemCustom) {
+      EXPECT_EQ(c.left, program().wash.ItemCustomText);
+    }
     EXPECT_EQ(!c.purged, PathExists(tmp + "\\a.tmp"));
     EXPECT_EQ(!c.purged, PathExists(tmp + "\\sub"));
-    EXPECT_EQ(c.lockOne || !c.purged, PathExists(tmp + "\\busy\\c.tmp"));
+    EXPECT_EQ(!c.purged, PathExists(tmp + "\\setup\\old.cab"));
+    EXPECT_EQ(c.holdOne || !c.purged, PathExists(tmp + "\\busy\\c.tmp"));
+    EXPECT_EQ(c.newOne, PathExists(tmp + "\\setup\\unpacked.msi"));
+    EXPECT_EQ(c.newOne || !c.purged, PathExists(tmp + "\\setup"));
     // Programs write to %TEMP% without making it first: the folder stays, emptied.
     EXPECT_TRUE(PathExists(tmp));
     EXPECT_TRUE(PathExists(root() + "other\\d.tmp"));
+    test::RemoveTree(sys(), tmp + "\\setup");
+  }
+}
+
+// A file that could not be removed for another reason than being in use fails the item; the
+// count of what was left then stands on a line of its own.
+TEST_F(WindowsTracksTest, TemporaryFilesThatCannotBeRemovedFailTheItemBesideThoseInUse) {
+  if (!memory()) GTEST_SKIP() << "needs injected failures";
+  const uint64_t old = sys().FileTimeNow() - 2 * 36000000000ull;
+  memory()->PutFile("C:\\Temp\\denied.tmp", "d");
+  memory()->PutFile("C:\\Temp\\held.tmp", "h");
+  memory()->SetFileWriteTime("C:\\Temp\\denied.tmp", old);
+  memory()->SetFileWriteTime("C:\\Temp\\held.tmp", old);
+  memory()->LockFile("C:\\Temp\\held.tmp");
+  memory()->FailOn(FaultOp::kDeleteFile, "C:\\Temp\\denied.tmp", kAccessDenied);
+  SetEnvironment("TMP", "C:\\Temp");
+  for (const int mode : {Simple, Irrecoverable}) {
+    SCOPED_TRACE(mode);
+    program().settings.WashDeleteMode = mode;
+    program().reporter.Log().Clear();
+    BeginWashItem(program(), "Temporary files");
+    Run(WashTempFolder);
+    EXPECT_EQ(ItemFailed, status());
+    ASSERT_FALSE(program().reporter.Log().Lines().empty());
+    EXPECT_NE(std::string::npos,
+              program().reporter.Log().Lines().back().find(
+                  "1 file(s) in use and 0 changed within the last hour were left"));
+  }
+}
+
+// Explorer's caches of thumbnails and icons go; what Explorer holds stays and is counted, never
+// called OK; everything else in its folder stays.
+TEST_F(WindowsTracksTest, ThumbnailCachesGoAndThoseExplorerHoldsAreCountedAsInUse) {
+  const std::string explorer = root() + "Local\\Microsoft\\Windows\\Explorer\\";
+  SetEnvironment("LOCALAPPDATA", root() + "Local");
+  BeginWashItem(program(), "Thumbnail cache");
+  Run(WashThumbnailCache);
+  EXPECT_EQ(ItemOk, status()) << "no cache yet";
+  const std::vector<std::string> caches = {"thumbcache_32.db", "thumbcache_idx.db",
+                                           "ThumbCache_1920.db", "iconcache_256.db"};
+  const std::vector<std::string> others = {"ExplorerStartupLog.etl", "thumbcache_notes.txt",
+                                           "thumbcache_dir.db\\inner.db"};
+  for (const bool holdOne : {false, true}) {
+    SCOPED_TRACE(holdOne ? "one held" : "none held");
+    for (const std::string& name : caches) PutFile(explorer.substr(root().size()) + name, "cache");
+    for (const std::string& name : others) PutFile(explorer.substr(root().size()) + name, "other");
+    std::unique_ptr<FileHandle> holder;
+    if (holdOne) {
+      ASSERT_EQ(kOk, sys().OpenFile(explorer + "thumbcache_idx.db", FileMode::kOpenExisting,
+                                    &holder));
+    }
+    BeginWashItem(program(), "Thumbnail cache");
+    Run(WashThumbnailCache);
+    holder.reset();
+    EXPECT_EQ(holdOne ? ItemCustom : ItemOk, status());
+    if (holdOne) {
+      EXPECT_EQ("1 file(s) in use were left", program().wash.ItemCustomText);
+    }
+    for (const std::string& name : caches) {
+      EXPECT_EQ(holdOne && name == "thumbcache_idx.db", PathExists(explorer + name)) << name;
+    }
+    for (const std::string& name : others) EXPECT_TRUE(PathExists(explorer + name)) << name;
   }
 }
 
