@@ -29,7 +29,7 @@ constexpr size_t kFavoritesOption = 5;
 constexpr size_t kOtherOptionCount = 20;
 // Today's browsers: the five items of the Chromium family, then the five of the Firefox family.
 constexpr size_t kBrowserOptionCount = 10;
-constexpr int kLastPageIndex = 8;
+constexpr int kLastPageIndex = 9;
 
 // What the main window's settings controls hold. Text boxes keep their text as typed.
 struct Settings {

@@ -13,8 +13,8 @@ constexpr size_t kHelpValueLength = 128;
 constexpr int kShowMaximised = 3;
 constexpr uint32_t kNormalPriority = 0x20;
 
-const char* const kPageTopics[] = {"WINDOWS", "IE",      "OTHER",    "ENCRYPTION",
-                                   "AUTORUN", "SCRIPTS", "SETTINGS", "WIPE"};
+const char* const kPageTopics[] = {"WINDOWS", "IE",       "OTHER", "ENCRYPTION", "AUTORUN",
+                                   "SCRIPTS", "SETTINGS", "WIPE",  "BROWSERS"};
 
 }  // namespace
 

@@ -8,11 +8,11 @@
 
 namespace nimbra {
 
-// Every topic the program asks for: the contents, the eight pages, then the dialogs.
+// Every topic the program asks for: the contents, the pages, then the dialogs.
 inline constexpr const char* kHelpTopics[] = {
-    "INDEX",    "WINDOWS",     "IE",           "OTHER",       "ENCRYPTION",
-    "AUTORUN",  "SCRIPTS",     "SETTINGS",     "WIPE",        "IE_KEEP",
-    "OTHER_NS", "OTHER_OPERA", "SCRIPTS_EDIT", "AUTORUN_ADD", "PASSW_CHANGE", "PREVIEW",
+    "INDEX",       "WINDOWS",      "IE",          "OTHER",        "ENCRYPTION", "AUTORUN",
+    "SCRIPTS",     "SETTINGS",     "WIPE",        "BROWSERS",     "IE_KEEP",    "OTHER_NS",
+    "OTHER_OPERA", "SCRIPTS_EDIT", "AUTORUN_ADD", "PASSW_CHANGE", "PREVIEW",    "BROWSERS_KEEP",
 };
 inline constexpr const char* kHelpIndexFile = "help.ini";
 

@@ -11,12 +11,17 @@ namespace nimbra {
 namespace {
 
 constexpr uint32_t kFolderAttribute = 0x10;
-constexpr int kPageCount = 8;
+constexpr int kPageCount = 9;
 
 const char* const kPageDescriptionKeys[kPageCount] = {
-    "Page_Windows", "Page_IE",      "Page_Other",   "Page_Crypt",
-    "Page_Autorun", "Page_Scripts", "Page_Options", "Page_Wiping",
+    "Page_Windows", "Page_IE",      "Page_Other",  "Page_Crypt",    "Page_Autorun",
+    "Page_Scripts", "Page_Options", "Page_Wiping", "Page_Browsers",
 };
+// The navigation button of each page: the buttons after the first eight pages' kept their indices
+// (language files name them so), and the last page's button came after them.
+constexpr int kPageButtons[kPageCount] = {0, 1, 2, 3, 4, 5, 6, 7, 12};
+
+int PageButton(int page) { return page >= 0 && page < kPageCount ? kPageButtons[page] : page; }
 
 void SetCaption(LocalisedControl* control, const std::string& text) {
   if (control != nullptr) control->SetCaption(text);
@@ -61,7 +66,7 @@ void ReloadInterface(Program& program, LocalisedWindow& mainWindow, const Interf
   Status& status = program.reporter.GetStatus();
   status.SetStatus(status.State());
 
-  if (LocalisedControl* button = mainWindow.FindElement("fbBar", hooks.currentPage)) {
+  if (LocalisedControl* button = mainWindow.FindElement("fbBar", PageButton(hooks.currentPage))) {
     std::string title;
     if (hooks.currentPage < kPageCount && button->Caption(&title)) {
       SetCaption(mainWindow.Find("flHeader"), title);
@@ -75,7 +80,7 @@ void ReloadInterface(Program& program, LocalisedWindow& mainWindow, const Interf
   ReAlignPages(mainWindow, program.values.TwipsPerPixelX);
 
   for (int page = 0; page < kPageCount; ++page) {
-    const LocalisedControl* button = mainWindow.FindElement("fbBar", page);
+    const LocalisedControl* button = mainWindow.FindElement("fbBar", PageButton(page));
     if (button == nullptr || button->TooltipWindow() == 0) continue;
     mainWindow.AddTooltip(button->TooltipWindow(), PageDescription(program.strings, page));
   }

@@ -23,6 +23,8 @@ const StringKey kStringKeys[] = {
     {"Page_Scripts", R"(Create, edit and manage scripts)"},
     {"Page_Options", R"(Nimbra 2004 settings)"},
     {"Page_Wiping", R"(Wipe files to prevent their recovering with special software)"},
+    {"Page_Browsers",
+     R"(Erase tracks of today's web browsers and choose the sites whose cookies stay)"},
     // Program errors -1 to -19 (16 is not used).
     {"Err_A1", R"(Wrong file type)"},
     {"Err_A2", R"(File "%1" is corrupt)"},
@@ -245,6 +247,7 @@ const StringKey kStringKeys[] = {
     {"Browsers_DatabaseFailed", R"(Database "%1" left as it was: %2)"},
     {"Browsers_KeepUnreadable", R"(The keep list of sites cannot be read: no cookies were deleted)"},
     {"Browsers_CurProf", R"(Current profile is %1 "%2")"},
+    {"Browsers_PageProfile", R"(%1: %2)"},
     {"Wash_NoMail", R"(No mail found)"},
     {"Wash_NotInst", R"(%1 is not installed)"},
     // Sizes and the "Preview" window.

@@ -2,6 +2,8 @@
 #include "main/main_pages.h"
 
 #include "autorun/autorun_page.h"
+#include "browsers/web_browsers_page.h"
+#include "main/main_window.h"
 #include "main/settings_page.h"
 #include "protect/encryption_page.h"
 #include "protect/wipe_page.h"
@@ -30,6 +32,8 @@ const ui::WindowDesign* PageDesign(int page) {
       return &SettingsPageDesign();
     case 7:
       return &WipePageDesign();
+    case kWebBrowsersPage:
+      return &WebBrowsersPageDesign();
     default:
       return nullptr;
   }

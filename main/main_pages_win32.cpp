@@ -2,7 +2,10 @@
 #include "main/main_pages_win32.h"
 
 #include "autorun/autorun_page_win32.h"
+#include "browsers/site_keep_dialog_win32.h"
+#include "browsers/web_browsers_page_win32.h"
 #include "lock/password_dialog_win32.h"
+#include "main/main_window.h"
 #include "main/settings_page_win32.h"
 #include "protect/encryption_page_win32.h"
 #include "protect/wipe_page_win32.h"
@@ -51,6 +54,14 @@ std::unique_ptr<ui::PageWindow> MakePage(int page, Program& program) {
       return std::make_unique<ScriptsPage>(program);
     case 7:
       return std::make_unique<WipePage>(program);
+    case kWebBrowsersPage: {
+      auto page = std::make_unique<WebBrowsersPage>(program);
+      WebBrowsersPage* shown = page.get();
+      page->keepSites = [&program, shown] {
+        RunSiteKeepDialog(program, ::GetAncestor(shown->container(), GA_ROOT));
+      };
+      return page;
+    }
     default:
       return nullptr;
   }

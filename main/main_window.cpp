@@ -24,8 +24,16 @@ const std::array<PageInfo, kPageCount>& Pages() {
       {"Scripts", "Page_Scripts", "SCRIPTS", false, true},
       {"Settings", "Page_Options", "SETTINGS", false, false},
       {"Wipe Files", "Page_Wiping", "WIPE", true, false},
+      {"Web Browsers", "Page_Browsers", "BROWSERS", false, true},
   }};
   return pages;
+}
+
+int NavigationButtonOf(int page) { return page == kWebBrowsersPage ? kWebBrowsersButton : page; }
+
+int PageOfNavigationButton(int button) {
+  if (button == kWebBrowsersButton) return kWebBrowsersPage;
+  return button >= 0 && button < kWebBrowsersPage ? button : -1;
 }
 
 FrameLayout::FrameLayout() {

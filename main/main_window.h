@@ -11,9 +11,10 @@
 
 namespace nimbra {
 
-inline constexpr int kPageCount = 8;
+inline constexpr int kPageCount = 9;
+inline constexpr int kWebBrowsersPage = 8;
 // The page index saved when no page is shown; it names no page.
-inline constexpr int kNoPage = 8;
+inline constexpr int kNoPage = 9;
 
 struct PageInfo {
   const char* title;           // the design caption of its navigation button
@@ -28,12 +29,18 @@ const std::array<PageInfo, kPageCount>& Pages();
 // and menus. The pages' contents have designs of their own.
 const ui::WindowDesign& MainWindowDesign();
 
-// Navigation buttons besides the eight pages.
+// Navigation buttons besides the pages'. The first eight pages' buttons have the pages' indices;
+// the buttons after them kept theirs when the Web Browsers page came, since language files name
+// the buttons by index, so that page's button is the last.
 inline constexpr int kHelpButton = 8;
 inline constexpr int kWashButton = 9;
 inline constexpr int kLockButton = 10;
 inline constexpr int kPreviewButton = 11;
-inline constexpr int kNavigationButtons = 12;
+inline constexpr int kWebBrowsersButton = 12;
+inline constexpr int kNavigationButtons = 13;
+// The navigation button of a page, and the page of a button (-1 for the action buttons).
+int NavigationButtonOf(int page);
+int PageOfNavigationButton(int button);
 inline constexpr int kNavigationGroups = 4;
 
 using ui::Box;
@@ -43,7 +50,7 @@ inline constexpr int kNavigationLeft = 3;
 inline constexpr int kNavigationTop = 5;
 inline constexpr int kWorkLeft = 158;
 inline constexpr int kWorkTop = 38;
-inline constexpr int kNavigationContentHeight = 399;
+inline constexpr int kNavigationContentHeight = 424;
 inline constexpr int kMinLogHeight = 42;
 inline constexpr int kMinWorkHeight = 200;
 inline constexpr int kSplitterHeight = 4;

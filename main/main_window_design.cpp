@@ -28,15 +28,16 @@ constexpr NavigationRow kNavigationRows[] = {
     {99, true, 1, "Wash items"},
     {124, false, 0, "Widows"},
     {149, false, 1, "Internet Explorer"},
-    {174, false, 2, "Other Programs"},
-    {199, false, 5, "Scripts"},
-    {224, true, 2, "Tools"},
-    {249, false, 3, "Files Encryption"},
-    {274, false, 4, "Autorun Manager"},
-    {299, false, 7, "Wipe Files"},
-    {324, true, 3, "Settings and Help"},
-    {349, false, 6, "Settings"},
-    {374, false, kHelpButton, "Show Help"},
+    {174, false, kWebBrowsersButton, "Web Browsers"},
+    {199, false, 2, "Other Programs"},
+    {224, false, 5, "Scripts"},
+    {249, true, 2, "Tools"},
+    {274, false, 3, "Files Encryption"},
+    {299, false, 4, "Autorun Manager"},
+    {324, false, 7, "Wipe Files"},
+    {349, true, 3, "Settings and Help"},
+    {374, false, 6, "Settings"},
+    {399, false, kHelpButton, "Show Help"},
 };
 
 // The menu bar, the tray menu and the pop-up menu: (menu, entry, caption); "-" is a separator.
@@ -55,6 +56,7 @@ constexpr MenuRow kMenuRows[] = {
     {"", "mnuSettings", "&Wash Items"},
     {"mnuSettings", "mnuSettingsWindows", "&Windows"},
     {"mnuSettings", "mnuSettingsIE", "&Internet Explorer"},
+    {"mnuSettings", "mnuSettingsBrowsers", "Web &Browsers"},
     {"mnuSettings", "mnuSettingsOther", "&Other Programs"},
     {"mnuSettings", "sep10", "-"},
     {"mnuSettings", "mnuSettingsScr", "&Scripts"},
@@ -108,7 +110,7 @@ std::string NavigationButtonProperties(const NavigationRow& row) {
                            std::to_string(row.index) +
                            "\nPicture_W=30\nPicture_H=20\nPadding=0\nOffset_X=0\nOffset_Y=0"
                            "\nForeColor_Pressed=0\nMousePointer=99\nMouseIcon=HAND";
-  if (row.index < kPageCount) properties += "\nToggle=1";
+  if (PageOfNavigationButton(row.index) >= 0) properties += "\nToggle=1";
   return properties;
 }
 

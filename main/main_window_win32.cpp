@@ -289,7 +289,8 @@ void MainWindow::HookEvents() {
     // A page shows as soon as its button goes down, before the button is released.
     button->events().MouseDown = [this, index, button](ui::ButtonMouseArgs& args) {
       const ui::ButtonProperties& p = button->model().properties();
-      if (args.Button == ui::kLeftButton && p.Toggle && !p.ToggleOn) ShowPage(index);
+      const int page = PageOfNavigationButton(index);
+      if (args.Button == ui::kLeftButton && p.Toggle && !p.ToggleOn && page >= 0) ShowPage(page);
     };
     button->events().Click = [this, index] {
       if (index == kHelpButton) {
@@ -546,7 +547,7 @@ void MainWindow::OnActivated() {
   if (localisation_ != nullptr) localisation_->ShowTooltips();
   // The page buttons' tooltips are the pages' descriptions, in the language now in use.
   for (int page = 0; page < kPageCount && localisation_ != nullptr; ++page) {
-    if (HWND button = built_.Handle("fbBar", page)) {
+    if (HWND button = built_.Handle("fbBar", NavigationButtonOf(page))) {
       localisation_->AddTooltip(
           reinterpret_cast<intptr_t>(button),
           program_.strings.Text(Pages()[static_cast<size_t>(page)].descriptionKey));
@@ -632,7 +633,7 @@ bool MainWindow::TrayMouse(UINT message, LPARAM lParam) {
 }
 
 void MainWindow::SetPageButton(int page, bool on) {
-  if (auto* button = Use<ui::QButton>(built_, "fbBar", page)) {
+  if (auto* button = Use<ui::QButton>(built_, "fbBar", NavigationButtonOf(page))) {
     button->Set(&ButtonModel::SetToggleOn, on);
   }
 }
@@ -711,7 +712,7 @@ void MainWindow::ShowHeader(int page) {
   if (auto* header = Use<ui::PictureControl>(built_, "imgHeader")) {
     header->SetBitmap(built_.Bitmap("HDR" + std::to_string(page)));
   }
-  auto* button = Use<ui::QButton>(built_, "fbBar", page);
+  auto* button = Use<ui::QButton>(built_, "fbBar", NavigationButtonOf(page));
   auto* title = Use<ui::QLabel>(built_, "flHeader");
   if (button != nullptr && title != nullptr) {
     const std::string caption = button->model().properties().Caption;
@@ -780,9 +781,15 @@ void MainWindow::Command(const std::string& entry) {
     int page;
   };
   constexpr PageCommand kPageCommands[] = {
-      {"mnusettingswindows", 0}, {"mnusettingsie", 1},       {"mnusettingsother", 2},
-      {"mnusettingsscr", 5},     {"mnutoolsencryption", 3},  {"mnutoolsautorun", 4},
-      {"mnutoolswipe", 7},       {"mnutoolspreferences", 6},
+      {"mnusettingswindows", 0},
+      {"mnusettingsie", 1},
+      {"mnusettingsother", 2},
+      {"mnusettingsscr", 5},
+      {"mnutoolsencryption", 3},
+      {"mnutoolsautorun", 4},
+      {"mnutoolswipe", 7},
+      {"mnutoolspreferences", 6},
+      {"mnusettingsbrowsers", kWebBrowsersPage},
   };
   for (const PageCommand& command : kPageCommands) {
     if (entry == command.entry) {

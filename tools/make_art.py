@@ -416,9 +416,24 @@ def icon_preview(c, p):
     c.fill(p.circle(8.6, 7.6, 0.9), PAPER)
 
 
+def icon_browsers(c, p):
+    c.fill(p.rrect(1, 1, 15, 14, 1), TEAL)
+    c.fill(p.rect(2, 4, 14, 13), PAPER)
+    for x in (3, 5, 7):
+        c.fill(p.rect(x, 2, x + 1, 3), MINT)
+    ball = p.circle(10, 10, 5.2)
+    c.clear(p.circle(10, 10, 5.2 + p.px))
+    c.fill(ball, AMBER)
+    w = 1.0
+    lines = (p.rect(4, 10 - w / 2, 16, 10 + w / 2) | p.rect(10 - w / 2, 4, 10 + w / 2, 16)
+             | (p.ellipse(10, 10, 2.6 + w / 2, 5.2) - p.ellipse(10, 10, 2.6 - w / 2, 5.2 - w)))
+    c.fill(lines & ball, AMBER_DARK)
+
+
 PAGE_ICONS = [icon_window, icon_globe, icon_programs, icon_encryption, icon_autorun,
-              icon_scripts, icon_settings, icon_wipe]
-NAV_ICONS = PAGE_ICONS + [icon_help, icon_wash, icon_lock, icon_preview]
+              icon_scripts, icon_settings, icon_wipe, icon_browsers]
+# The navigation buttons after the first eight pages' keep their indices; the last page's is last.
+NAV_ICONS = PAGE_ICONS[:8] + [icon_help, icon_wash, icon_lock, icon_preview, icon_browsers]
 
 
 def page_header(draw):
@@ -586,7 +601,7 @@ PANEL_COLOUR = "#e9e7e3"  # the navigation column's background on a grey button 
 
 def contact_sheet(folder, png):
     """Every picture 4 x as large (ImageMagick), the masked ones on what the window puts behind."""
-    rows = [[("hdr%d.bmp" % k, "HDR%d" % k, []) for k in range(8)],
+    rows = [[("hdr%d.bmp" % k, "HDR%d" % k, []) for k in range(len(PAGE_ICONS))],
             [("nav%d.bmp" % k, "NAV%d" % k, ["-fill", PANEL_COLOUR, "-opaque", "#ff0000"])
              for k in range(len(NAV_ICONS))],
             [("state.bmp", "STATE", ["-fill", "#d4d0c8", "-opaque", "#0000ff"])]

@@ -26,4 +26,11 @@ void SelectCheckListRow(HWND list, int row);
 // its pictures, so a list that has it decides a click's new mark itself.
 void AddMixedCheckMark(HWND list);
 
+// Shows one row a text, made again only when the number of rows changed, each with its mark.
+void ShowCheckListRows(HWND list, const std::vector<std::string>& texts,
+                       const std::vector<bool>& checked);
+// For LVN_ITEMCHANGED: true when the user turned a row's mark, with the row and its new state.
+// The first state the list gives a new row is none of the user's.
+bool CheckMarkTurned(const NMLISTVIEW& change, int* row, bool* checked);
+
 }  // namespace nimbra::ui

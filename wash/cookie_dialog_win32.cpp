@@ -4,6 +4,7 @@
 #include "app/program.h"
 #include "lang/help.h"
 #include "lang/localised_dialog_win32.h"
+#include "ui/check_list_win32.h"
 #include "wash/cookie_dialog.h"
 
 namespace nimbra {
@@ -38,11 +39,9 @@ class CookieWindow : public LocalisedDialog, private CookieDialogView {
     *result = 0;
     if (filling_ || change.iItem < 0) return true;
     if ((change.uChanged & LVIF_STATE) == 0) return true;
-    const UINT was = change.uOldState & LVIS_STATEIMAGEMASK;
-    const UINT now = change.uNewState & LVIS_STATEIMAGEMASK;
-    if (was != now && now != 0 && was != 0) {
-      model_.SetChecked(change.iItem, now == INDEXTOSTATEIMAGEMASK(2));
-    }
+    int row = 0;
+    bool checked = false;
+    if (ui::CheckMarkTurned(change, &row, &checked)) model_.SetChecked(row, checked);
     if ((change.uNewState & LVIS_FOCUSED) != 0 && (change.uOldState & LVIS_FOCUSED) == 0) {
       model_.SelectItem(change.iItem);
     }
@@ -56,24 +55,13 @@ class CookieWindow : public LocalisedDialog, private CookieDialogView {
     if (list == nullptr) return;
     filling_ = true;
     ::SendMessageW(list, WM_SETREDRAW, FALSE, 0);
-    if (static_cast<int>(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)) !=
-        static_cast<int>(items.size())) {
-      ::SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
-      for (size_t i = 0; i < items.size(); ++i) {
-        std::wstring text = win32::Wide(items[i].name);
-        LVITEMW item{};
-        item.mask = LVIF_TEXT;
-        item.iItem = static_cast<int>(i);
-        item.pszText = &text[0];
-        ::SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
-      }
+    std::vector<std::string> names;
+    std::vector<bool> checked;
+    for (const CookieItem& item : items) {
+      names.push_back(item.name);
+      checked.push_back(item.checked);
     }
-    for (size_t i = 0; i < items.size(); ++i) {
-      LVITEMW state{};
-      state.stateMask = LVIS_STATEIMAGEMASK;
-      state.state = INDEXTOSTATEIMAGEMASK(items[i].checked ? 2 : 1);
-      ::SendMessageW(list, LVM_SETITEMSTATE, i, reinterpret_cast<LPARAM>(&state));
-    }
+    ui::ShowCheckListRows(list, names, checked);
     if (current >= 0) {
       LVITEMW focus{};
       focus.stateMask = LVIS_FOCUSED | LVIS_SELECTED;

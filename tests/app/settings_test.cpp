@@ -104,7 +104,7 @@ TEST_F(SettingsTest, ReadRulesClampWrapAndUnwrapPlaceholders) {
   const Settings& s = settings();
   EXPECT_EQ(LowerCase(program().values.LangFolder) + "french.lng", s.LanguageFile);
   EXPECT_FALSE(s.Autorun);
-  EXPECT_EQ(8, s.PageIndex);
+  EXPECT_EQ(kLastPageIndex, s.PageIndex);  // the "no page" index
   EXPECT_EQ(4464, s.WindowW);
   EXPECT_EQ(-20, s.WindowX);
   EXPECT_EQ(100, s.WindowY);  // a value that is no number is a failed read: the default

@@ -165,7 +165,7 @@ check_setting "the screen size is saved with it" Resolution 1024x768
 # next start); a screenshot of the window on every page. Most clicks hit a button's middle row;
 # two hit a button's first and last rows, which pins down the window-to-client offset.
 pages=( # page, row of the button clicked
-  "1 0" "2 12" "5 24" "3 12" "4 12" "7 12" "6 12" "0 12")
+  "1 0" "2 12" "5 24" "3 12" "4 12" "7 12" "6 12" "8 12" "0 12")
 for row in "${pages[@]}"; do
   read -r page inside <<<"$row"
   start

@@ -8,13 +8,14 @@ nav_top() { # nav_top ROW: the row's top in the column; ROW is wash, preview, lo
     lock) echo 74 ;;
     0) echo 124 ;;
     1) echo 149 ;;
-    2) echo 174 ;;
-    5) echo 199 ;;
-    3) echo 249 ;;
-    4) echo 274 ;;
-    7) echo 299 ;;
-    6) echo 349 ;;
-    help) echo 374 ;;
+    8) echo 174 ;;
+    2) echo 199 ;;
+    5) echo 224 ;;
+    3) echo 274 ;;
+    4) echo 299 ;;
+    7) echo 324 ;;
+    6) echo 374 ;;
+    help) echo 399 ;;
     *) echo "nav_top: no row $1" >&2; return 1 ;;
   esac
 }

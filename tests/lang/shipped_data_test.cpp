@@ -36,7 +36,7 @@ constexpr const char* kDataFolder = "C:\\Nimbra\\Data\\";
 const char* const kLanguages[] = {"default.lng", "deutsch.lng"};
 const char* const kWindows[] = {"frmMain",       "frmCookies", "frmNSProfiles", "frmOperaProfiles",
                                 "frmAutorunAdd", "frmScript",  "frmLock",       "frmPassword",
-                                "frmAbout",      "frmTip",     "frmPreview"};
+                                "frmAbout",      "frmTip",     "frmPreview",    "frmSiteKeep"};
 
 std::string HostFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);

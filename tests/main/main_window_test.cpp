@@ -13,6 +13,7 @@
 
 #include "app/text.h"
 #include "autorun/autorun_add_dialog.h"
+#include "browsers/site_keep_dialog.h"
 #include "lang/about_box.h"
 #include "lang/tips.h"
 #include "lang/window_entries.h"
@@ -300,7 +301,7 @@ class RecordingPages : public PageView {
 TEST(PageSwitching, StepsInOrderAndFirstVisitSetUpOnce) {
   PageSwitcher pages;
   RecordingPages view;
-  pages.set_current(kNoPage);  // a saved 8 shows no page until one is chosen
+  pages.set_current(kNoPage);  // a saved 9 shows no page until one is chosen
   pages.Show(kNoPage, view);
   EXPECT_TRUE(view.steps.empty());
   pages.Show(3, view);
@@ -318,14 +319,15 @@ TEST(MainWindowDesign, TreeIsSoundAndNavigationMatchesThePages) {
   const ui::WindowDesign& design = MainWindowDesign();
   EXPECT_EQ((std::vector<std::string>{}), ui::DesignFaults(design));
   for (int page = 0; page < kPageCount; ++page) {
-    const ui::ControlDesign* button = design.Find("fbBar", page);
+    const ui::ControlDesign* button = design.Find("fbBar", NavigationButtonOf(page));
     ASSERT_NE(nullptr, button);
+    EXPECT_EQ(page, PageOfNavigationButton(button->index));
     const ui::PropertyBag properties = button->Properties();
     EXPECT_EQ(Pages()[static_cast<size_t>(page)].title, properties.ReadText("Caption", ""));
     EXPECT_TRUE(properties.ReadBool("Toggle", false));
     EXPECT_NE(nullptr, design.Find("fcPage", page));
   }
-  EXPECT_EQ(12u, design.Array("fbBar").size());
+  EXPECT_EQ(13u, design.Array("fbBar").size());
   EXPECT_EQ(4u, design.Array("flBar").size());
   // Rows 25 pixels apart from the top, Preview right below Wash Now, and the column's content
   // ending with the last row.
@@ -374,6 +376,7 @@ TEST(WindowDesignFaults, EachFaultIsNamed) {
 const std::map<std::string, const ui::WindowDesign*>& DialogDesigns() {
   static const std::map<std::string, const ui::WindowDesign*> designs = {
       {"[frmCookies]", &CookieDialogDesign()},
+      {"[frmSiteKeep]", &SiteKeepDialogDesign()},
       {"[frmPreview]", &PreviewWindowDesign()},
       {"[frmAutorunAdd]", &AutorunAddDialogDesign()},
       {"[frmAbout]", &AboutBoxDesign()},
