@@ -66,7 +66,7 @@ ui::WindowDesign MakeDesign() {
     // The value follows its label by 5 pixels, as the realignment after a language change puts it.
     c.push_back(
         Inside("picScrDet", PageControl("flScrDet", i, DesignKind::kLabel, {99, top, 427, 18},
-                                        "Caption=\nTextAlign=0\nVerticalAlign=4")));
+                                        "Caption=\nTextAlign=0\nVerticalAlign=4\nUseMnemonic=0")));
   }
   // The value labels' context menu.
   c.push_back(ui::ControlDesign{"mnuPopup1", -1, DesignKind::kMenu, "", 0, 0, 0, 0,

@@ -33,7 +33,7 @@ ui::WindowDesign MakePreviewWindowDesign() {
   ui::AddDialogHeader(c, kWidth, "What a wash would remove (uncheck what is to stay):");
   c.push_back(DialogControl("lbPreview", -1, DesignKind::kCheckList, {8, 60, kInner, 296}));
   c.push_back(DialogControl("flTotals", -1, DesignKind::kLabel, {8, 360, kInner, 18},
-                            "Caption=\nBorder=0\nTextAlign=0"));
+                            "Caption=\nBorder=0\nTextAlign=0\nUseMnemonic=0"));
   c.push_back(DialogControl("flnSep", -1, DesignKind::kLine, {8, 381, kInner, 2}));
   c.push_back(DialogControl("fbHelp", -1, DesignKind::kFlatButton, {8, kButtonsTop + 2, 60, 20},
                             "Caption=&Help\nBorder_Normal=0\nBorder_Over=0\nTextAlign=0"
