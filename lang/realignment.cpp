@@ -34,6 +34,9 @@ std::vector<AlignmentRule> BuildRules() {
       {{Element("txtCrPass", 0)}, 7, {Element("lblGen", 15)}},
       {Range("lblGen", 16, 18), 7, Range("txtAutDetVal", 0, 2)},
       {Range("lblGen", 8, 10), 5, Range("flScrDet", 0, 2)},
+      // Deselect all follows Select all once a translation has widened it.
+      {{One("fbScrSelAll")}, 5, {One("fbScrSel0")}},
+      {{One("fbAutSelAll")}, 5, {One("fbAutDeselect")}},
   };
 }
 
@@ -60,7 +63,8 @@ bool AlignedLeft(const std::vector<Span>& references, int gapPixels, int twipsPe
 const std::vector<ControlId>& FittedButtons() {
   static const std::vector<ControlId> buttons = {
       One("fbEncrypt"), One("fbDecrypt"),  One("fbWipe"),     One("fbIEApply"),
-      One("fbIEReset"), One("fbAutApply"), One("fbAutReset"),
+      One("fbIEReset"), One("fbAutApply"), One("fbAutReset"), One("fbScrSelAll"),
+      One("fbScrSel0"), One("fbAutSelAll"), One("fbAutDeselect"),
   };
   return buttons;
 }

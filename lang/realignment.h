@@ -28,8 +28,8 @@ struct AlignmentRule {
 // The rules in the order they are applied; later rules see what earlier ones moved.
 const std::vector<AlignmentRule>& ReAlignmentRules();
 // The buttons that grow to a longer caption before the rules run: those whose rows the pages'
-// layout places from their widths (the bars' buttons, the Apply and Reset pairs), so that the
-// buttons beside them make room.
+// layout or the rules place from their widths (the bars' buttons, the Apply and Reset pairs,
+// Select all and Deselect all), so that the controls beside them make room.
 const std::vector<ControlId>& FittedButtons();
 
 // The left edge the rule gives for reference spans (left, width); false when there is none.

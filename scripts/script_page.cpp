@@ -89,8 +89,12 @@ void ArrangeScriptsPage(ui::PageArrangement& arrangement) {
   const int buttons = arrangement.At("picScrBut").left;
   ui::Box& list = arrangement.At("lbScripts");
   list.width = buttons - list.left - kListGap;
+  // The counter ends with the list, and gives way to Deselect all when a translation widened
+  // the buttons before it.
   ui::Box& status = arrangement.At("flScrStat");
-  status.left = buttons - status.width - kListGap;
+  const ui::Box& deselect = arrangement.At("fbScrSel0");
+  status.left = std::max(buttons - status.width - kListGap, deselect.left + deselect.width + 5);
+  status.width = std::max(buttons - kListGap - status.left, 0);
   arrangement.Stretch("fhGen", 1);
   arrangement.Stretch("fhHdr", 6);
   arrangement.StretchArray("flScrDet");
