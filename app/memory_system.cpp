@@ -1181,6 +1181,16 @@ std::string MemorySystem::MonthName(int month) {
 
 std::string MemorySystem::ToAnsi(const std::string& utf8) { return Utf8ToWindows1252(utf8); }
 std::string MemorySystem::FromAnsi(const std::string& bytes) { return Windows1252ToUtf8(bytes); }
+bool MemorySystem::FromCodePage(const std::string& bytes, int codePage, std::string* utf8) {
+  if (codePage == 1252) {
+    *utf8 = Windows1252ToUtf8(bytes);
+  } else if (codePage == 1251) {
+    *utf8 = Windows1251ToUtf8(bytes);
+  } else {
+    return false;
+  }
+  return true;
+}
 
 // --- User interface services.
 

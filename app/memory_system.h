@@ -194,6 +194,8 @@ class MemorySystem : public System {
   std::string MonthName(int month) override;
   std::string ToAnsi(const std::string& utf8) override;
   std::string FromAnsi(const std::string& bytes) override;
+  // Knows Windows-1252 and Windows-1251.
+  bool FromCodePage(const std::string& bytes, int codePage, std::string* utf8) override;
 
   uint32_t SystemColour(int index) override;
   ScreenInfo Screen() override { return screen_; }

@@ -134,6 +134,9 @@ class PreviewSystem : public System {
   std::string MonthName(int month) override { return real_.MonthName(month); }
   std::string ToAnsi(const std::string& utf8) override { return real_.ToAnsi(utf8); }
   std::string FromAnsi(const std::string& bytes) override { return real_.FromAnsi(bytes); }
+  bool FromCodePage(const std::string& bytes, int codePage, std::string* utf8) override {
+    return real_.FromCodePage(bytes, codePage, utf8);
+  }
 
   // --- User interface services.
   uint32_t SystemColour(int index) override { return real_.SystemColour(index); }

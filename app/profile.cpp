@@ -170,7 +170,9 @@ std::shared_ptr<const ProfileDocument> ProfileFiles::Load(const std::string& pat
   }
   unread_.erase(key);
   entry = std::make_unique<CacheEntry>();
-  entry->document = std::make_shared<ProfileDocument>(system_.FromAnsi(bytes));
+  std::string text;
+  if (!decoder_ || !decoder_(path, bytes, &text)) text = system_.FromAnsi(bytes);
+  entry->document = std::make_shared<ProfileDocument>(std::move(text));
   entry->written = written;
   entry->created = created;
   return entry->document;

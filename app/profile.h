@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -100,6 +101,15 @@ class ProfileFiles {
   // Forgets every cached file (the next read goes to the disk).
   void Flush();
 
+  // How a file's bytes become text: a decoder answers false for a file it leaves alone, which
+  // is then read in the system's code page. Files read before are read again.
+  using Decoder =
+      std::function<bool(const std::string& path, const std::string& bytes, std::string* text)>;
+  void SetDecoder(Decoder decoder) {
+    decoder_ = std::move(decoder);
+    Flush();
+  }
+
   // Between these, writes change only the cached documents (reads see them); the outermost
   // EndBatch writes each changed file once, atomically. False when a file could not be written.
   void BeginBatch() { ++batchDepth_; }
@@ -133,6 +143,7 @@ class ProfileFiles {
   int batchDepth_ = 0;
   std::map<std::string, std::string> pending_;  // lower-cased path -> path, written at EndBatch
   std::map<std::string, int> unread_;  // lower-cased path -> result code of its failed read
+  Decoder decoder_;
 };
 
 // Writes to profile files held back until the scope ends, so a run of writes to one file costs

@@ -227,6 +227,9 @@ class System {
   // Text in the system's 8-bit code page and back.
   virtual std::string ToAnsi(const std::string& utf8) = 0;
   virtual std::string FromAnsi(const std::string& bytes) = 0;
+  // Text in a named Windows code page (1251, 1252, ...); false when the system has no such code
+  // page, leaving *utf8 alone.
+  virtual bool FromCodePage(const std::string& bytes, int codePage, std::string* utf8) = 0;
 
   // --- User interface services.
   virtual uint32_t SystemColour(int index) = 0;  // 0xBBGGRR

@@ -115,6 +115,15 @@ constexpr char16_t kCp1252High[32] = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
+// Windows-1251 from 0x80 to 0xBF; 0xC0 to 0xFF are the letters U+0410 to U+044F in order.
+constexpr char16_t kCp1251High[64] = {
+    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, 0x20AC, 0x2030, 0x0409,
+    0x2039, 0x040A, 0x040C, 0x040B, 0x040F, 0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x0098, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F, 0x00A0,
+    0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7, 0x0401, 0x00A9, 0x0404, 0x00AB,
+    0x00AC, 0x00AD, 0x00AE, 0x0407, 0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6,
+    0x00B7, 0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457};
+
 }  // namespace
 
 std::string LowerCase(std::string_view text) { return MapLetters(text, FoldLower); }
@@ -280,20 +289,36 @@ std::string Utf8ToWindows1252(std::string_view text) {
   return out;
 }
 
-std::string Windows1252ToUtf8(std::string_view bytes) {
+namespace {
+
+// Single-byte text whose upper half `high` maps; ASCII stays as it is.
+template <typename High>
+std::string SingleByteToUtf8(std::string_view bytes, High high) {
   std::string out;
-  out.reserve(bytes.size());
+  out.reserve(bytes.size() * 2);
   for (const char c : bytes) {
     const unsigned char b = static_cast<unsigned char>(c);
     if (b < 0x80) {
       out.push_back(c);
-    } else if (b < 0xA0) {
-      Encode(kCp1252High[b - 0x80], &out);
     } else {
-      Encode(b, &out);
+      Encode(high(b), &out);
     }
   }
   return out;
+}
+
+}  // namespace
+
+std::string Windows1252ToUtf8(std::string_view bytes) {
+  return SingleByteToUtf8(bytes, [](unsigned char b) -> char32_t {
+    return b < 0xA0 ? kCp1252High[b - 0x80] : b;
+  });
+}
+
+std::string Windows1251ToUtf8(std::string_view bytes) {
+  return SingleByteToUtf8(bytes, [](unsigned char b) -> char32_t {
+    return b < 0xC0 ? kCp1251High[b - 0x80] : 0x0410 + (b - 0xC0);
+  });
 }
 
 }  // namespace nimbra

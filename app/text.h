@@ -31,5 +31,7 @@ std::string Utf16ToUtf8(std::u16string_view text);
 // Windows-1252 bytes and UTF-8 (the substitute's system code page).
 std::string Utf8ToWindows1252(std::string_view text);
 std::string Windows1252ToUtf8(std::string_view bytes);
+// Windows-1251 (Cyrillic) bytes to UTF-8.
+std::string Windows1251ToUtf8(std::string_view bytes);
 
 }  // namespace nimbra

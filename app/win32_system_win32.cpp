@@ -966,6 +966,18 @@ class Win32System : public System {
     return Narrow(wide);
   }
 
+  bool FromCodePage(const std::string& bytes, int codePage, std::string* utf8) override {
+    if (codePage <= 0 || !::IsValidCodePage(static_cast<UINT>(codePage))) return false;
+    const UINT page = static_cast<UINT>(codePage);
+    const int size = static_cast<int>(bytes.size());
+    const int length = ::MultiByteToWideChar(page, 0, bytes.data(), size, nullptr, 0);
+    if (length <= 0 && size > 0) return false;
+    std::wstring wide(static_cast<size_t>(std::max(length, 0)), L'\0');
+    if (length > 0) ::MultiByteToWideChar(page, 0, bytes.data(), size, &wide[0], length);
+    *utf8 = Narrow(wide);
+    return true;
+  }
+
   // --- User interface services.
   uint32_t SystemColour(int index) override { return ::GetSysColor(index); }
 

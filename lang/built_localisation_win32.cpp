@@ -5,6 +5,7 @@
 
 #include "lang/tooltip_style.h"
 #include "ui/flat_button_win32.h"
+#include "ui/gdi_objects_win32.h"
 #include "ui/header_win32.h"
 #include "ui/label_win32.h"
 
@@ -95,6 +96,14 @@ class BuiltControl : public LocalisedControl {
 
   bool SetLeft(int left) override {
     if (window_ == nullptr || IsMenuEntry()) return false;
+    if (InPage()) {
+      // Kept for the page's layout, which places its controls from the design otherwise.
+      const ui::Box placed = built_.Placed(design_->name, design_->index);
+      built_.Adjust(design_->name, design_->index, {left / Scale(), -1});
+      built_.Place(design_->name, design_->index, left / Scale(), placed.top, placed.width,
+                   placed.height);
+      return true;
+    }
     RECT rect;
     ::GetWindowRect(window_, &rect);
     ::MapWindowPoints(nullptr, ::GetParent(window_), reinterpret_cast<POINT*>(&rect), 2);
@@ -103,7 +112,54 @@ class BuiltControl : public LocalisedControl {
     return true;
   }
 
+  bool CaptionWidth(int* width) const override {
+    if (window_ == nullptr || IsMenuEntry()) return false;
+    std::wstring text;
+    UINT flags = DT_SINGLELINE | DT_CALCRECT;
+    int extra = 0;
+    HFONT font = reinterpret_cast<HFONT>(::SendMessageW(window_, WM_GETFONT, 0, 0));
+    win32::ScopedGdiObject ownFont;
+    if (auto* label = Object<ui::QLabel>()) {
+      const ui::LabelProperties& p = label->properties();
+      // A label of several lines wraps within its width instead.
+      if (p.Multiline) return false;
+      text = win32::Wide(ui::LabelText(p.Caption));
+      if (!p.UseMnemonic) flags |= DT_NOPREFIX;
+      extra = 2 * p.Padding_X + (p.Border != 0 ? 2 : 0) + (p.Frame ? 2 : 0);
+      ownFont.Reset(ui::CreateControlFont(p.Font));
+      font = static_cast<HFONT>(ownFont.get());
+    } else if (auto* button = Object<ui::QButton>()) {
+      *width = button->CaptionWidth() * Scale();
+      return *width > 0;
+    } else if (Kind() == ui::DesignKind::kCheckBox) {
+      text = win32::Wide(WindowText(window_));
+      // The check mark, its gap to the text and the focus frame round the text.
+      extra = ::GetSystemMetrics(SM_CXMENUCHECK) + 2 * ::GetSystemMetrics(SM_CXEDGE) + 4;
+    } else {
+      return false;
+    }
+    if (text.empty()) return false;
+    win32::ScopedWindowDc dc(window_);
+    HGDIOBJ previous = font != nullptr ? ::SelectObject(dc.get(), font) : nullptr;
+    RECT r{0, 0, 0, 0};
+    ::DrawTextW(dc.get(), text.c_str(), static_cast<int>(text.size()), &r, flags);
+    if (previous != nullptr) ::SelectObject(dc.get(), previous);
+    *width = (r.right - r.left + extra + 1) * Scale();
+    return true;
+  }
+
+  bool SetWidth(int width) override {
+    if (window_ == nullptr || IsMenuEntry() || !InPage()) return false;
+    const ui::Box placed = built_.Placed(design_->name, design_->index);
+    built_.Adjust(design_->name, design_->index, {-1, width / Scale()});
+    built_.Place(design_->name, design_->index, placed.left, placed.top, width / Scale(),
+                 placed.height);
+    return true;
+  }
+
  private:
+  // A control of a page, designed in twips and placed by the page's layout.
+  bool InPage() const { return design_ != nullptr && design_->unit == ui::DesignUnit::kTwips; }
   ui::DesignKind Kind() const {
     return design_ == nullptr ? ui::DesignKind::kLabel : design_->kind;
   }

@@ -48,6 +48,18 @@ bool MemoryControl::SetLeft(int left) {
   return true;
 }
 
+bool MemoryControl::CaptionWidth(int* width) const {
+  if (captionWidth_ < 0) return false;
+  *width = captionWidth_;
+  return true;
+}
+
+bool MemoryControl::SetWidth(int width) {
+  if (!placed_) return false;
+  width_ = width;
+  return true;
+}
+
 MemoryControlTable::MemoryControlTable(std::string name)
     : name_(std::move(name)), self_(ControlKind::kWindow, NextWindow()) {}
 

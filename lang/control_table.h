@@ -29,6 +29,16 @@ class LocalisedControl {
   // Horizontal placement in the parent's unit (twips inside page containers).
   virtual bool Span(int* left, int* width) const = 0;
   virtual bool SetLeft(int left) = 0;
+  // The width the caption needs on one line (its text with the control's padding, border and
+  // check mark), in the parent's unit; false for a control without a caption to measure.
+  virtual bool CaptionWidth(int* width) const {
+    (void)width;
+    return false;
+  }
+  virtual bool SetWidth(int width) {
+    (void)width;
+    return false;
+  }
 };
 
 // A window's controls by name. Names are compared without regard to letter case.
@@ -72,6 +82,12 @@ class MemoryControl : public LocalisedControl {
   intptr_t TooltipWindow() const override { return window_; }
   bool Span(int* left, int* width) const override;
   bool SetLeft(int left) override;
+  bool CaptionWidth(int* width) const override;
+  bool SetWidth(int width) override;
+
+  // The width the caption needs, as a window would measure it; unmeasured until set.
+  void SetCaptionWidth(int width) { captionWidth_ = width; }
+  int width() const { return width_; }
 
   void Place(int left, int width) {
     left_ = left;
@@ -92,6 +108,7 @@ class MemoryControl : public LocalisedControl {
   bool placed_ = false;
   int left_ = 0;
   int width_ = 0;
+  int captionWidth_ = -1;
 };
 
 // A window of MemoryControls; every control gets a window number of its own for its tooltip.

@@ -1,7 +1,11 @@
 // The language file in use: its string table, its [Info] section and its window sections.
 #include "lang/language_file.h"
 
+#include <memory>
+
 #include "app/paths.h"
+#include "app/profile_document.h"
+#include "app/text.h"
 #include "lang/window_entries.h"
 
 namespace nimbra {
@@ -22,6 +26,23 @@ StringLookup LanguageStrings(Program& program) {
 }
 
 }  // namespace
+
+int LanguageFileCodePage(const std::string& bytes) {
+  // The section and key names are ASCII in every code page a language file may use.
+  const ProfileSnapshot file(std::make_shared<const ProfileDocument>(Windows1252ToUtf8(bytes)));
+  const std::string charset = file.GetString(kInfoSection, "Charset", "", kLangInfoLength);
+  return charset.empty() ? 0 : CharsetCodePage(CharsetNumber(charset));
+}
+
+void DecodeLanguageFiles(Program& program) {
+  System& system = program.system;
+  program.profileFiles.SetDecoder(
+      [&system](const std::string& path, const std::string& bytes, std::string* text) {
+        if (!EndsWithNoCase(path, ".lng")) return false;
+        const int codePage = LanguageFileCodePage(bytes);
+        return codePage != 0 && system.FromCodePage(bytes, codePage, text);
+      });
+}
 
 void LoadStrings(Program& program) { program.strings.Load(LanguageStrings(program)); }
 

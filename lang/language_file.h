@@ -13,6 +13,13 @@ inline constexpr const char* kStringsSection = "Strings";
 inline constexpr const char* kInfoSection = "Info";
 inline constexpr size_t kLangInfoLength = 128;
 
+// Language files are read in the code page their [Info] Charset names, whatever the system's
+// own is; a file naming the default set, or a code page the system lacks, is read in the
+// system's. Set up once for the program's profile engine.
+void DecodeLanguageFiles(Program& program);
+// The code page of a language file's bytes, from its Charset entry; 0 for the system's own.
+int LanguageFileCodePage(const std::string& bytes);
+
 // Reads the whole string table from the language file in use (defaults where it names nothing).
 void LoadStrings(Program& program);
 // Reads only the wash texts, as every wash does when it starts.

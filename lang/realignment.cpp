@@ -34,6 +34,9 @@ std::vector<AlignmentRule> BuildRules() {
       {{Element("txtCrPass", 0)}, 7, {Element("lblGen", 15)}},
       {Range("lblGen", 16, 18), 7, Range("txtAutDetVal", 0, 2)},
       {Range("lblGen", 8, 10), 5, Range("flScrDet", 0, 2)},
+      // Deselect all follows Select all once a translation has widened it.
+      {{One("fbScrSelAll")}, 5, {One("fbScrSel0")}},
+      {{One("fbAutSelAll")}, 5, {One("fbAutDeselect")}},
   };
 }
 
@@ -57,13 +60,36 @@ bool AlignedLeft(const std::vector<Span>& references, int gapPixels, int twipsPe
   return true;
 }
 
+const std::vector<ControlId>& FittedButtons() {
+  static const std::vector<ControlId> buttons = {
+      One("fbEncrypt"), One("fbDecrypt"),  One("fbWipe"),     One("fbIEApply"),
+      One("fbIEReset"), One("fbAutApply"), One("fbAutReset"), One("fbScrSelAll"),
+      One("fbScrSel0"), One("fbAutSelAll"), One("fbAutDeselect"),
+  };
+  return buttons;
+}
+
 void ReAlignPages(LocalisedWindow& window, int twipsPerPixelX) {
+  for (const ControlId& id : FittedButtons()) {
+    LocalisedControl* button = Lookup(window, id);
+    Span span;
+    int needed = 0;
+    if (button != nullptr && button->Span(&span.left, &span.width) &&
+        button->CaptionWidth(&needed) && needed > span.width) {
+      button->SetWidth(needed);
+    }
+  }
   for (const AlignmentRule& rule : ReAlignmentRules()) {
     std::vector<Span> spans;
     for (const ControlId& id : rule.references) {
       Span span;
-      const LocalisedControl* control = Lookup(window, id);
-      if (control != nullptr && control->Span(&span.left, &span.width)) spans.push_back(span);
+      LocalisedControl* control = Lookup(window, id);
+      if (control == nullptr || !control->Span(&span.left, &span.width)) continue;
+      int needed = 0;
+      if (control->CaptionWidth(&needed) && needed > span.width && control->SetWidth(needed)) {
+        span.width = needed;
+      }
+      spans.push_back(span);
     }
     int left = 0;
     if (!AlignedLeft(spans, rule.gapPixels, twipsPerPixelX, &left)) continue;

@@ -16,7 +16,9 @@ struct ControlId {
 };
 
 // The aligned controls' left := the largest right edge of the reference controls, the right edge
-// being left + width + the gap (pixels, converted to the page's unit).
+// being left + width + the gap (pixels, converted to the page's unit). A reference whose caption
+// needs more than its width is first widened to fit it, so that what follows moves past the
+// whole caption instead of covering its end.
 struct AlignmentRule {
   std::vector<ControlId> references;
   int gapPixels = 0;
@@ -25,6 +27,10 @@ struct AlignmentRule {
 
 // The rules in the order they are applied; later rules see what earlier ones moved.
 const std::vector<AlignmentRule>& ReAlignmentRules();
+// The buttons that grow to a longer caption before the rules run: those whose rows the pages'
+// layout or the rules place from their widths (the bars' buttons, the Apply and Reset pairs,
+// Select all and Deselect all), so that the controls beside them make room.
+const std::vector<ControlId>& FittedButtons();
 
 // The left edge the rule gives for reference spans (left, width); false when there is none.
 struct Span {

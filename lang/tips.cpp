@@ -80,7 +80,7 @@ ui::WindowDesign MakeTipDialogDesign() {
   c.push_back(DialogControl("picTip", -1, DesignKind::kPicture, {18, 72, 16, 16},
                             "Picture=NAV8\nMaskColor=255"));
   c.push_back(DialogControl("flTip", -1, DesignKind::kLabel, {44, 70, kWidth - 60, 106},
-                            "Caption=\nBorder=0\nTextAlign=0\nMultiline=-1"));
+                            "Caption=\nBorder=0\nTextAlign=0\nMultiline=-1\nUseMnemonic=0"));
   c.push_back(DialogControl("chbShowTips", -1, DesignKind::kCheckBox, {10, 196, 150, 18},
                             "Caption=Show tips on startup"));
   c.push_back(DialogControl("fbPrev", -1, DesignKind::kFlatButton, {164, 194, 74, 24},

@@ -91,6 +91,22 @@ int CharsetNumber(std::string_view text) {
   return static_cast<int>(LeadingInteger(upper));
 }
 
+int CharsetCodePage(int charset) {
+  struct CharsetPage {
+    int charset;
+    int codePage;
+  };
+  static constexpr CharsetPage kPages[] = {
+      {0, 1252},   {77, 10000}, {128, 932},  {129, 949},  {130, 1361}, {134, 936},
+      {136, 950},  {161, 1253}, {162, 1254}, {163, 1258}, {177, 1255}, {178, 1256},
+      {186, 1257}, {204, 1251}, {222, 874},  {238, 1250},
+  };
+  for (const CharsetPage& page : kPages) {
+    if (page.charset == charset) return page.codePage;
+  }
+  return 0;
+}
+
 bool ParseWindowEntry(std::string_view line, WindowEntryTarget* target, std::string* value) {
   const size_t equals = line.find('=');
   if (equals == std::string_view::npos) return false;

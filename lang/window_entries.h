@@ -14,6 +14,9 @@ namespace nimbra {
 // The character-set number of a name ("RUSSIAN_CHARSET", in any letter case) or of a number
 // given directly; any other text reads as a number, so an unknown name gives 0.
 int CharsetNumber(std::string_view text);
+// The Windows code page a character set's texts are written in; 0 for the system's own (the
+// default and symbol sets, and numbers no code page stands for).
+int CharsetCodePage(int charset);
 
 enum class EntryIndex { kNone, kOne, kAll };
 

@@ -16,7 +16,7 @@ bool IsPage(int page) { return page >= 0 && page < kPageCount; }
 
 const std::array<PageInfo, kPageCount>& Pages() {
   static const std::array<PageInfo, kPageCount> pages = {{
-      {"Widows", "Page_Windows", "WINDOWS", false, true},
+      {"Windows", "Page_Windows", "WINDOWS", false, true},
       {"Internet Explorer", "Page_IE", "IE", false, true},
       {"Other Programs", "Page_Other", "OTHER", false, true},
       {"Files Encryption", "Page_Crypt", "ENCRYPTION", true, false},

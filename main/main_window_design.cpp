@@ -26,7 +26,7 @@ constexpr NavigationRow kNavigationRows[] = {
     {49, false, kPreviewButton, "Preview"},
     {74, false, kLockButton, "Lock Computer"},
     {99, true, 1, "Wash items"},
-    {124, false, 0, "Widows"},
+    {124, false, 0, "Windows"},
     {149, false, 1, "Internet Explorer"},
     {174, false, kWebBrowsersButton, "Web Browsers"},
     {199, false, 2, "Other Programs"},

@@ -38,6 +38,7 @@ void InitProgram(Program& program, const std::string& baseName) {
   v.palette = MakePalette(system.SystemColour(kColourButtonFace),
                           system.SystemColour(kColourButtonHighlight));
   v.LangFolder = v.DataFolder + "Lang\\";
+  DecodeLanguageFiles(program);
 
   program.switches = ParseCommandLine(system.CommandLineArguments());
 

@@ -66,7 +66,7 @@ ui::WindowDesign MakeDesign() {
     // The value follows its label by 5 pixels, as the realignment after a language change puts it.
     c.push_back(
         Inside("picScrDet", PageControl("flScrDet", i, DesignKind::kLabel, {99, top, 427, 18},
-                                        "Caption=\nTextAlign=0\nVerticalAlign=4")));
+                                        "Caption=\nTextAlign=0\nVerticalAlign=4\nUseMnemonic=0")));
   }
   // The value labels' context menu.
   c.push_back(ui::ControlDesign{"mnuPopup1", -1, DesignKind::kMenu, "", 0, 0, 0, 0,
@@ -89,8 +89,12 @@ void ArrangeScriptsPage(ui::PageArrangement& arrangement) {
   const int buttons = arrangement.At("picScrBut").left;
   ui::Box& list = arrangement.At("lbScripts");
   list.width = buttons - list.left - kListGap;
+  // The counter ends with the list, and gives way to Deselect all when a translation widened
+  // the buttons before it.
   ui::Box& status = arrangement.At("flScrStat");
-  status.left = buttons - status.width - kListGap;
+  const ui::Box& deselect = arrangement.At("fbScrSel0");
+  status.left = std::max(buttons - status.width - kListGap, deselect.left + deselect.width + 5);
+  status.width = std::max(buttons - kListGap - status.left, 0);
   arrangement.Stretch("fhGen", 1);
   arrangement.Stretch("fhHdr", 6);
   arrangement.StretchArray("flScrDet");

@@ -53,6 +53,7 @@ enum TextFlag : unsigned {
   kTextBottom = 0x8,
   kTextWordBreak = 0x10,
   kTextSingleLine = 0x20,
+  kTextNoPrefix = 0x800,
   kTextWordEllipsis = 0x40000,
 };
 

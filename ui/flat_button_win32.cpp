@@ -44,6 +44,27 @@ HFONT CreateCaptionFont(const FontInfo& font, int charset) {
                        PROOF_QUALITY, VARIABLE_PITCH, win32::Wide(font.name).c_str());
 }
 
+}  // namespace
+
+int QButton::CaptionWidth() const {
+  const ButtonProperties& p = model_.properties();
+  const std::wstring caption = win32::Wide(p.Caption);
+  if (caption.empty()) return 0;
+  win32::ScopedWindowDc dc(hwnd());
+  win32::ScopedGdiObject font(CreateCaptionFont(p.Font_Normal, p.Charset));
+  HGDIOBJ previous = ::SelectObject(dc.get(), font.get());
+  RECT r{0, 0, 0, 0};
+  ::DrawTextW(dc.get(), caption.c_str(), static_cast<int>(caption.size()), &r,
+              DT_SINGLELINE | DT_CALCRECT);
+  ::SelectObject(dc.get(), previous);
+  const bool picture = (bitmap_ != nullptr || icon_ != nullptr) && p.PictureAlign != kAlignCentre;
+  // An edge of two pixels on each side, and one pixel the pressed look moves the caption by.
+  return (r.right - r.left) + 2 * p.Padding + 5 + (p.Frame ? 2 : 0) +
+         (picture ? p.Picture_W + p.Padding : 0);
+}
+
+namespace {
+
 void DrawCaption(HDC dc, const std::wstring& text, RECT rect, UINT flags, COLORREF colour) {
   ::SetTextColor(dc, colour);
   ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect, flags);

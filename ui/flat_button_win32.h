@@ -39,6 +39,9 @@ class QButton : public Window, private ButtonHost {
   bool AccessKey(char key) { return model_.AccessKey(key); }
   void Release() { model_.Release(); }
   void Size(int width, int height);
+  // The width, in pixels, that shows the whole caption on one line in the normal look, with the
+  // border, padding and picture around it.
+  int CaptionWidth() const;
 
   ButtonEvents& events() { return model_.events; }
   const ButtonModel& model() const { return model_; }

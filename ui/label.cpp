@@ -30,6 +30,7 @@ const LabelTable& LabelPropertyTable() {
       {"Multiline", Field<&P::Multiline>, kRedraw},
       {"TextBevel", Field<&P::TextBevel>, kRedraw},
       {"BevelColor", Field<&P::BevelColor>, kRedraw},
+      {"UseMnemonic", Field<&P::UseMnemonic>, kRedraw},
   };
   return table;
 }
@@ -109,7 +110,8 @@ LabelPlan PlanLabel(const LabelProperties& p, int width, int height) {
   }
   plan.textRect = r;
   plan.textFlags = static_cast<unsigned>(p.VerticalAlign) | static_cast<unsigned>(p.TextAlign) |
-                   kTextWordBreak | kTextWordEllipsis | (p.Multiline ? 0u : kTextSingleLine);
+                   kTextWordBreak | kTextWordEllipsis | (p.Multiline ? 0u : kTextSingleLine) |
+                   (p.UseMnemonic ? 0u : kTextNoPrefix);
   plan.drawText = p.TextBevel >= 0 && p.TextBevel <= 2;
   if (p.TextBevel == 1 || p.TextBevel == 2) {
     plan.bevel = true;

@@ -28,6 +28,9 @@ struct LabelProperties {
   bool Multiline = false;
   int TextBevel = 0;  // 0 none, 1 raised, 2 sunken
   uint32_t BevelColor = SystemColour(kHighlight3D);
+  // False for a label that shows what the user or the system wrote (a file's, a script's or a
+  // wash item's name): an "&" there is itself, not the mark of an underlined letter.
+  bool UseMnemonic = true;
 };
 
 // The label is drawn completely on every change.

@@ -21,6 +21,13 @@ void PageWindow::Layout(bool horizontal, bool vertical, bool scrolling) {
   metrics.scrollBarWidth = ::GetSystemMetrics(SM_CXVSCROLL);
   metrics.scrolling = scrolling;
   PageArrangement arrangement(design_, twipsPerPixel_, metrics);
+  for (const ControlDesign& control : design_.controls) {
+    const BuiltWindow::Adjustment* adjusted = built_.Adjusted(control.name, control.index);
+    if (adjusted == nullptr) continue;
+    Box& box = arrangement.At(control.name, control.index);
+    if (adjusted->left >= 0) box.left = adjusted->left;
+    if (adjusted->width >= 0) box.width = adjusted->width;
+  }
   Arrange(arrangement, horizontal, vertical);
   for (const Placement& placement : arrangement.All()) {
     const Box& box = placement.box;

@@ -470,6 +470,17 @@ Box BuiltWindow::Placed(std::string_view name, int index) const {
   return made == nullptr ? Box{} : made->placed;
 }
 
+void BuiltWindow::Adjust(std::string_view name, int index, const Adjustment& adjustment) {
+  Adjustment& kept = adjusted_[LowerCase(ControlKey(name, index))];
+  if (adjustment.left >= 0) kept.left = adjustment.left;
+  if (adjustment.width >= 0) kept.width = adjustment.width;
+}
+
+const BuiltWindow::Adjustment* BuiltWindow::Adjusted(std::string_view name, int index) const {
+  const auto found = adjusted_.find(LowerCase(ControlKey(name, index)));
+  return found == adjusted_.end() ? nullptr : &found->second;
+}
+
 void BuiltWindow::Show(std::string_view name, int index, bool shown) {
   HWND window = Handle(name, index);
   if (window != nullptr) ::ShowWindow(window, shown ? SW_SHOW : SW_HIDE);

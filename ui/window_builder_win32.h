@@ -110,6 +110,16 @@ class BuiltWindow {
   bool AccessKey(wchar_t key);
   // Where the control was last placed within its parent, in the units Place takes.
   Box Placed(std::string_view name, int index = -1) const;
+  // What the re-alignment after a language change decided for a control, in the units Place
+  // takes (-1: the design's): a page's layout rules start from it instead of the design place,
+  // so that a later layout keeps the room a longer caption was given.
+  struct Adjustment {
+    int left = -1;
+    int width = -1;
+  };
+  void Adjust(std::string_view name, int index, const Adjustment& adjustment);
+  // Null when nothing was adjusted.
+  const Adjustment* Adjusted(std::string_view name, int index) const;
   // The screen's dots per inch the controls are scaled to.
   int dpi() const { return dpi_; }
 
@@ -132,6 +142,7 @@ class BuiltWindow {
   int dpi_ = 96;
   HFONT font_ = nullptr;
   std::map<std::string, Made> made_;  // by lower-cased key
+  std::map<std::string, Adjustment> adjusted_;  // by lower-cased key
   std::map<std::string, HMENU> menus_;
   std::map<std::string, UINT> commands_;
   std::map<std::string, HBITMAP> bitmaps_;

@@ -95,8 +95,10 @@ ui::WindowDesign MakeCookieDialogDesign() {
   c.push_back(DialogControl("fhCookies", 1, DesignKind::kHeader, {8, 264, kWidth - 16, 18},
                             "Caption=Cookie info:"));
   const auto label = [&c](const char* name, int index, const ui::Box& box, const char* caption) {
+    // The values are the system's texts: what they hold is shown as it is.
+    const char* const value = index < 0 ? "\nUseMnemonic=0" : "";
     c.push_back(DialogControl(name, index, DesignKind::kLabel, box,
-                              std::string("Caption=") + caption + "\nBorder=0\nTextAlign=0"));
+                              std::string("Caption=") + caption + "\nBorder=0\nTextAlign=0" + value));
   };
   label("lblCookies", 0, {kLeft, 290, 56, 16}, "Created:");
   label("flCreatedDate", -1, {kLeft + 58, 290, 190, 16}, "-");

@@ -36,7 +36,7 @@ ui::WindowDesign MakePreviewWindowDesign() {
   c.push_back(DialogControl("lbPreview", -1, DesignKind::kCheckList, {8, 60, kInner, 278}));
   // Two lines: the outcome of the last wash above what is checked now.
   c.push_back(DialogControl("flTotals", -1, DesignKind::kLabel, {8, 342, kInner, 36},
-                            "Caption=\nBorder=0\nTextAlign=0\nMultiline=-1"));
+                            "Caption=\nBorder=0\nTextAlign=0\nMultiline=-1\nUseMnemonic=0"));
   c.push_back(DialogControl("flnSep", -1, DesignKind::kLine, {8, 381, kInner, 2}));
   c.push_back(DialogControl("fbHelp", -1, DesignKind::kFlatButton, {8, kButtonsTop + 2, 60, 20},
                             "Caption=&Help\nBorder_Normal=0\nBorder_Over=0\nTextAlign=0"

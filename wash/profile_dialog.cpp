@@ -49,7 +49,7 @@ ui::WindowDesign MakeProfileDialogDesign(ProfileBrowser browser) {
   };
   // flCreatedDate follows the "Created:" label at run time, whose width the language decides.
   label("lblProf", 0, {kLeft, 244, 56, 16}, "Created:", 0);
-  label("flCreatedDate", -1, {kLeft + 63, 244, 170, 16}, "-", 0);
+  label("flCreatedDate", -1, {kLeft + 63, 244, 170, 16}, "-\nUseMnemonic=0", 0);
   label("flStat", -1, {kWidth - kLeft - 190, 244, 190, 16}, "", 2);
   c.push_back(DialogControl("fhProf", 1, DesignKind::kHeader, {8, 270, kWidth - 16, 18},
                             "Caption=Find profiles:"));

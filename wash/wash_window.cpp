@@ -23,7 +23,7 @@ ui::WindowDesign MakeWashWindowDesign() {
   ui::AddDialogHeader(c, kWidth, "Washing the computer...");
   c.push_back(DialogControl("lbWash", -1, DesignKind::kListBox, {8, 60, kInner, 164}));
   c.push_back(DialogControl("lblWash", -1, DesignKind::kLabel, {8, 230, kInner, 16},
-                            "Caption=\nBorder=0\nTextAlign=0"));
+                            "Caption=\nBorder=0\nTextAlign=0\nUseMnemonic=0"));
   c.push_back(DialogControl("lblStop", -1, DesignKind::kLabel, {8, 248, kInner, 16},
                             "Caption=\nBorder=0\nTextAlign=0"));
   c.push_back(DialogControl("flnSep", -1, DesignKind::kLine, {8, 268, kInner, 2}));

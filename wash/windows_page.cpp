@@ -18,7 +18,7 @@ ui::WindowDesign MakeDesign() {
       "Purge Temporary files directory",
       "Purge Recycle Bin",
       "Purge Windows Clipboard",
-      "Clear Recent files lists of the standart Windows applications && Media Player",
+      "Clear Recent files lists of the standard Windows applications && Media Player",
       "Clear File and folder dialogs recent data",
       "Clear Recent wallpaper files list",
       "Clear Most frequently used programs list from Start menu (Windows XP+)",

@@ -184,7 +184,7 @@ expected=(
 # Wine cannot remove a Unix link through the Windows calls: a link left in the cache fails the
 # item, as nothing else that stays does.
 if [ -L "$ns_cache/Cache/linked" ]; then
-  expected[2]="Netscape/Mozilla: Cache ... Some errors occured"
+  expected[2]="Netscape/Mozilla: Cache ... Some errors occurred"
 fi
 printf '%s\n' "${expected[@]}" >"$work/expected.txt"
 check "the wash lines are exactly the expected ones" diff "$work/expected.txt" "$work/lines.txt"

@@ -115,7 +115,7 @@ for mode in 0 1; do # plain deletion, then the zero pass before it
     "Windows: Boot log files" "Windows: Scandisk temporary files" "Internet Explorer: Cache" \
     "Internet Explorer: Cookies" "Netscape/Mozilla: Cookies" "Opera: Cookies"; do
     check "$item met a link and says so (mode $mode)" \
-      grep -qF "$item ... Some errors occured" "$work/links-$mode.txt"
+      grep -qF "$item ... Some errors occurred" "$work/links-$mode.txt"
   done
   for l in "${links[@]}"; do
     check "link $l stays (mode $mode)" test -L "$l"
@@ -180,7 +180,7 @@ check "the wash of protected places exits 0" test "$rc" -eq 0
 check "the profile, Program Files, the Windows folder and the drive root keep every file" \
   test "$(tree_sums | grep -v '^e2e-links-root.txt$')" = "$(grep -v '^e2e-links-root.txt$' <<<"$tree_before")"
 for item in "Internet Explorer: Cache" "Internet Explorer: Browse history"; do
-  check "$item of a protected folder fails" grep -qF "$item ... Some errors occured" "$work/protected.txt"
+  check "$item of a protected folder fails" grep -qF "$item ... Some errors occurred" "$work/protected.txt"
 done
 for folder in 'C:\' 'C:\windows' "$profile_win"; do
   check "profile $folder is refused in the log" \

@@ -213,8 +213,8 @@ check "the last line is Washing is finished" \
 ie_lines=$(sed -n 's/^\[[0-9]*\] Internet Explorer: //p' "$work/lines.txt")
 office_lines=$(sed -n 's/^\[[0-9]*\] MS Office: //p' "$work/lines.txt")
 expected_ie=(
-  "Cache ... Some errors occured" "Forms and passwords ... OK" "Browse history ... OK"
-  "Types URLs ... OK" "Favorites ... OK" "Cookies ... OK"
+  "Cache ... Some errors occurred" "Forms and passwords ... OK" "Browse history ... OK"
+  "Typed URLs ... OK" "Favorites ... OK" "Cookies ... OK"
 )
 expected_office=(
   "Open/Save and Find history ... OK" "Word tracks ... OK" "Excel tracks ... OK"
@@ -295,9 +295,9 @@ check "again: the cache folder stays, emptied of its last file" \
 # An emptied folder and a list already gone leave nothing to wash the second time round.
 check "again: Browse history is OK with its folder empty" \
   grep -qxF "Browse history ... OK" <<<"$ie_lines"
-check "again: Types URLs is OK when already gone" grep -qxF "Types URLs ... OK" <<<"$ie_lines"
+check "again: Typed URLs is OK when already gone" grep -qxF "Typed URLs ... OK" <<<"$ie_lines"
 check "an unreadable keep list fails the cookies item" \
-  grep -qxF "Cookies ... Some errors occured" <<<"$ie_lines"
+  grep -qxF "Cookies ... Some errors occurred" <<<"$ie_lines"
 for cookie in 'user@new[1].txt' 'user@more[1].txt' 'user@site[1].txt' 'User@Shop[1].txt'; do
   check "an unreadable keep list keeps $cookie" test -f "$cookies/$cookie"
 done

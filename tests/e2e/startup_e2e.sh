@@ -65,7 +65,7 @@ no_machine_value() { ! "$wine" reg query "$machine_run_key" /v Nimbra >/dev/null
 check "no Run value is written for all users" no_machine_value
 check "option off leaves the existing Run value" grep -qF "nimbra.exe" <<<"$(run_value)"
 ini=$(tr -d '\r' <"$dir/nimbra.ini")
-check "Page_Index=12 is saved as 8" grep -qxF "Page_Index=8" <<<"$ini"
+check "Page_Index=12 is saved as 9" grep -qxF "Page_Index=9" <<<"$ini"
 check "Window_W=70000 is saved as 4464" grep -qxF "Window_W=4464" <<<"$ini"
 check "Autorun=0 is kept" grep -qxF "Autorun=0" <<<"$ini"
 check "no temporary file left beside the settings" test -z "$(ls "$dir" | grep -v -e '^nimbra' -e '^Data$')"

@@ -92,7 +92,7 @@ check "the wash with the default settings exits 0" test "$rc" -eq 0
 check "the wash with the default settings finishes" \
   grep -qE '^\[[0-9]+\] Washing is finished$' "$work/fresh-lines.txt"
 check "the wash with the default settings washed items" grep -qF ' ... OK' "$work/fresh-lines.txt"
-check "nothing there to wash is no error" test -z "$(grep -F 'Some errors occured' \
+check "nothing there to wash is no error" test -z "$(grep -F 'Some errors occurred' \
   "$work/fresh-lines.txt" | tee /dev/stderr)"
 # A purge that emptied the temporary folder removed it too.
 mkdir -p "$temp_dir"
@@ -224,7 +224,7 @@ check "the last line is Washing is finished" \
 items=(
   "Recent documents list" "Run history" "Most frequently used programs list" "Search history"
   "Temporary files" "Recycle bin" "Purge Clipboard"
-  "Standart applications & Media Player recent files lists" "Shell dialogs browse history"
+  "Standard applications & Media Player recent files lists" "Shell dialogs browse history"
   "Wallpapers history" "Boot log files" "Scandisk temporary files"
 )
 # The item lines, without the count lines the Recycle Bin adds for each bin it emptied and the line
@@ -243,7 +243,7 @@ outcome_of() { # ITEM: its expected line
   local link=""
   [ "$1" = "Recycle bin" ] && link="$c/RECYCLED/DC3"
   [ "$1" = "Temporary files" ] && link="$temp_dir/e2e-link"
-  if [ -n "$link" ] && [ -L "$link" ]; then echo "$1 ... Some errors occured"; else echo "$1 ... OK"; fi
+  if [ -n "$link" ] && [ -L "$link" ]; then echo "$1 ... Some errors occurred"; else echo "$1 ... OK"; fi
 }
 for item in "${items[@]}"; do
   check "$(outcome_of "$item")" grep -qxF "$(outcome_of "$item")" <<<"$windows_lines"

@@ -183,7 +183,7 @@ expected+=("Web Browsers: Current profile is Firefox \"default-release\"")
 for i in "${items[@]}"; do expected+=("Web Browsers: $i ... OK"); done
 expected+=("Web Browsers: Current profile is Firefox \"work\"")
 damaged_line=$(grep -F 'Database "' "$work/lines.txt" | head -n 1)
-expected+=("$damaged_line" "Web Browsers: History ... Some errors occured")
+expected+=("$damaged_line" "Web Browsers: History ... Some errors occurred")
 for i in "${items[@]:1}"; do expected+=("Web Browsers: $i ... OK"); done
 expected+=("Washing is finished")
 printf '%s\n' "${expected[@]}" >"$work/expected.txt"

@@ -18,9 +18,46 @@ class LanguageFileTest : public test::SystemTest {
     SystemTest::SetUp();
     program_ = std::make_unique<Program>(sys());
     program_->settings.LanguageFile = root() + "test.lng";
+    DecodeLanguageFiles(*program_);
   }
   std::unique_ptr<Program> program_;
 };
+
+TEST_F(LanguageFileTest, EachFileIsReadInTheCodePageItsCharsetNames) {
+  // "Russkij", "Gotovo" and "Sovet" in Windows-1251, which Windows-1252 reads as Latin letters.
+  const std::string cyrillic =
+      "Language=\xD0\xF3\xF1\xF1\xEA\xE8\xE9\r\n[Strings]\r\nReady=\xC3\xEE\xF2\xEE\xE2\xEE\r\n"
+      "[frmTip]\r\n.caption=\xD1\xEE\xE2\xE5\xF2\r\n";
+  struct Case {
+    const char* charset;
+    std::string bytes;
+    const char* name;
+    const char* ready;
+  };
+  const Case cases[] = {
+      {"RUSSIAN_CHARSET", cyrillic, "\xD0\xA0\xD1\x83\xD1\x81\xD1\x81\xD0\xBA\xD0\xB8\xD0\xB9",
+       "\xD0\x93\xD0\xBE\xD1\x82\xD0\xBE\xD0\xB2\xD0\xBE"},
+      {"204", cyrillic, "\xD0\xA0\xD1\x83\xD1\x81\xD1\x81\xD0\xBA\xD0\xB8\xD0\xB9",
+       "\xD0\x93\xD0\xBE\xD1\x82\xD0\xBE\xD0\xB2\xD0\xBE"},
+      // The default set is the system's code page, Windows-1252 on both backends here.
+      {"DEFAULT_CHARSET", "Language=Fran\xE7\x61is\r\n[Strings]\r\nReady=Pr\xEAt\r\n", "Fran\xC3\xA7\x61is",
+       "Pr\xC3\xAAt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.charset);
+    const std::string name = std::string(c.charset) + ".lng";
+    PutFile(name, std::string("[Info]\r\nCharset=") + c.charset + "\r\n" + c.bytes);
+    program_->settings.LanguageFile = root() + name;
+    LoadStrings(*program_);
+    LoadLanguageInfo(*program_);
+    EXPECT_EQ(c.ready, program_->strings.Text("Ready"));
+    EXPECT_EQ(c.name, program_->localisation.LanguageName);
+  }
+  MemoryControlTable tip("frmTip");
+  program_->settings.LanguageFile = root() + "RUSSIAN_CHARSET.lng";
+  ApplyLanguage(*program_, tip);
+  EXPECT_EQ("\xD0\xA1\xD0\xBE\xD0\xB2\xD0\xB5\xD1\x82", tip.Window().caption());
+}
 
 TEST_F(LanguageFileTest, StringsComeFromTheFileWithDefaultsForTheRest) {
   PutFile("test.lng",

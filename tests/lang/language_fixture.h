@@ -8,6 +8,7 @@
 
 #include "app/program.h"
 #include "app/text.h"
+#include "lang/language_file.h"
 #include "tests/backend.h"
 
 namespace nimbra::test {
@@ -25,6 +26,7 @@ class LanguageTest : public SystemTest {
     v.LangFolder = v.DataFolder + "Lang\\";
     v.VersionText = "1.00.425";
     program_->settings.LanguageFile = LowerCase(v.LangFolder + "default.lng");
+    DecodeLanguageFiles(*program_);
     // Message boxes are answered here, so that the real backend never waits for a user.
     program_->reporter.SetMessageAnswerer(
         [this](const std::string& text, uint32_t, const std::string&) {

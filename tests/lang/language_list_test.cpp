@@ -16,7 +16,7 @@ class LanguageListTest : public test::LanguageTest {
  protected:
   void PutLanguages() {
     PutData("Lang\\default.lng",
-            "[Info]\nLanguage=English\n[frmMain]\nfbBar(0)=Widows\nfbBar(1)=Internet Explorer\n"
+            "[Info]\nLanguage=English\n[frmMain]\nfbBar(0)=Windows\nfbBar(1)=Internet Explorer\n"
             "lblOpt(0)=- Language:\nflHeader.tooltip=Page title\n");
     PutData("Lang\\deutsch.lng",
             "[Info]\nLanguage=Deutsch\nCharset=ANSI_CHARSET\nTipsSubDir=Deutsch\n"
@@ -83,7 +83,7 @@ TEST_F(LanguageListTest, ChangingTheLanguageRelabelsTheMainWindowInOneCall) {
   hooks.showKeyLists = [&](const std::array<KeyListState, 3>& lists) { shown = lists; };
   hooks.reselectDeleteModes = [&] { deleteModesSelected = true; };
   ReloadInterface(program(), main.table, hooks);
-  EXPECT_EQ("Widows", main.table.At("flHeader").caption());
+  EXPECT_EQ("Windows", main.table.At("flHeader").caption());
   EXPECT_EQ(1u, program().localisation.MainTooltips.size());
   const size_t tooltipsBefore = main.table.Tooltips().size();
 
@@ -210,6 +210,43 @@ TEST(ReAlignmentTest, ControlsMoveRightOfTheWidestLabel) {
   for (size_t i = 0; i < std::size(expected); ++i) {
     EXPECT_EQ(expected[i].second, expected[i].first->left()) << i;
   }
+}
+
+// A translated label longer than its design width: the label grows to its caption and the
+// field beside it moves past the caption's end; a caption that fits leaves the width alone.
+TEST(ReAlignmentTest, LabelsTakeTheWidthTheirCaptionNeeds) {
+  struct Case {
+    int captionWidth;  // twips
+    int labelWidth;
+    int fieldLeft;
+  };
+  const Case cases[] = {
+      {1800, 1800, 100 + 1800 + 7 * 15},  // "Passwortbest\xC3\xA4tigung:" needs more than designed
+      {900, 1400, 100 + 1400 + 7 * 15},   // "Password:" fits
+      {-1, 1400, 100 + 1400 + 7 * 15},    // nothing measured
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.captionWidth);
+    MemoryControlTable main("frmMain");
+    MemoryControl& label = main.AddElement("lblGen", 13, ControlKind::kLabel);
+    label.Place(100, 1400);
+    if (c.captionWidth >= 0) label.SetCaptionWidth(c.captionWidth);
+    main.AddElement("txtCrPass", 0, ControlKind::kTextBox).Place(0, 3000);
+    ReAlignPages(main, 15);
+    EXPECT_EQ(c.labelWidth, label.width());
+    EXPECT_EQ(c.fieldLeft, main.At("txtCrPass", 0).left());
+  }
+  // The bar's buttons grow to "Verschl\xC3\xBCsseln" too; the layout puts them side by side.
+  MemoryControlTable main("frmMain");
+  MemoryControl& encrypt = main.Add("fbEncrypt", ControlKind::kLabel);
+  encrypt.Place(5565, 1125);
+  encrypt.SetCaptionWidth(1400);
+  MemoryControl& decrypt = main.Add("fbDecrypt", ControlKind::kLabel);
+  decrypt.Place(6765, 1125);
+  decrypt.SetCaptionWidth(1000);
+  ReAlignPages(main, 15);
+  EXPECT_EQ(1400, encrypt.width());
+  EXPECT_EQ(1125, decrypt.width());
 }
 
 }  // namespace

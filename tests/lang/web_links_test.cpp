@@ -57,14 +57,14 @@ TEST_F(WebLinksTest, ARefusedPageIsReportedWithItsInsertAndAddress) {
   };
   const Case cases[] = {
       {[&] { RunWebCommand(program_, WebCommand::kHome); },
-       "#U_WEB_31 has occured.\r\n\r\n" + kWeb},
+       "#U_WEB_31 has occurred.\r\n\r\n" + kWeb},
       {[&] { RunWebCommand(program_, WebCommand::kUpdates); },
-       "#U_UPD_31 has occured.\r\n\r\nnb/update.php"},
+       "#U_UPD_31 has occurred.\r\n\r\nnb/update.php"},
       {[&] { RunWebCommand(program_, WebCommand::kTrayUpdates); },
-       "#U_TRAY_UPD_31 has occured.\r\n\r\nnb/update.php"},
+       "#U_TRAY_UPD_31 has occurred.\r\n\r\nnb/update.php"},
       {[&] { RunWebCommand(program_, WebCommand::kSupport); }, ""},
-      {[&] { OpenAboutLink(program_, 0); }, "#U_ABOUT_WEB_31 has occured.\r\n\r\n" + kWeb},
-      {[&] { OpenAboutLink(program_, 1); }, "#U_ABOUT_WEB_31 has occured.\r\n\r\nnb.html"},
+      {[&] { OpenAboutLink(program_, 0); }, "#U_ABOUT_WEB_31 has occurred.\r\n\r\n" + kWeb},
+      {[&] { OpenAboutLink(program_, 1); }, "#U_ABOUT_WEB_31 has occurred.\r\n\r\nnb.html"},
       {[&] { OpenAboutLink(program_, 2); }, ""},
   };
   for (const Case& c : cases) {

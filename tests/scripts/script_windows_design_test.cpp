@@ -40,6 +40,23 @@ TEST(ScriptsPageLayout, ListAndButtonsFollowTheWidth) {
   }
 }
 
+// Translated Select all and Deselect all buttons, grown to their captions, push the counter's
+// left edge: it never covers Deselect all, however narrow the page.
+TEST(ScriptsPageLayout, TheCounterGivesWayToWidenedButtons) {
+  for (const int width : {531, 640}) {
+    SCOPED_TRACE(width);
+    ui::PageArrangement arrangement(ScriptsPageDesign(), ui::kDesignTwipsPerPixel,
+                                    ui::PageMetrics{width, 300, 16, false});
+    ui::Box& deselect = arrangement.At("fbScrSel0");
+    deselect.left = 14 + 130 + 5;
+    deselect.width = 220;  // ends past where the counter would start
+    ArrangeScriptsPage(arrangement);
+    const ui::Box status = arrangement.At("flScrStat");
+    EXPECT_EQ(Right(deselect) + 5, status.left);
+    EXPECT_EQ(arrangement.At("picScrBut").left - 10, Right(status));
+  }
+}
+
 TEST(ScriptsPageLayout, DetailsKeepToTheBottomFromTheLeastHeight) {
   struct Case {
     int height;

@@ -14,21 +14,25 @@ const ui::FontInfo kFont{"Tahoma", 8.25};
 constexpr COLORREF kBack = RGB(250, 250, 210);
 constexpr COLORREF kText = RGB(0, 0, 160);
 
-// The first and last rows that hold a pixel of `colour`.
-std::pair<int, int> RowsWith(HWND window, COLORREF colour) {
+// The first and last rows (or columns) that hold a pixel of `colour`.
+std::pair<int, int> LinesWith(HWND window, COLORREF colour, bool columns) {
   win32::ScopedWindowDc dc(window);
   RECT r{};
   ::GetClientRect(window, &r);
   int first = -1;
   int last = -1;
-  for (int y = 0; y < r.bottom; ++y) {
-    const RECT row{0, y, r.right, y + 1};
-    if (CountPixels(dc.get(), row, colour) > 0) {
-      if (first < 0) first = y;
-      last = y;
+  for (int at = 0; at < (columns ? r.right : r.bottom); ++at) {
+    const RECT line = columns ? RECT{at, 0, at + 1, r.bottom} : RECT{0, at, r.right, at + 1};
+    if (CountPixels(dc.get(), line, colour) > 0) {
+      if (first < 0) first = at;
+      last = at;
     }
   }
   return {first, last};
+}
+
+std::pair<int, int> RowsWith(HWND window, COLORREF colour) {
+  return LinesWith(window, colour, false);
 }
 
 TEST(LabelWindow, MultilineCaptionTakesTwoLines) {
@@ -49,6 +53,25 @@ TEST(LabelWindow, MultilineCaptionTakesTwoLines) {
   EXPECT_GT(multi.second - multi.first, 3 * (single.second - single.first) / 2);
   label.Change([](ui::LabelProperties& p) { p.TextBevel = 3; });
   EXPECT_EQ(-1, RowsWith(label.hwnd(), kText).first);  // no caption at all
+}
+
+TEST(LabelWindow, AnAmpersandOfTheUsersTextIsDrawnAsItIs) {
+  HostWindow host;
+  ui::QLabel label("lbl", kFont, ui::SystemColour(ui::kWindowText));
+  label.Change([](ui::LabelProperties& p) {
+    p.Caption = "&&&&";  // two ampersands with the underline marks taken out, four without
+    p.BackColor = kBack;
+    p.ForeColor = kText;
+    p.Border = 0;
+    p.TextAlign = 0;
+  });
+  ASSERT_TRUE(label.Create(host.hwnd(), 0, 0, 120, 20));
+  const auto marked = LinesWith(label.hwnd(), kText, true);
+  label.Change([](ui::LabelProperties& p) { p.UseMnemonic = false; });
+  const auto plain = LinesWith(label.hwnd(), kText, true);
+  ASSERT_GE(marked.first, 0);
+  ASSERT_GE(plain.first, 0);
+  EXPECT_GT(plain.second - plain.first, 3 * (marked.second - marked.first) / 2);
 }
 
 TEST(LabelWindow, PressAndClickWithTheEdgesIncluded) {

@@ -2,9 +2,15 @@
 // line's shape; their stored properties.
 #include <gtest/gtest.h>
 
+#include "lang/tips.h"
+#include "scripts/script_page.h"
 #include "ui/header.h"
 #include "ui/label.h"
 #include "ui/line.h"
+#include "wash/cookie_dialog.h"
+#include "wash/preview_window.h"
+#include "wash/profile_dialog.h"
+#include "wash/wash_window.h"
 
 namespace nimbra::ui {
 namespace {
@@ -42,6 +48,36 @@ TEST(LabelLayout, FrameBorderAndPaddingByAlignment) {
   EXPECT_FALSE(plain.frame);
   EXPECT_EQ((Rect{1, 1, 99, 39}), plain.textRect);
   EXPECT_EQ(0u, plain.textFlags & kTextSingleLine);
+}
+
+// Labels that show what a user, a script or the system wrote draw an "&" as itself; the
+// program's own captions keep the underline marks a language file may give them.
+TEST(LabelLayout, OutsideTextsAreDrawnWithoutUnderlineMarks) {
+  struct Case {
+    const WindowDesign& design;
+    const char* name;
+    int index;
+    bool plain;
+  };
+  const Case cases[] = {
+      {WashWindowDesign(), "lblWash", -1, true},
+      {ScriptsPageDesign(), "flScrDet", 0, true},
+      {ScriptsPageDesign(), "flScrDet", 2, true},
+      {PreviewWindowDesign(), "flTotals", -1, true},
+      {TipDialogDesign(), "flTip", -1, true},
+      {CookieDialogDesign(), "flCreatedDate", -1, true},
+      {CookieDialogDesign(), "flSizeVal", -1, true},
+      {ProfileDialogDesign(ProfileBrowser::kMozilla), "flCreatedDate", -1, true},
+      {ScriptsPageDesign(), "lblGen", 8, false},
+      {CookieDialogDesign(), "lblCookies", 0, false},
+  };
+  for (const Case& c : cases) {
+    const ControlDesign* control = c.design.Find(c.name, c.index);
+    ASSERT_NE(nullptr, control) << c.name;
+    const LabelProperties label = LoadLabel(control->Properties(), c.name, kFont, 0);
+    EXPECT_EQ(c.plain, (PlanLabel(label, 100, 20).textFlags & kTextNoPrefix) != 0)
+        << ControlKey(c.name, c.index);
+  }
 }
 
 TEST(LabelLayout, TextBevels) {

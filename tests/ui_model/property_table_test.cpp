@@ -73,7 +73,7 @@ std::vector<Kind> Kinds() {
       "label", LabelPropertyTable().Names(),
       "BackColor=11\nForeColor=12\nBorder=0\nCaption=Tools\\nmore\nFont=Arial;14;strikethrough\n"
       "TextAlign=2\nFrame=True\nFrameColor=13\nPadding_X=4\nPadding_Y=5\nVerticalAlign=8\n"
-      "Multiline=True\nTextBevel=2\nBevelColor=14\n",
+      "Multiline=True\nTextBevel=2\nBevelColor=14\nUseMnemonic=False\n",
       [](const PropertyBag& bag) {
         PropertyBag saved;
         SaveLabel(LoadLabel(bag, "flAll", kFont, SystemColour(kWindowText)), "flAll", kFont, saved);

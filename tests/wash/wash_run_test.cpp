@@ -78,7 +78,7 @@ TEST_F(WashRunTest, FailingItemIsReportedAndTheRunGoesOn) {
   sys().UnsetEnvironment("TEMP");
   Run();
   EXPECT_EQ((std::vector<std::string>{
-                "[1] Washing...", "[2] Windows: Temporary files ... Some errors occured",
+                "[1] Washing...", "[2] Windows: Temporary files ... Some errors occurred",
                 "[3] Windows: Purge Clipboard ... OK", "[4] Washing is finished"}),
             view_.lines);
 }
