@@ -974,13 +974,14 @@ int MemorySystem::OpenFile(const std::string& path, FileMode mode,
   std::shared_ptr<Node> entry = place.entry;
   if (entry) {
     if (entry->folder) return kAccessDenied;
+    // The name is taken before any sharing is asked about.
+    if (mode == FileMode::kCreateNew) return kFileExists;
     if (IsLocked(place.key)) return kSharingViolation;
     if (mode != FileMode::kRead) {
       // Writers let others read only, so a second writer is refused.
       if (entry->writers > 0) return kSharingViolation;
       if (entry->attributes & kAttrReadOnly) return kAccessDenied;
     }
-    if (mode == FileMode::kCreateNew) return kFileExists;
     if (mode == FileMode::kCreateAlways) {
       // CreateFile refuses to replace a hidden or system file with a normal one.
       if (entry->attributes & (kAttrHidden | kAttrSystem)) return kAccessDenied;

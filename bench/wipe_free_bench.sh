@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Whole-command timing: "nimbra-cli wipe-free D: --passes 1" under Wine against "dd if=/dev/zero"
 # filling the same file system until it is full, both followed by a sync, in the same run, on a
-# loop-mounted ext4 image of 256 MiB given to the prefix as D:. Prints both write rates and their
-# ratio (nimbra-cli's rate / dd's; the goal is at least 0.9). Needs root and a loop device.
+# loop-mounted ext4 image (1 GiB unless told) given to the prefix as D:. Prints both write rates and their
+# ratio (nimbra-cli's rate / dd's; the goal is at least 0.9), for the whole command and for the
+# pass alone. Needs root and a loop device.
 # Usage: bench/wipe_free_bench.sh [windows build dir] [image size in MiB]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$here/build/windows}
-size_mib=${2:-256}
+size_mib=${2:-1024}
 cli="$build/nimbra-cli.exe"
 [ -f "$cli" ] || { echo "no $cli: build the Windows tree first" >&2; exit 1; }
 
@@ -54,3 +55,9 @@ rm -f "$mnt/dd.fill"
 echo "nimbra-cli wipe-free (Wine): $(awk "BEGIN { printf \"%.1f MiB/s\", $bytes / 1048576 / $ours }") (${ours} s)"
 echo "dd if=/dev/zero (native):    $(awk "BEGIN { printf \"%.1f MiB/s\", $dd_bytes / 1048576 / $theirs }") (${theirs} s)"
 echo "nimbra-cli rate / dd rate:   $(awk "BEGIN { printf \"%.2f\", ($bytes / $ours) / ($dd_bytes / $theirs) }")"
+# The pass's own time, as its log line gives it, leaves out Wine's start of the process.
+pass=$(tr -d '\r' <"$work/wipe.log" | sed -n 's/.*Pass 1: .* written in \([0-9.]*\) sec\./\1/p' | tail -n 1)
+if [ -n "$pass" ]; then
+  echo "the pass alone:              $(awk "BEGIN { printf \"%.1f MiB/s\", $bytes / 1048576 / $pass }") (${pass} s)"
+  echo "pass rate / dd rate:         $(awk "BEGIN { printf \"%.2f\", ($bytes / $pass) / ($dd_bytes / $theirs) }")"
+fi

@@ -162,6 +162,8 @@ const StringKey kStringKeys[] = {
     {"WipeFree_Aborted", R"(Wiping the free space of drive %1 aborted)"},
     {"WipeFree_Written", R"(%1 of %2 written)"},
     {"WipeFree_NotLocal", R"(The free space of %1 is not wiped: only a local fixed drive can be wiped.)"},
+    {"Schedule_AtLogon", R"(At logon)"},
+    {"Schedule_Daily", R"(Daily at)"},
     {"WipeFree_Busy", R"(The free space of drive %1 is not wiped while a wash or another wipe runs.)"},
     // File dialog filters ("|" between description and pattern) and one message with a "|".
     {"Browse_EncInFilter",

@@ -148,7 +148,20 @@ ui::WindowDesign MakeDesign() {
   label(2, {32, 437, 76, 16}, "Degree (%):");
   c.push_back(ui::PageControl("txtLockAlpha", -1, DesignKind::kTextBox, {113, 434, 30, 20}));
   box("chbLockScrnsaver", {14, 460, 500, 18}, "Start screensaver instead of locking the computer");
+
+  header(4, 490, "Scheduled wash:");
+  box(kScheduleBox, {14, 512, 500, 18}, "Wash automatically");
+  c.push_back(ui::PageControl(kScheduleList, -1, DesignKind::kComboBox, {32, 534, 120, 200}));
+  c.push_back(ui::PageControl(kScheduleTime, -1, DesignKind::kTextBox, {160, 534, 50, 20}));
   return design;
+}
+
+// The program file's path: the command the Run key gets is quoted.
+std::string Unquoted(const std::string& command) {
+  if (command.size() >= 2 && command.front() == '"' && command.back() == '"') {
+    return command.substr(1, command.size() - 2);
+  }
+  return command;
 }
 
 }  // namespace
@@ -213,6 +226,33 @@ void SettingsPage::Show() {
     view_.SelectEntry(kDeleteModeList, i, settings.*kDeleteModes[i]);
   }
   ListLanguages();
+  ShowSchedule();
+}
+
+void SettingsPage::ShowSchedule() {
+  const WashSchedule before = schedule_;
+  schedule_ = ReadWashSchedule(program_.system, Unquoted(program_.values.ProgramCommand));
+  // A task at logon has no time: the box keeps the one chosen last.
+  if (!schedule_.on || schedule_.trigger != WashTrigger::kDaily) {
+    schedule_.hour = before.hour;
+    schedule_.minute = before.minute;
+  }
+  view_.FillList(kScheduleList, -1,
+                 {program_.strings.Text("Schedule_AtLogon"), program_.strings.Text("Schedule_Daily")},
+                 schedule_.trigger == WashTrigger::kDaily ? 1 : 0);
+  view_.SetChecked(kScheduleBox, schedule_.on);
+  view_.SetText(kScheduleTime, TimeText(schedule_.hour, schedule_.minute));
+  ShowEnableRules();
+}
+
+void SettingsPage::ApplySchedule() {
+  const int result =
+      ApplyWashSchedule(program_.system, schedule_, Unquoted(program_.values.ProgramCommand));
+  if (result != kOk) program_.reporter.ReportError(result);
+  const int position = schedule_.trigger == WashTrigger::kDaily ? 1 : 0;
+  ShowSchedule();
+  // A task that is not there keeps the choice of when, for the next check of the box.
+  if (!schedule_.on) view_.SelectEntry(kScheduleList, -1, position);
 }
 
 void SettingsPage::ShowEnableRules() {
@@ -221,9 +261,22 @@ void SettingsPage::ShowEnableRules() {
   view_.SetEnabled("chbLockAlpha", translucent);
   view_.SetEnabled("txtLockAlpha", translucent && settings.LockTransparency);
   view_.SetEnabled("txtAutClDelay", settings.WashAutoClose);
+  view_.SetEnabled(kScheduleList, schedule_.on);
+  view_.SetEnabled(kScheduleTime, schedule_.on && schedule_.trigger == WashTrigger::kDaily);
 }
 
 bool SettingsPage::BoxClicked(const std::string& name, bool checked) {
+  if (name == kScheduleBox) {
+    schedule_.on = checked;
+    int hour = 0;
+    int minute = 0;
+    if (TimeFromText(view_.Text(kScheduleTime), &hour, &minute)) {
+      schedule_.hour = hour;
+      schedule_.minute = minute;
+    }
+    ApplySchedule();
+    return true;
+  }
   if (const OptionBox* box = FindByName(kOptionBoxes, name)) {
     if (box->flag == &Settings::Autorun) {
       SetStartWithWindows(program_, checked);
@@ -252,6 +305,15 @@ void SettingsPage::ShowOption(const std::string& name, bool checked) {
 
 bool SettingsPage::EntryPicked(const std::string& name, int index, int position) {
   if (position < 0) return false;
+  if (name == kScheduleList) {
+    schedule_.trigger = position == 1 ? WashTrigger::kDaily : WashTrigger::kAtLogon;
+    if (schedule_.on) {
+      ApplySchedule();
+    } else {
+      ShowEnableRules();
+    }
+    return true;
+  }
   for (const HotKeyRow& row : kHotKeyRows) {
     if (name != row.list) continue;
     SelectHotKey(program_, row.kind, position);
@@ -279,6 +341,19 @@ bool SettingsPage::TextChanged(const std::string& name, const std::string& text)
 }
 
 bool SettingsPage::TextLeft(const std::string& name) {
+  if (name == kScheduleTime) {
+    int hour = 0;
+    int minute = 0;
+    // A time that is none shows the task's again.
+    if (TimeFromText(view_.Text(name), &hour, &minute) &&
+        (hour != schedule_.hour || minute != schedule_.minute)) {
+      schedule_.hour = hour;
+      schedule_.minute = minute;
+      if (schedule_.on) ApplySchedule();
+    }
+    view_.SetText(name, TimeText(schedule_.hour, schedule_.minute));
+    return true;
+  }
   const NumberField* field = FindByName(kNumberFields, name);
   if (field == nullptr) return false;
   const std::string number = NumberText(view_.Text(name));

@@ -10,6 +10,7 @@
 #include "app/hot_key_lists.h"
 #include "app/program.h"
 #include "lang/language_list.h"
+#include "main/scheduled_wash.h"
 #include "ui/page_layout.h"
 #include "ui/window_design.h"
 
@@ -24,6 +25,10 @@ inline constexpr int kSettingsPage = 6;
 inline constexpr const char* kHotKeyPanel = "picOptkeys";
 inline constexpr int kDelayMaxLength = 4;
 inline constexpr int kDegreeMaxLength = 2;
+// The scheduled wash: the box, when it runs (at logon, daily) and the daily time ("hh:mm").
+inline constexpr const char* kScheduleBox = "chbOptSchedule";
+inline constexpr const char* kScheduleList = "cmbOptSchedule";
+inline constexpr const char* kScheduleTime = "txtOptSchedTime";
 
 // The entries each deletion-mode list has until a language file replaces them.
 const std::vector<std::string>& DeleteModeDesignEntries();
@@ -79,8 +84,14 @@ class SettingsPage {
 
  private:
   void ShowEnableRules();
+  // The box, list and time as the Task Scheduler holds the task now.
+  void ShowSchedule();
+  // Registers or removes the task for what the controls say; a refusal is reported and the
+  // controls show the task as it is.
+  void ApplySchedule();
 
   Program& program_;
+  WashSchedule schedule_;
   SettingsPageView& view_;
 };
 

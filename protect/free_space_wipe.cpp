@@ -20,7 +20,7 @@ namespace {
 
 // Large blocks keep the write rate near the disk's own; a file system that cannot take the
 // last large block still takes smaller ones, down to a sector.
-constexpr size_t kFillBlock = 1 << 20;
+constexpr size_t kFillBlock = 8 << 20;
 constexpr size_t kSmallestFill = 512;
 // FAT32 keeps files below 4 GiB; one file per GiB stays clear of every limit.
 constexpr uint64_t kFillFileLimit = uint64_t{1} << 30;

@@ -585,5 +585,65 @@ TEST_F(SeamProcessTest, ScreenHasPixelsAndTwips) {
   EXPECT_GT(screen.twipsPerPixelY, 0);
 }
 
+// --- Drives, vanishing files and scheduled tasks.
+
+TEST_F(SeamFileTest, AVanishingFileIsGoneOnceItsHandleCloses) {
+  const std::string path = root() + "fill.tmp";
+  std::unique_ptr<FileHandle> file;
+  ASSERT_EQ(kOk, sys().CreateVanishingFile(path, &file));
+  ASSERT_EQ(kOk, file->Write("zeros", 5));
+  EXPECT_EQ(kOk, file->Flush());
+  uint32_t attributes = 0;
+  EXPECT_EQ(kOk, sys().GetAttributes(path, &attributes));
+  // The name is taken while the file lives: a second wipe finds it so.
+  std::unique_ptr<FileHandle> second;
+  EXPECT_EQ(kFileExists, sys().CreateVanishingFile(path, &second));
+  file.reset();
+  EXPECT_NE(kOk, sys().GetAttributes(path, &attributes));
+  PutFile("kept.txt", "x");
+  EXPECT_EQ(kFileExists, sys().CreateVanishingFile(root() + "kept.txt", &second));
+
+  uint64_t freeBytes = 0;
+  uint64_t totalBytes = 0;
+  EXPECT_EQ(kOk, sys().DriveSpace("C:\\", &freeBytes, &totalBytes));
+  EXPECT_GT(freeBytes, 0u);
+  EXPECT_GE(totalBytes, freeBytes);
+  std::string fileSystem;
+  EXPECT_EQ(kOk, sys().DriveFileSystem("C:", &fileSystem));
+  EXPECT_FALSE(fileSystem.empty());
+  EXPECT_NE(kOk, sys().DriveSpace("Q:\\", &freeBytes, &totalBytes));
+}
+
+TEST_F(SeamProcessTest, AScheduledTaskIsRegisteredReadBackAndDeleted) {
+  const std::string name = "Nimbra seam test " + std::to_string(std::rand());
+  const std::string xml =
+      "<?xml version=\"1.0\" encoding=\"UTF-16\"?><Task version=\"1.2\" "
+      "xmlns=\"http://schemas.microsoft.com/windows/2004/02/mit/task\"><Triggers><LogonTrigger>"
+      "<Enabled>true</Enabled></LogonTrigger></Triggers><Principals><Principal id=\"Author\">"
+      "<LogonType>InteractiveToken</LogonType><RunLevel>LeastPrivilege</RunLevel></Principal>"
+      "</Principals><Settings><Enabled>true</Enabled></Settings><Actions Context=\"Author\">"
+      "<Exec><Command>C:\\nimbra.exe</Command><Arguments>/wash /autoclose</Arguments></Exec>"
+      "</Actions></Task>";
+  int registered = sys().RegisterScheduledTask(name, xml);
+  if (registered != kOk && real()) {
+    // A fresh Wine prefix does not start the Task Scheduler's service by itself.
+    sys().RunAndWait("\"" + sys().SystemFolder() + "\\net.exe\" start schedule", "", 60000, 0, 0x20);
+    registered = sys().RegisterScheduledTask(name, xml);
+  }
+  if (registered != kOk) GTEST_SKIP() << "the Task Scheduler refuses tasks here: " << registered;
+  std::string back;
+  ASSERT_EQ(kOk, sys().ScheduledTaskXml(name, &back));
+  std::string gone;
+  EXPECT_EQ(kOk, sys().DeleteScheduledTask(name));
+  EXPECT_EQ(kFileNotFound, sys().ScheduledTaskXml(name, &gone));
+  EXPECT_EQ(kFileNotFound, sys().DeleteScheduledTask(name));
+  // Wine 8 keeps a definition's settings but drops its triggers and the program it runs.
+  if (real() && back.find("<Exec/>") != std::string::npos) {
+    GTEST_SKIP() << "this Task Scheduler drops the action of a definition";
+  }
+  EXPECT_NE(back.find("/wash /autoclose"), std::string::npos) << back;
+  EXPECT_NE(back.find("nimbra.exe"), std::string::npos) << back;
+}
+
 }  // namespace
 }  // namespace nimbra::test

@@ -249,6 +249,44 @@ TEST_F(SettingsPageTest, AFailedStartWithWindowsWriteClearsTheBox) {
   EXPECT_FALSE(view_.Find("chbOptAutorun").checked);
 }
 
+TEST_F(SettingsPageTest, TheScheduledWashBoxShowsAndChangesTheTaskAsItIs) {
+  const std::string program = "C:\\Nimbra\\nimbra.exe";
+  program_->values.ProgramCommand = "\"" + program + "\"";
+  // Another copy's task is not this program's.
+  system_.RegisterScheduledTask(kScheduledWashTask,
+                                WashTaskXml({true, WashTrigger::kDaily, 6, 45}, "C:\\Old\\nimbra.exe", "S"));
+  page_->Show();
+  EXPECT_FALSE(view_.Find(kScheduleBox).checked);
+  EXPECT_FALSE(view_.Find(kScheduleList).enabled);
+
+  system_.RegisterScheduledTask(kScheduledWashTask,
+                                WashTaskXml({true, WashTrigger::kDaily, 6, 45}, program, "S"));
+  page_->Show();
+  EXPECT_TRUE(view_.Find(kScheduleBox).checked);
+  EXPECT_EQ(view_.Find(kScheduleList).selected, 1);
+  EXPECT_EQ(view_.Find(kScheduleTime).text, "06:45");
+  EXPECT_TRUE(view_.Find(kScheduleTime).enabled);
+
+  view_.SetText(kScheduleTime, "21:10");
+  page_->TextLeft(kScheduleTime);
+  EXPECT_EQ(TimeText(ReadWashSchedule(system_, program).hour, ReadWashSchedule(system_, program).minute),
+            "21:10");
+  page_->EntryPicked(kScheduleList, -1, 0);
+  EXPECT_EQ(ReadWashSchedule(system_, program).trigger, WashTrigger::kAtLogon);
+  EXPECT_FALSE(view_.Find(kScheduleTime).enabled);
+  view_.SetText(kScheduleTime, "25:00");
+  page_->TextLeft(kScheduleTime);
+  EXPECT_EQ(view_.Find(kScheduleTime).text, "21:10");
+
+  page_->BoxClicked(kScheduleBox, false);
+  EXPECT_TRUE(system_.ScheduledTasks().empty());
+  EXPECT_FALSE(view_.Find(kScheduleBox).checked);
+  EXPECT_EQ(view_.Find(kScheduleList).selected, 0);
+  page_->BoxClicked(kScheduleBox, true);
+  EXPECT_TRUE(ReadWashSchedule(system_, program).on);
+  EXPECT_TRUE(view_.Find(kScheduleBox).checked);
+}
+
 TEST_F(SettingsPageTest, ChoosingAWashOrLockCombinationRunsThePolling) {
   FakeTimer timer;
   CreateKeysTimer(*program_, timer);

@@ -7,6 +7,7 @@
 
 #include "app/file_search.h"
 #include "app/program.h"
+#include "wash/wash_run.h"
 #include "tests/backend.h"
 
 namespace nimbra {
@@ -94,7 +95,7 @@ class FreeSpaceWipeTest : public ::testing::Test, public WipeView {
     return false;
   }
 
-  static constexpr uint64_t kFree = 5 * 1024 * 1024 + 700;
+  static constexpr uint64_t kFree = 20 * 1024 * 1024 + 700;
   FillCountingSystem system_;
   std::unique_ptr<Program> program_;
   int64_t maximums[2] = {-1, -1};
@@ -118,8 +119,8 @@ TEST_F(FreeSpaceWipeTest, FillsTheFreeSpaceZerosFirstThenRandomAndLeavesNothing)
   EXPECT_FALSE(system_.Exists(kFolder));
   EXPECT_EQ(labels[0], "100%");
   EXPECT_EQ(labels[1], "100%");
-  EXPECT_EQ(written, "5.0 MB of 5.0 MB written");
-  EXPECT_TRUE(Logged("Pass 2: 5.0 MB written in"));
+  EXPECT_EQ(written, "20.0 MB of 20.0 MB written");
+  EXPECT_TRUE(Logged("Pass 2: 20.0 MB written in"));
   EXPECT_TRUE(Logged("Free space of drive D: wiped."));
   EXPECT_FALSE(program_->FreeSpaceWipeRunning);
   // No record files outside NTFS: the fill files of two passes and the lock only.
@@ -141,7 +142,8 @@ TEST_F(FreeSpaceWipeTest, TheAbortCombinationStopsItAndTheFilesStillGo) {
   system_.QueueMessageBoxAnswer(kIdNo);   // go on after the first block
   system_.QueueMessageBoxAnswer(kIdYes);  // stop after the second
   EXPECT_EQ(Wipe(1), FreeSpaceResult::kAborted);
-  EXPECT_EQ(system_.counts[1].zeros, 2u << 20);
+  // Two blocks of 8 MiB.
+  EXPECT_EQ(system_.counts[1].zeros, 16u << 20);
   EXPECT_FALSE(system_.Exists(kFolder));
   EXPECT_EQ(labels[0], "0%");
   EXPECT_TRUE(Logged("Wiping the free space of drive D: aborted"));
@@ -188,6 +190,16 @@ TEST_F(FreeSpaceWipeTest, NoToTheQuestionAndAWipeAlreadyRunningLeaveTheDriveAlon
   // Nor does the start-up clean-up take it away meanwhile.
   RemoveLeftoverFillFolders(*program_);
   EXPECT_TRUE(system_.Exists(kFolder + "wipe.lock"));
+}
+
+TEST_F(FreeSpaceWipeTest, NoWashStartsWhileAWipeRuns) {
+  bool shown = false;
+  program_->FreeSpaceWipeRunning = true;
+  EXPECT_FALSE(StartWash(*program_, [&shown] { shown = true; }));
+  EXPECT_FALSE(shown);
+  program_->FreeSpaceWipeRunning = false;
+  EXPECT_TRUE(StartWash(*program_, [&shown] { shown = true; }));
+  EXPECT_TRUE(shown);
 }
 
 TEST_F(FreeSpaceWipeTest, TheNextStartRemovesALeftOverFolderOnly) {
