@@ -76,7 +76,7 @@ check "the linked file's item names its database" \
 check "the linked profile folder is not washed, and says so" \
   grep -q 'Profile ".*Profile 1\\" is a protected folder and is not washed' "$work/lines.txt"
 check "only the linked file's history item fails" \
-  test "$(grep -c '^Web Browsers: History \.\.\. Some errors occured$' "$work/lines.txt")" = 1
+  test "$(grep -c '^Web Browsers: History \.\.\. Some errors occurred$' "$work/lines.txt")" = 1
 check "the plain profile beside them is washed" test "$(visits "$chrome/Profile 2/History")" = 0
 check "no link was replaced by a file" test -L "$chrome/Default/History" -a -L "$chrome/Profile 1"
 

@@ -98,7 +98,7 @@ cp "$holder" "$dir/holder.exe"
 {
   option_section Windows 12
   option_section IE 7 $(seq 0 6)
-  option_section Other 19 $(seq 10 18)
+  option_section Other 20 $(seq 10 19)
   option_section Browsers 10
   printf '[Options:Delete]\r\nWash=1\r\n'
 } >"$dir/nimbra.ini"

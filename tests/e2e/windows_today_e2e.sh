@@ -151,7 +151,7 @@ for item in "Recent documents list" "Run history" "Most frequently used programs
   "Error reports"; do
   check "$item says OK" grep -qF "Windows: $item ... OK" <<<"$lines"
 done
-check "no item fails" test -z "$(grep -F 'Some errors occured' <<<"$lines")"
+check "no item fails" test -z "$(grep -F 'Some errors occurred' <<<"$lines")"
 
 for gone in "$recent/AutomaticDestinations/9b9cdc69c1c24e2b.automaticDestinations-ms" \
   "$recent/CustomDestinations/5d696d521de238c3.customDestinations-ms" \
