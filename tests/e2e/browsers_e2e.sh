@@ -126,7 +126,7 @@ cp "$cli" "$dir/nimbra-cli.exe"
 {
   option_section Windows 12
   option_section IE 7
-  option_section Other 19 $(seq 0 9)
+  option_section Other 20 $(seq 0 9)
   option_section Browsers 10
   printf '[Options:Delete]\r\nWash=1\r\n'
   printf '[Other:NSProfiles]\r\n0=%s\r\n1=C:\\%s-gone\\old.slt\r\n' "$win_ns" "$name"

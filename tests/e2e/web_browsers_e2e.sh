@@ -135,7 +135,7 @@ cp "$cli" "$dir/nimbra-cli.exe"
 {
   option_section Windows 12
   option_section IE 7
-  option_section Other 19
+  option_section Other 20
   option_section Browsers 10 $(seq 0 9)
   printf '[Options:Delete]\r\nWash=0\r\n'
 } >"$dir/nimbra.ini"
