@@ -21,6 +21,10 @@ class TipWindow : public LocalisedDialog {
     Prepare(palette.PanelColour);
     SetLabelColour("flTipBase", palette.HeaderColour);
     SetLabelColour("flTip", palette.HeaderColour);
+    // The sign lies on the tip's frame, not on the dialog's background.
+    if (auto* sign = built().Control<ui::PictureControl>("picTip")) {
+      sign->SetUnderColour(palette.HeaderColour);
+    }
     for (const char* step : {"fbPrev", "fbNext"}) {
       if (auto* button = built().Control<ui::QButton>(step)) {
         button->Set(&ui::ButtonModel::SetEnabled, tips_.StepsEnabled());

@@ -77,7 +77,8 @@ ui::WindowDesign MakeTipDialogDesign() {
   ui::AddDialogHeader(c, kWidth, "Did you know that:");
   c.push_back(DialogControl("flTipBase", -1, DesignKind::kLabel, {8, 62, kWidth - 16, 120},
                             "Caption=\nBorder=1"));
-  c.push_back(DialogControl("picTip", -1, DesignKind::kPicture, {18, 72, 16, 16},
+  // As large as its picture, which has a margin of the mask colour around the sign.
+  c.push_back(DialogControl("picTip", -1, DesignKind::kPicture, {11, 70, 30, 20},
                             "Picture=NAV8\nMaskColor=255"));
   c.push_back(DialogControl("flTip", -1, DesignKind::kLabel, {44, 70, kWidth - 60, 106},
                             "Caption=\nBorder=0\nTextAlign=0\nMultiline=-1\nUseMnemonic=0"));

@@ -527,6 +527,23 @@ void MainWindow::CancelSplitterDrag() {
   splitter_.Cancel(log_);
 }
 
+// A navigation button's tooltip shows beside the column, level with the button: below the
+// pointer it would cover the next row and take the click meant for it.
+bool MainWindow::PlaceNavigationTip(const NMHDR& header) {
+  if (header.code != TTN_SHOW) return false;
+  HWND buttons = built_.Handle("fcButtons");
+  HWND column = built_.Handle("flNavigation");
+  HWND button = reinterpret_cast<HWND>(header.idFrom);
+  if (buttons == nullptr || column == nullptr || ::GetParent(button) != buttons) return false;
+  RECT columnRect{};
+  RECT buttonRect{};
+  ::GetWindowRect(column, &columnRect);
+  ::GetWindowRect(button, &buttonRect);
+  ::SetWindowPos(header.hwndFrom, nullptr, columnRect.right + ToScreen(2), buttonRect.top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  return true;
+}
+
 void MainWindow::ShowPage(int page) { pages_.Show(page, *this); }
 
 void MainWindow::ReloadInterface() {
@@ -956,6 +973,7 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       break;
     case WM_NOTIFY: {
+      if (PlaceNavigationTip(*reinterpret_cast<const NMHDR*>(lParam))) return TRUE;
       LRESULT result = 0;
       for (const auto& page : pageWindows_) {
         if (page != nullptr && page->Notify(*reinterpret_cast<const NMHDR*>(lParam), &result)) {

@@ -69,6 +69,7 @@ class MainWindow : public ui::Window, private PageView, private LogView, private
   void DrawState(HDC dc, const RECT& rect);
   bool SplitterMouse(UINT message, LPARAM lParam);
   void CancelSplitterDrag();
+  bool PlaceNavigationTip(const NMHDR& header);
   void InvertGhost();
   void Command(const std::string& entry);
   // Alt with `key` on the page shown or the frame; false when no control has that access key.

@@ -153,8 +153,11 @@ LRESULT QContainer::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       ::SetBkColor(reinterpret_cast<HDC>(wParam), *back);
       return reinterpret_cast<LRESULT>(brush_);
     }
-    case WM_COMMAND:
     case WM_NOTIFY:
+      // The children's and their tooltips' notifications reach the window of the design, even
+      // through a parent that hears none (the navigation column's frame).
+      return ::SendMessageW(::GetAncestor(hwnd(), GA_ROOT), message, wParam, lParam);
+    case WM_COMMAND:
     case WM_DRAWITEM:
     case WM_MEASUREITEM:
       // The children's notifications go to whoever holds the container.

@@ -131,9 +131,15 @@ LRESULT PictureControl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         shown = grownDc;
       }
       if (masked_) {
-        // What the mask colour covers shows the parent's own background.
-        ::SendMessageW(::GetParent(hwnd()), WM_ERASEBKGND, reinterpret_cast<WPARAM>(paint.get()),
-                       0);
+        // What the mask colour covers shows the parent's own background, or the colour named.
+        if (hasUnder_) {
+          win32::ScopedGdiObject under(::CreateSolidBrush(under_));
+          RECT all{0, 0, width, height};
+          ::FillRect(paint.get(), &all, static_cast<HBRUSH>(under.get()));
+        } else {
+          ::SendMessageW(::GetParent(hwnd()), WM_ERASEBKGND,
+                         reinterpret_cast<WPARAM>(paint.get()), 0);
+        }
         win32::DrawTransparent(paint.get(), 0, 0, width, height, shown, 0, 0, mask_);
       } else {
         ::BitBlt(paint.get(), 0, 0, width, height, shown, 0, 0, SRCCOPY);

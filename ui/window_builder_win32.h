@@ -49,6 +49,12 @@ class PictureControl : public Window {
     masked_ = true;
     mask_ = colour;
   }
+  // What the mask colour covers shows this colour: for a picture lying on a sibling (a coloured
+  // frame) rather than on its parent's own background.
+  void SetUnderColour(COLORREF colour) {
+    under_ = colour;
+    hasUnder_ = true;
+  }
 
  protected:
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -57,6 +63,8 @@ class PictureControl : public Window {
   HBITMAP bitmap_ = nullptr;
   bool masked_ = false;
   COLORREF mask_ = 0;
+  bool hasUnder_ = false;
+  COLORREF under_ = 0;
 };
 
 class BuiltWindow {

@@ -54,6 +54,22 @@ screenshot_window "$shots/main-window-150-percent.png" "$wid"
 xdotool mousemove --window "$wid" 120 $(($(nav_y 1) * 3 / 2 + menu_bar)) click 1
 sleep 1
 
+# The pixels between the right end of the labels' dark text and the left end of the blue links,
+# below the title bar, in a picture of the about box.
+link_gap() { # link_gap PICTURE
+  convert "$1" -depth 8 txt:- | awk -F'[(), :]+' 'NR > 1 && $2 > 100 {
+      x = $1; r = $3; g = $4; b = $5
+      if (b > r + 80 && b > g + 80) { if (blue == "" || x < blue) blue = x; rows[$2] = 1 }
+      else if (r < 90 && g < 90 && b < 90) dark[$2 "," x] = 1 }
+    END {
+      right = -1
+      for (key in dark) {
+        split(key, p, ",")
+        if ((p[1] in rows) && p[2] < blue && p[2] > right) right = p[2]
+      }
+      print blue - right }'
+}
+
 xdotool windowactivate --sync "$wid" >/dev/null 2>&1
 xdotool key alt+h
 sleep 0.3
@@ -65,6 +81,9 @@ if [ -n "$about" ]; then
   sleep 1
   check "the about box grows with the text ($(size_of "$about"))" at_least "$about" 540 260
   screenshot_window "$shots/dialog-about-150-percent.png" "$about"
+  gap=$(link_gap "$shots/dialog-about-150-percent.png")
+  check "the about box's links start beside their labels ($gap pixels after them)" \
+    test "${gap:-999}" -le 25
   xdotool key Return
   within 10 title_gone '^About...$'
 fi

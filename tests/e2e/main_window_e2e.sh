@@ -176,6 +176,31 @@ for row in "${pages[@]}"; do
   check_setting "page $page's button saves Page_Index=$page" Page_Index "$page"
 done
 
+# --- A navigation button's tooltip shows beside the column, level with its button, so that a
+# click on the next row right after hovering reaches that row's button.
+# The program's shown windows other than the main one: its tooltip.
+tooltip_left() {
+  local window
+  for window in $(xdotool search --onlyvisible --class nimbra 2>/dev/null); do
+    [ "$window" = "$wid" ] && continue
+    xwininfo -id "$window" | awk '/Absolute upper-left X/ { print $NF }'
+    return 0
+  done
+  return 1
+}
+window_left() { xwininfo -id "$wid" | awk '/Absolute upper-left X/ { print $NF }'; }
+write_interface
+start
+xdotool mousemove --window "$wid" 80 $(($(nav_y 0) + menu_bar)) sleep 0.3 \
+  mousemove --window "$wid" 82 $(($(nav_y 0) + menu_bar))
+check "a navigation button's tooltip shows" within 10 tooltip_left
+tip_left=$(tooltip_left)
+check "the tooltip is beside the column (at $tip_left, the window at $(window_left))" \
+  test "${tip_left:-0}" -ge $(($(window_left) + 155))
+xdotool mousemove --window "$wid" 82 $(($(nav_y 1) + menu_bar)) click 1
+close
+check_setting "a click on the next row right after hovering shows its page" Page_Index 1
+
 # --- The splitter: a drag sets the log's height; a click collapses the log, another brings it
 # back; each state survives a restart.
 write_interface
