@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # Whole-program scenario of the keys under Wine, on a virtual screen of its own with a window
-# manager: Esc closes the tip of the day and the about box; the tip's "Show
-# tips on startup" shows in the Settings page's box; Alt with a letter reaches the page's check
-# boxes (a language file that gives one an access key), the log's Save... and the Internet
-# Explorer page's Keep... wherever the focus is.
+# manager: Esc closes the tip of the day and the about box; the tip's "Show tips on startup"
+# shows in the Settings page's box; Alt with a letter reaches the page's check boxes (a language
+# file that gives one an access key), the log's Save... and the Internet Explorer page's Keep...
+# wherever the focus is; the tray icon comes back when the shell has started again.
 # Usage: keys_e2e.sh NIMBRA_CLI_EXE HOLDER_EXE WINE_LOADER
-#   nimbra.exe and ravlin.dll are taken from beside nimbra-cli.exe.
+#   nimbra.exe and ravlin.dll are taken from beside nimbra-cli.exe, the shell's stand-in
+#   nimbra_e2e_shell.exe from beside the holder.
 set -uo pipefail
 build=$(cd "$(dirname "$1")" && pwd)
 wine=$3
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/desktop.sh"
+# Takes the program's tray icon away and says "TaskbarCreated", as a shell that starts again.
+shell="$(dirname "$2")/nimbra_e2e_shell.exe"
 
 page_x=158
 page_y=78
@@ -77,6 +80,19 @@ check "the about box opens from the Help menu" within 20 title_shown '^About\.\.
 keys_to '^About\.\.\.$' Escape
 check "Esc closes the about box" within 10 title_gone '^About\.\.\.$'
 title_shown '^About\.\.\.$' && keys_to '^About\.\.\.$' Return
+
+# A shell that starts again has lost the icon and says so: the icon comes back.
+tray_window() { xdotool search --onlyvisible --name '^Wine System Tray$' | head -1; }
+check "the shell's stand-in takes the icon away" "$wine" "$shell" "$title"
+icon_back() { "$wine" "$shell" "$title" has; }
+check "the icon is added again once the shell has started again" within 10 icon_back
+tray=$(tray_window)
+[ -n "$tray" ] && xdotool mousemove --window "$tray" 10 10 click 1
+check "after the shell started again the icon is back: a click on it minimises the window" \
+  within 10 title_gone "^$title\$"
+tray=$(tray_window)
+[ -n "$tray" ] && xdotool mousemove --window "$tray" 10 10 click 1
+within 10 title_shown "^$title\$"
 
 close
 check "the tip's choice went through the Settings page's box" ini_is Interface Tips 1

@@ -13,24 +13,9 @@
 #include <vector>
 
 #include "app/windows_support_win32.h"
+#include "tests/e2e/window_search_win32.h"
 
 namespace {
-
-struct Search {
-  std::wstring prefix;
-  bool shown = false;  // only a shown window counts
-  HWND found = nullptr;
-};
-
-BOOL CALLBACK Visit(HWND window, LPARAM data) {
-  auto& search = *reinterpret_cast<Search*>(data);
-  wchar_t title[256] = {};
-  ::GetWindowTextW(window, title, 256);
-  if (std::wstring(title).rfind(search.prefix, 0) != 0) return TRUE;
-  if (search.shown && !::IsWindowVisible(window)) return TRUE;
-  search.found = window;
-  return FALSE;
-}
 
 // The shown windows the window owns: its open dialogs.
 BOOL CALLBACK VisitOwned(HWND window, LPARAM data) {
@@ -59,37 +44,38 @@ int main() {
   wchar_t** argv = ::CommandLineToArgvW(::GetCommandLineW(), &argc);
   if (argc < 2) return 2;
   const std::wstring mode = argc > 3 ? argv[3] : L"";
-  Search search{argv[1], mode == L"shown" || mode == L"size" || mode == L"quit" ||
-                                     mode == L"redraw"};
+  const bool shownOnly = mode == L"shown" || mode == L"size" || mode == L"quit" ||
+                         mode == L"redraw";
+  HWND found = nullptr;
   const DWORD wait = argc > 2 ? static_cast<DWORD>(std::stoul(argv[2])) : 60000;
   const DWORD start = ::GetTickCount();
-  while (::EnumWindows(Visit, reinterpret_cast<LPARAM>(&search)), search.found == nullptr) {
+  while ((found = nimbra::test::FindWindowByTitle(argv[1], shownOnly)) == nullptr) {
     if (::GetTickCount() - start > wait) return 1;
     ::Sleep(50);
   }
   if (mode == L"quit") {
     // A quit message posted to the window's thread, as any program can post one.
-    const DWORD thread = ::GetWindowThreadProcessId(search.found, nullptr);
+    const DWORD thread = ::GetWindowThreadProcessId(found, nullptr);
     return thread != 0 && ::PostThreadMessageW(thread, WM_QUIT, 0, 0) ? 0 : 1;
   }
   if (mode == L"size" && argc > 5) {
-    ::SetWindowPos(search.found, nullptr, 0, 0, std::stoi(argv[4]), std::stoi(argv[5]),
+    ::SetWindowPos(found, nullptr, 0, 0, std::stoi(argv[4]), std::stoi(argv[5]),
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     RECT outer{};
-    ::GetWindowRect(search.found, &outer);
+    ::GetWindowRect(found, &outer);
     std::printf("%ld %ld\n", outer.right - outer.left, outer.bottom - outer.top);
     return 0;
   }
   if (mode == L"redraw") {
     const UINT whole = RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW;
-    return ::RedrawWindow(search.found, nullptr, nullptr, whole) ? 0 : 1;
+    return ::RedrawWindow(found, nullptr, nullptr, whole) ? 0 : 1;
   }
-  if (search.shown) {
+  if (shownOnly) {
     // Drawn before it counts: the paint messages pending for it and its controls are handled now.
-    ::RedrawWindow(search.found, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    ::RedrawWindow(found, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     return 0;
   }
-  CloseOwnedWindows(search.found);
-  ::PostMessageW(search.found, WM_CLOSE, 0, 0);
+  CloseOwnedWindows(found);
+  ::PostMessageW(found, WM_CLOSE, 0, 0);
   return 0;
 }
