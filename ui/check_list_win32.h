@@ -19,6 +19,10 @@ struct CheckListRow {
 
 // Replaces the rows, selects and shows `current` (none when negative), redrawing once at the end.
 void FillCheckList(HWND list, const std::vector<CheckListRow>& rows, int current);
+// Adds a row at the end; its index, or -1 when the list refused it.
+int AppendCheckListRow(HWND list, const CheckListRow& row);
+// The marks of rows that already show, the same rows as before, without filling the list again.
+void UpdateCheckMarks(HWND list, const std::vector<CheckListRow>& rows, int current);
 void SetCheckMark(HWND list, int row, CheckMark mark);
 // Makes `row` the focused and selected one.
 void SelectCheckListRow(HWND list, int row);

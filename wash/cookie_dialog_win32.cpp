@@ -4,6 +4,7 @@
 #include "app/program.h"
 #include "lang/help.h"
 #include "lang/localised_dialog_win32.h"
+#include "ui/check_list_win32.h"
 #include "wash/cookie_dialog.h"
 
 namespace nimbra {
@@ -55,34 +56,17 @@ class CookieWindow : public LocalisedDialog, private CookieDialogView {
     HWND list = built().Handle("lbCookies");
     if (list == nullptr) return;
     filling_ = true;
-    ::SendMessageW(list, WM_SETREDRAW, FALSE, 0);
-    if (static_cast<int>(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)) !=
-        static_cast<int>(items.size())) {
-      ::SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
-      for (size_t i = 0; i < items.size(); ++i) {
-        std::wstring text = win32::Wide(items[i].name);
-        LVITEMW item{};
-        item.mask = LVIF_TEXT;
-        item.iItem = static_cast<int>(i);
-        item.pszText = &text[0];
-        ::SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
-      }
+    std::vector<ui::CheckListRow> rows;
+    for (const CookieItem& item : items) {
+      rows.push_back(
+          {item.name, item.checked ? ui::CheckMark::kChecked : ui::CheckMark::kUnchecked});
     }
-    for (size_t i = 0; i < items.size(); ++i) {
-      LVITEMW state{};
-      state.stateMask = LVIS_STATEIMAGEMASK;
-      state.state = INDEXTOSTATEIMAGEMASK(items[i].checked ? 2 : 1);
-      ::SendMessageW(list, LVM_SETITEMSTATE, i, reinterpret_cast<LPARAM>(&state));
+    // The same sites again (a check mark changed): only their marks, so the list keeps its place.
+    if (static_cast<size_t>(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)) == rows.size()) {
+      ui::UpdateCheckMarks(list, rows, current);
+    } else {
+      ui::FillCheckList(list, rows, current);
     }
-    if (current >= 0) {
-      LVITEMW focus{};
-      focus.stateMask = LVIS_FOCUSED | LVIS_SELECTED;
-      focus.state = LVIS_FOCUSED | LVIS_SELECTED;
-      ::SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(current),
-                     reinterpret_cast<LPARAM>(&focus));
-    }
-    ::SendMessageW(list, WM_SETREDRAW, TRUE, 0);
-    ::InvalidateRect(list, nullptr, TRUE);
     filling_ = false;
   }
 
