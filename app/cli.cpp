@@ -150,6 +150,7 @@ int RunCli(Program& program, const std::vector<std::string>& args, Console& cons
       if (CliArgs(rest).Flag("help")) {
         console.Print(std::string("Usage: nimbra-cli ") + verb.name + " " + verb.usage);
         console.Print(verb.summary);
+        if (verb.details != nullptr) verb.details(program, console);
         return kExitOk;
       }
       return verb.run(program, rest, console);

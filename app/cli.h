@@ -24,6 +24,8 @@ struct CliVerb {
   const char* usage;    // arguments, as shown by --help
   const char* summary;  // one line
   int (*run)(Program& program, const std::vector<std::string>& args, Console& console);
+  // What the verb's --help shows after its summary, when it needs the program to say it.
+  void (*details)(Program& program, Console& console) = nullptr;
 };
 
 // Every verb of the companion, in the order --help lists them.

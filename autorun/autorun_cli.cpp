@@ -39,14 +39,37 @@ class AutorunCommand {
     }
     manager_.InitAutorunLocations();
     manager_.LoadAutorunList();
-    const std::string action = words.empty() ? std::string() : words[0];
-    if (action == "list" && words.size() == 1) return List();
-    if (action == "add" && words.size() == 3) return Add(words[1], words[2]);
-    if (words.size() != 2) return Usage("expects list, or an action and a name");
+    if (words.empty()) return Usage("expects list, or an action and a name");
+    const std::string& action = words[0];
+    // Each action with the words it takes after it.
+    struct Shape {
+      const char* action;
+      std::vector<const char*> takes;
+    };
+    const Shape kShapes[] = {{"list", {}},           {"add", {"NAME", "COMMAND"}},
+                             {"disable", {"NAME"}},  {"enable", {"NAME"}},
+                             {"remove", {"NAME"}},   {"edit", {"NAME"}}};
+    const Shape* shape = nullptr;
+    for (const Shape& known : kShapes) {
+      if (action == known.action) shape = &known;
+    }
+    if (shape == nullptr) return Usage("unknown action \"" + action + "\"");
+    const size_t given = words.size() - 1;
+    if (given != shape->takes.size()) {
+      std::string form = "autorun " + action;
+      std::string missing;
+      for (size_t i = 0; i < shape->takes.size(); ++i) {
+        form += std::string(" ") + shape->takes[i];
+        if (i >= given) missing += (missing.empty() ? "" : " and ") + std::string(shape->takes[i]);
+      }
+      return Usage((missing.empty() ? "too many arguments" : missing + " missing") + " for " +
+                   form);
+    }
+    if (action == "list") return List();
+    if (action == "add") return Add(words[1], words[2]);
     if (action == "disable" || action == "enable") return Toggle(words[1], action == "enable");
     if (action == "remove") return Remove(words[1]);
-    if (action == "edit") return Edit(words[1]);
-    return Usage("unknown action \"" + action + "\"");
+    return Edit(words[1]);
   }
 
  private:
@@ -143,6 +166,22 @@ class AutorunCommand {
 };
 
 }  // namespace
+
+void PrintAutorunLocations(Program& program, Console& console) {
+  AutorunManager manager(program);
+  manager.InitAutorunLocations();
+  console.Print("Locations (--location N):");
+  // The display texts name a registry key's parking place and a folder's other files as the
+  // place itself: the help says which is which.
+  const std::string disabled = " " + program.strings.Text("Autorun_Disabled");
+  for (int index = 0; index < kAutorunLocationCount; ++index) {
+    std::string line = "  " + std::to_string(index) + ": " + manager.Locations()[index].displayText;
+    const AutorunKind kind = KindOfLocation(index);
+    if (kind == AutorunKind::kRegistry && !IsEnabledLocation(index)) line += disabled;
+    if (kind != AutorunKind::kRegistry) line += kind == AutorunKind::kLink ? ", links" : ", other files";
+    console.Print(line);
+  }
+}
 
 int RunAutorunVerb(Program& program, const std::vector<std::string>& args, Console& console) {
   const CliArgs cli(args, kValuedOptions);

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "autorun/autorun_add_dialog_win32.h"
+#include "ui/check_list_win32.h"
 #include "ui/flat_button_win32.h"
 #include "ui/label_win32.h"
 
@@ -153,32 +154,12 @@ void AutorunPageWindow::ShowList(const AutorunListModel& model) {
   HWND view = list();
   if (view == nullptr) return;
   showingList_ = true;
-  ::SendMessageW(view, WM_SETREDRAW, FALSE, 0);
-  ::SendMessageW(view, LVM_DELETEALLITEMS, 0, 0);
-  for (int i = 0; i < model.Count(); ++i) {
-    std::wstring text = win32::Wide(model.Item(i).text);
-    LVITEMW item{};
-    item.mask = LVIF_TEXT | LVIF_PARAM;
-    item.iItem = i;
-    item.pszText = &text[0];
-    item.lParam = model.Item(i).location;
-    ::SendMessageW(view, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
-    LVITEMW state{};
-    state.stateMask = LVIS_STATEIMAGEMASK;
-    state.state = INDEXTOSTATEIMAGEMASK(model.Item(i).checked ? 2 : 1);
-    ::SendMessageW(view, LVM_SETITEMSTATE, static_cast<WPARAM>(i),
-                   reinterpret_cast<LPARAM>(&state));
+  std::vector<ui::CheckListRow> rows;
+  for (const AutorunItem& item : model.Items()) {
+    rows.push_back({item.text, item.checked ? ui::CheckMark::kChecked : ui::CheckMark::kUnchecked,
+                    item.location});
   }
-  if (model.Valid(model.ListIndex())) {
-    LVITEMW focus{};
-    focus.stateMask = LVIS_FOCUSED | LVIS_SELECTED;
-    focus.state = LVIS_FOCUSED | LVIS_SELECTED;
-    ::SendMessageW(view, LVM_SETITEMSTATE, static_cast<WPARAM>(model.ListIndex()),
-                   reinterpret_cast<LPARAM>(&focus));
-    ::SendMessageW(view, LVM_ENSUREVISIBLE, static_cast<WPARAM>(model.ListIndex()), FALSE);
-  }
-  ::SendMessageW(view, WM_SETREDRAW, TRUE, 0);
-  ::InvalidateRect(view, nullptr, TRUE);
+  ui::FillCheckList(view, rows, model.Valid(model.ListIndex()) ? model.ListIndex() : -1);
   showingList_ = false;
 }
 

@@ -50,17 +50,18 @@ class SiteKeepWindow : public LocalisedDialog, private SiteKeepDialogView {
   void ShowItems(const std::vector<SiteKeepItem>& items) override {
     HWND list = built().Handle("lbSites");
     if (list == nullptr) return;
-    std::vector<std::string> texts;
-    std::vector<bool> checked;
+    std::vector<ui::CheckListRow> rows;
     for (const SiteKeepItem& item : items) {
-      texts.push_back(SiteKeepItemText(item));
-      checked.push_back(item.checked);
+      rows.push_back({SiteKeepItemText(item),
+                      item.checked ? ui::CheckMark::kChecked : ui::CheckMark::kUnchecked});
     }
     filling_ = true;
-    ::SendMessageW(list, WM_SETREDRAW, FALSE, 0);
-    ui::ShowCheckListRows(list, texts, checked);
-    ::SendMessageW(list, WM_SETREDRAW, TRUE, 0);
-    ::InvalidateRect(list, nullptr, TRUE);
+    // The same sites again (a check mark changed): only their marks, so the list keeps its place.
+    if (static_cast<size_t>(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)) == rows.size()) {
+      ui::UpdateCheckMarks(list, rows, -1);
+    } else {
+      ui::FillCheckList(list, rows, -1);
+    }
     filling_ = false;
   }
 

@@ -61,10 +61,18 @@ bool ShowHelp(Program& program, const std::string& topic) {
     return false;
   }
   const std::string browser = HelpBrowser(program);
-  if (browser.empty()) return true;
-  program.system.RunAndWait(HelpCommandLine(browser, folder + page.fileName + page.suffix), folder,
-                            0, kShowMaximised, kNormalPriority);
-  return true;
+  if (!browser.empty() &&
+      program.system
+          .RunAndWait(HelpCommandLine(browser, folder + page.fileName + page.suffix), folder, 0,
+                      kShowMaximised, kNormalPriority)
+          .started) {
+    return true;
+  }
+  // The user can still open the page by hand.
+  program.reporter.ShowMessage(
+      FillInserts(program.strings.Text("Help_NotShown"), {folder + page.fileName}),
+      kMbOk | kMbIconInformation);
+  return false;
 }
 
 }  // namespace nimbra

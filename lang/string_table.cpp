@@ -143,6 +143,8 @@ const StringKey kStringKeys[] = {
     {"Script_NoArgument", R"(Line %1: "%2" needs its argument after a space (%3))"},
     {"Script_Problems", R"(Script "%1" has lines that will not run:\n%2\nDo you want to save it anyway?)"},
     {"Script_MoreProblems", R"(... and %1 more)"},
+    {"Component_Missing", R"(ravlin.dll cannot be used (error 0x%1): the hot keys, the tip of the day and the least window size do not work.)"},
+    {"Help_NotShown", R"(No program opens help pages (.htm files), or it could not be started. The help page is:\n%1)"},
     // Wiping.
     {"Wiping", R"(Wiping file "%1")"},
     {"Wiping_Of", R"(Wiping of the file "%1")"},

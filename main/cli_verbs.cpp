@@ -22,7 +22,7 @@ const std::vector<CliVerb>& CliVerbs() {
        "list|disable|enable|remove|add|edit [NAME] [COMMAND] [--location N] [--name NEW] "
        "[--command CMD] [--disabled] [--yes]",
        "Lists, disables, enables, removes, adds or edits the programs Windows starts.",
-       RunAutorunVerb},
+       RunAutorunVerb, PrintAutorunLocations},
       EncryptVerb(),
       DecryptVerb(),
   };

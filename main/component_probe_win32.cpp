@@ -1,7 +1,10 @@
 // The start-up probe of ravlin and its silent registration.
 #include "main/component_probe_win32.h"
 
+#include <cstdio>
+
 #include "app/paths.h"
+#include "app/text.h"
 #include "ravlin/ravlin_idl.h"
 
 namespace nimbra {
@@ -49,8 +52,19 @@ ProbeResult ProbeComponentLibrary(Program& program, HRESULT (*create)()) {
     program.system.RunAndWait(RegistrationCommand(program), program.system.SystemFolder(),
                               kNoTimeLimit, SW_HIDE, NORMAL_PRIORITY_CLASS);
     result.registrationRun = true;
+    result.afterRegistration = create();
   }
   return result;
+}
+
+void TellUnusableComponentLibrary(Program& program, const ProbeResult& probe) {
+  if (probe.Usable()) return;
+  char code[16];
+  std::snprintf(code, sizeof code, "%08lX",
+                static_cast<unsigned long>(probe.registrationRun ? probe.afterRegistration
+                                                                 : probe.creation));
+  program.reporter.ShowMessage(FillInserts(program.strings.Text("Component_Missing"), {code}),
+                               kMbOk | kMbIconWarning, {}, kForegroundWindow);
 }
 
 }  // namespace nimbra

@@ -13,7 +13,13 @@ namespace nimbra {
 struct ProbeResult {
   HRESULT creation = S_OK;
   bool registrationRun = false;
+  // The creation after the registration, which tells whether it helped.
+  HRESULT afterRegistration = S_OK;
+  bool Usable() const { return registrationRun ? SUCCEEDED(afterRegistration) : SUCCEEDED(creation); }
 };
+
+// Tells the user once that the library cannot be used, and what does not work without it.
+void TellUnusableComponentLibrary(Program& program, const ProbeResult& probe);
 
 // True for the creation failures that mean "not registered" (error 429) or "module not found".
 bool NeedsRegistration(HRESULT creation);
@@ -24,7 +30,7 @@ std::string RegistrationCommand(Program& program);
 HRESULT CreateProbeObject();
 // Joins the calling (user-interface) thread to a single-threaded apartment for the rest of the
 // process, tries to create GSubclass and registers the library when it is missing. A failing
-// registration is not reported here.
+// registration is not reported here; the probe creates once more after it.
 ProbeResult ProbeComponentLibrary(Program& program);
 // The same with the creation step given.
 ProbeResult ProbeComponentLibrary(Program& program, HRESULT (*create)());

@@ -27,12 +27,14 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     nimbra::BringRunningWindowForward();
     return 0;
   }
-  nimbra::ProbeComponentLibrary(program);
+  const nimbra::ProbeResult probe = nimbra::ProbeComponentLibrary(program);
 
   INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), kExtendedComboBoxClasses};
   InitCommonControlsEx(&controls);
   nimbra::InitProgram(program);
   nimbra::LoadProgramState(program, nimbra::LoadFor::kWindow);
+  // Once the language is loaded, before the window that would miss the library shows.
+  nimbra::TellUnusableComponentLibrary(program, probe);
 
   nimbra::MainWindowActions actions;
   actions.wash = [&program] {

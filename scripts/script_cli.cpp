@@ -1,6 +1,7 @@
 // The console companion's "script" verb: lists the wash scripts and runs one of them.
 #include "scripts/script_cli.h"
 
+#include "app/file_search.h"
 #include "app/paths.h"
 #include "scripts/script_page.h"
 #include "scripts/script_runner.h"
@@ -34,6 +35,12 @@ int RunOneScript(Program& program, const std::string& name, bool yes, Console& c
   if (!NamesAScriptOfTheFolder(name)) {
     console.PrintError("nimbra-cli script: \"" + name +
                        "\" is no script of the Scripts folder; name it without a path");
+    return kExitUsage;
+  }
+  // A name of no script is the caller's mistake: said once, with nothing run or logged after it.
+  if (!FileExists(program.system, ScriptFilePath(program, name))) {
+    console.PrintError("nimbra-cli script: no script \"" + name +
+                       "\" in the Scripts folder (see script list)");
     return kExitUsage;
   }
   ConsoleSession session(program, console, yes);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "scripts/script_editor_win32.h"
+#include "ui/check_list_win32.h"
 #include "ui/flat_button_win32.h"
 #include "ui/label_win32.h"
 #include "wash/page_colours_win32.h"
@@ -179,30 +180,11 @@ void ScriptsPage::ShowList(const std::vector<ScriptListItem>& items, int current
   HWND list = List();
   if (list == nullptr) return;
   filling_ = true;
-  ::SendMessageW(list, WM_SETREDRAW, FALSE, 0);
-  ::SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
-  for (size_t i = 0; i < items.size(); ++i) {
-    std::wstring text = win32::Wide(items[i].name);
-    LVITEMW item{};
-    item.mask = LVIF_TEXT;
-    item.iItem = static_cast<int>(i);
-    item.pszText = &text[0];
-    ::SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
-    LVITEMW state{};
-    state.stateMask = LVIS_STATEIMAGEMASK;
-    state.state = INDEXTOSTATEIMAGEMASK(items[i].checked ? 2 : 1);
-    ::SendMessageW(list, LVM_SETITEMSTATE, i, reinterpret_cast<LPARAM>(&state));
+  std::vector<ui::CheckListRow> rows;
+  for (const ScriptListItem& item : items) {
+    rows.push_back({item.name, item.checked ? ui::CheckMark::kChecked : ui::CheckMark::kUnchecked});
   }
-  if (current >= 0) {
-    LVITEMW focus{};
-    focus.stateMask = LVIS_FOCUSED | LVIS_SELECTED;
-    focus.state = LVIS_FOCUSED | LVIS_SELECTED;
-    ::SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(current),
-                   reinterpret_cast<LPARAM>(&focus));
-    ::SendMessageW(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(current), FALSE);
-  }
-  ::SendMessageW(list, WM_SETREDRAW, TRUE, 0);
-  ::InvalidateRect(list, nullptr, TRUE);
+  ui::FillCheckList(list, rows, current);
   filling_ = false;
   FitColumn();
 }

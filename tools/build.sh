@@ -4,7 +4,13 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 which=${1:-all}
-jobs=$(nproc 2>/dev/null || echo 2)
+# One compiler with sanitizers takes up to about 1 GiB: never start more jobs than the memory
+# free at the start can hold, so that parallel builds on one machine do not run out of it.
+jobs=${NIMBRA_JOBS:-$(nproc 2>/dev/null || echo 2)}
+if [ -z "${NIMBRA_JOBS:-}" ] && [ -r /proc/meminfo ]; then
+  free_gib=$(awk '/^MemAvailable:/ { print int($2 / 1048576) }' /proc/meminfo)
+  if [ "$free_gib" -lt "$jobs" ]; then jobs=$(( free_gib > 1 ? free_gib : 1 )); fi
+fi
 
 if [ "$which" = native ] || [ "$which" = all ]; then
   cmake -S "$here" -B "$here/build/native" -G Ninja -DCMAKE_BUILD_TYPE=Debug \

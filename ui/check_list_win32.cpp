@@ -21,25 +21,44 @@ void SelectCheckListRow(HWND list, int row) {
                  reinterpret_cast<LPARAM>(&focus));
 }
 
-void FillCheckList(HWND list, const std::vector<CheckListRow>& rows, int current) {
-  ::SendMessageW(list, WM_SETREDRAW, FALSE, 0);
-  ::SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
-  for (size_t i = 0; i < rows.size(); ++i) {
-    std::wstring text = win32::Wide(rows[i].text);
-    LVITEMW item{};
-    item.mask = LVIF_TEXT | LVIF_PARAM;
-    item.iItem = static_cast<int>(i);
-    item.pszText = &text[0];
-    item.lParam = rows[i].data;
-    ::SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
-    SetCheckMark(list, static_cast<int>(i), rows[i].mark);
-  }
+namespace {
+
+// The marks and the current row of rows that show, redrawn once at the end.
+void ShowMarks(HWND list, const std::vector<CheckListRow>& rows, int current, bool ensureVisible) {
+  for (size_t i = 0; i < rows.size(); ++i) SetCheckMark(list, static_cast<int>(i), rows[i].mark);
   if (current >= 0 && static_cast<size_t>(current) < rows.size()) {
     SelectCheckListRow(list, current);
-    ::SendMessageW(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(current), FALSE);
+    if (ensureVisible) ::SendMessageW(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(current), FALSE);
   }
   ::SendMessageW(list, WM_SETREDRAW, TRUE, 0);
   ::InvalidateRect(list, nullptr, TRUE);
+}
+
+}  // namespace
+
+void FillCheckList(HWND list, const std::vector<CheckListRow>& rows, int current) {
+  ::SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+  ::SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
+  for (const CheckListRow& row : rows) AppendCheckListRow(list, row);
+  ShowMarks(list, rows, current, true);
+}
+
+int AppendCheckListRow(HWND list, const CheckListRow& row) {
+  std::wstring text = win32::Wide(row.text);
+  LVITEMW item{};
+  item.mask = LVIF_TEXT | LVIF_PARAM;
+  item.iItem = static_cast<int>(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+  item.pszText = &text[0];
+  item.lParam = row.data;
+  const int index =
+      static_cast<int>(::SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
+  if (index >= 0) SetCheckMark(list, index, row.mark);
+  return index;
+}
+
+void UpdateCheckMarks(HWND list, const std::vector<CheckListRow>& rows, int current) {
+  ::SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+  ShowMarks(list, rows, current, false);
 }
 
 void AddMixedCheckMark(HWND list) {
@@ -63,24 +82,6 @@ void AddMixedCheckMark(HWND list) {
                        DFCS_BUTTON3STATE | DFCS_CHECKED | DFCS_FLAT | DFCS_MONO);
   }
   ::ImageList_Add(images, static_cast<HBITMAP>(picture.get()), nullptr);
-}
-
-void ShowCheckListRows(HWND list, const std::vector<std::string>& texts,
-                       const std::vector<bool>& checked) {
-  if (static_cast<size_t>(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)) != texts.size()) {
-    ::SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
-    for (size_t i = 0; i < texts.size(); ++i) {
-      std::wstring text = win32::Wide(texts[i]);
-      LVITEMW item{};
-      item.mask = LVIF_TEXT;
-      item.iItem = static_cast<int>(i);
-      item.pszText = &text[0];
-      ::SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
-    }
-  }
-  for (size_t i = 0; i < checked.size(); ++i) {
-    SetCheckMark(list, static_cast<int>(i), checked[i] ? CheckMark::kChecked : CheckMark::kUnchecked);
-  }
 }
 
 bool CheckMarkTurned(const NMLISTVIEW& change, int* row, bool* checked) {

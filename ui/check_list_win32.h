@@ -19,6 +19,10 @@ struct CheckListRow {
 
 // Replaces the rows, selects and shows `current` (none when negative), redrawing once at the end.
 void FillCheckList(HWND list, const std::vector<CheckListRow>& rows, int current);
+// Adds a row at the end; its index, or -1 when the list refused it.
+int AppendCheckListRow(HWND list, const CheckListRow& row);
+// The marks of rows that already show, the same rows as before, without filling the list again.
+void UpdateCheckMarks(HWND list, const std::vector<CheckListRow>& rows, int current);
 void SetCheckMark(HWND list, int row, CheckMark mark);
 // Makes `row` the focused and selected one.
 void SelectCheckListRow(HWND list, int row);
@@ -26,9 +30,6 @@ void SelectCheckListRow(HWND list, int row);
 // its pictures, so a list that has it decides a click's new mark itself.
 void AddMixedCheckMark(HWND list);
 
-// Shows one row a text, made again only when the number of rows changed, each with its mark.
-void ShowCheckListRows(HWND list, const std::vector<std::string>& texts,
-                       const std::vector<bool>& checked);
 // For LVN_ITEMCHANGED: true when the user turned a row's mark, with the row and its new state.
 // The first state the list gives a new row is none of the user's.
 bool CheckMarkTurned(const NMLISTVIEW& change, int* row, bool* checked);

@@ -54,23 +54,17 @@ class CookieWindow : public LocalisedDialog, private CookieDialogView {
     HWND list = built().Handle("lbCookies");
     if (list == nullptr) return;
     filling_ = true;
-    ::SendMessageW(list, WM_SETREDRAW, FALSE, 0);
-    std::vector<std::string> names;
-    std::vector<bool> checked;
+    std::vector<ui::CheckListRow> rows;
     for (const CookieItem& item : items) {
-      names.push_back(item.name);
-      checked.push_back(item.checked);
+      rows.push_back(
+          {item.name, item.checked ? ui::CheckMark::kChecked : ui::CheckMark::kUnchecked});
     }
-    ui::ShowCheckListRows(list, names, checked);
-    if (current >= 0) {
-      LVITEMW focus{};
-      focus.stateMask = LVIS_FOCUSED | LVIS_SELECTED;
-      focus.state = LVIS_FOCUSED | LVIS_SELECTED;
-      ::SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(current),
-                     reinterpret_cast<LPARAM>(&focus));
+    // The same sites again (a check mark changed): only their marks, so the list keeps its place.
+    if (static_cast<size_t>(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)) == rows.size()) {
+      ui::UpdateCheckMarks(list, rows, current);
+    } else {
+      ui::FillCheckList(list, rows, current);
     }
-    ::SendMessageW(list, WM_SETREDRAW, TRUE, 0);
-    ::InvalidateRect(list, nullptr, TRUE);
     filling_ = false;
   }
 

@@ -10,6 +10,7 @@
 #include "lang/help.h"
 #include "lang/language_file.h"
 #include "protect/run_display_win32.h"
+#include "ui/check_list_win32.h"
 #include "ui/dialog_win32.h"
 #include "ui/flat_button_win32.h"
 #include "ui/label_win32.h"
@@ -160,19 +161,8 @@ class ProfileWindow : public ui::DialogWindow, private ProfileDialogView {
     HWND list = built().Handle("lbProf");
     if (list == nullptr) return;
     filling_ = true;
-    std::wstring text = win32::Wide(folder);
-    LVITEMW item{};
-    item.mask = LVIF_TEXT;
-    item.iItem = static_cast<int>(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
-    item.pszText = &text[0];
-    const auto index = ::SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
-    if (index >= 0) {
-      LVITEMW state{};
-      state.stateMask = LVIS_STATEIMAGEMASK;
-      state.state = INDEXTOSTATEIMAGEMASK(checked ? 2 : 1);
-      ::SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(index),
-                     reinterpret_cast<LPARAM>(&state));
-    }
+    ui::AppendCheckListRow(
+        list, {folder, checked ? ui::CheckMark::kChecked : ui::CheckMark::kUnchecked});
     filling_ = false;
     ::UpdateWindow(list);
     if (searching_) Breathe(true);

@@ -43,6 +43,11 @@ int FromListVerb(Program& program, const CliArgs& args, Console& console) {
   WashPreview list;
   std::string problem;
   const int read = ReadWholeFile(program.system, file, &text, kMaxWashListBytes);
+  if (read == kFileNotFound || read == kPathNotFound) {
+    // No such file is a mistake in the command line, like a missing argument.
+    console.PrintError("nimbra-cli wash: " + file + ": no such file");
+    return kExitUsage;
+  }
   if (read == kFileTooLarge) {
     problem = "is larger than any wash list (1 GB) and is not read";
   } else if (read != kOk) {

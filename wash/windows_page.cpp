@@ -6,6 +6,13 @@
 namespace nimbra {
 namespace {
 
+// The row of a box: the page lists the items in the order a wash takes them, which runs the
+// frequent programs' list right after the Run history.
+int WindowsBoxRow(int box) {
+  if (box == kFrequentProgramsBox) return 2;
+  return box >= 2 && box < kFrequentProgramsBox ? box + 1 : box;
+}
+
 ui::WindowDesign MakeDesign() {
   ui::WindowDesign design;
   design.name = "frmMain";
@@ -31,7 +38,7 @@ ui::WindowDesign MakeDesign() {
   };
   for (int i = 0; i < static_cast<int>(kWindowsOptionCount); ++i) {
     design.controls.push_back(ui::PageControl("chWindows", i, ui::DesignKind::kCheckBox,
-                                              {14, 30 + i * 20, 500, 18},
+                                              {14, 30 + WindowsBoxRow(i) * 20, 500, 18},
                                               std::string("Caption=") + captions[i]));
   }
   return design;

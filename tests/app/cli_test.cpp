@@ -84,5 +84,42 @@ TEST(CliVerbOptions, SeparateValuesReachTheirOption) {
   }
 }
 
+// The autorun verb names what is missing from an action it knows, and its help the locations.
+TEST(CliVerbOptions, AutorunSaysWhatIsMissingAndListsItsLocations) {
+  const struct {
+    std::vector<std::string> args;
+    int exit;
+    const char* err;
+  } cases[] = {
+      {{"autorun", "add", "OnlyName"}, kExitUsage, "COMMAND missing for autorun add NAME COMMAND"},
+      {{"autorun", "add"}, kExitUsage, "NAME and COMMAND missing for autorun add NAME COMMAND"},
+      {{"autorun", "remove"}, kExitUsage, "NAME missing for autorun remove NAME"},
+      {{"autorun", "list", "x"}, kExitUsage, "too many arguments for autorun list"},
+      {{"autorun", "frob", "x"}, kExitUsage, "unknown action \"frob\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.err);
+    MemorySystem system;
+    Program program(system);
+    MemoryConsole console;
+    EXPECT_EQ(c.exit, RunCli(program, c.args, console));
+    ASSERT_EQ(1u, console.err.size());
+    EXPECT_NE(std::string::npos, console.err[0].find(c.err)) << console.err[0];
+  }
+  MemorySystem system;
+  Program program(system);
+  MemoryConsole console;
+  EXPECT_EQ(kExitOk, RunCli(program, {"autorun", "--help"}, console));
+  std::string out;
+  for (const std::string& line : console.out) out += line + "\n";
+  const std::string run = "HKEY_CURRENT_USER\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
+  EXPECT_NE(std::string::npos, out.find("\n  0: " + run + "\n  1: " + run + " [disabled]\n"))
+      << out;
+  EXPECT_NE(std::string::npos, out.find("\n  12: Current user Startup folder, links\n")) << out;
+  EXPECT_NE(std::string::npos, out.find("\n  19: Common Startup folder [disabled], other files\n"))
+      << out;
+  EXPECT_EQ(std::string::npos, out.find("\n  20: ")) << out;
+}
+
 }  // namespace
 }  // namespace nimbra

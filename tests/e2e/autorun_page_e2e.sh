@@ -49,18 +49,8 @@ startup_unix=${startup_unix//\\//}
   printf 'Resolution=1024x768\r\nTips=0\r\n'
 } >"$dir/nimbra.ini"
 
-pid=""
-wid=""
-managed() { framed "$wid"; }
-"$wine" "$win_exe" >/dev/null 2>&1 &
-pid=$!
-wid=$(timeout 60 xdotool search --sync --onlyvisible --name "^$title\$" | head -1)
-[ -n "$wid" ] && within 10 managed || echo "FAILED to see the main window"
-timeout 10 xdotool windowactivate --sync "$wid" >/dev/null 2>&1
+start
 
-click_page() { # click_page PAGE_X PAGE_Y: a point of the page
-  xdotool mousemove --window "$wid" $((page_x + $1)) $((page_y + $2 + menu_bar)) click 1
-}
 # A point of the page below the list, which keeps to the page's bottom.
 click_lower() { click_page "$1" $(($2 + grown)); }
 type_into_lower() { # type_into_lower PAGE_X DESIGN_TOP TEXT: replaces a detail field's text
@@ -159,9 +149,7 @@ answer_message_box
 check "the removed value is gone" within 10 lacks_value "$run" Edited
 check "the other entries stay" has_value "$run" Seeded
 
-timeout 20 xdotool windowactivate --sync "$wid" key alt+F4 >/dev/null 2>&1
-within 30 ended "$pid" || echo "FAILED: the program did not end"
-wait "$pid" 2>/dev/null
+close
 check "the add dialog keeps Enable this item" \
   grep -q 'Add_Enable=1' <(tr -d '\r' <"$dir/nimbra.ini")
 

@@ -74,6 +74,9 @@ close() {
   within 30 ended "$pid" || echo "FAILED: the program did not end"
   wait "$pid" 2>/dev/null
 }
+click_main() { # click_main CLIENT_X CLIENT_Y: a point of the main window's client area
+  xdotool mousemove --window "$wid" "$1" $(($2 + menu_bar)) click 1
+}
 # Points of the page shown, for scenarios that also set $page_x, $page_y (where the page starts
 # in the window's client area) and $menu_bar (its height).
 click_page() { # click_page PAGE_X PAGE_Y

@@ -4,7 +4,8 @@
 # as a user does (the tip at start-up, the Help menu's "About...", "Tips..." and "Contents", F1,
 # Enter, the access keys), checked by the windows that show and by what the program writes: the
 # number of the tip seen last in the tips file, the "Show tips on startup" choice in the settings
-# file, and the help page handed to the web browser. Saves a screenshot of each window.
+# file, and the help page handed to the web browser; without a browser for .htm files, F1 tells
+# where the help page is. Saves a screenshot of each window.
 # Usage: help_windows_e2e.sh NIMBRA_CLI_EXE HOLDER_EXE WINE_LOADER
 #   nimbra.exe and ravlin.dll are taken from beside nimbra-cli.exe; the screenshots go to
 #   screenshots/ there (or to $NIMBRA_SCREENSHOTS).
@@ -100,6 +101,21 @@ if [ -n "$tip" ]; then
   check "OK closes the tip window" within 10 gone '^Tip$'
 fi
 check "the tip on screen when it closed is the last one seen" within 10 last_is 3
+
+# With no program for .htm files F1 says where the help page is instead of doing nothing.
+"$wine" reg delete 'HKCR\.htm' /f >/dev/null 2>&1
+forget_opened_page
+timeout 10 xdotool windowactivate --sync "$wid" key F1 >/dev/null 2>&1
+check "without a browser F1 tells where the help page is" within 20 shown '^Nimbra 2004$'
+told=$(xdotool search --onlyvisible --name '^Nimbra 2004$' | head -1)
+if [ -n "$told" ]; then
+  within 10 managed "$told"
+  sleep 0.3
+  screenshot "$shots/message-help-not-shown.png" "$told"
+  xdotool key Return
+  check "the message closes with Enter" within 10 gone '^Nimbra 2004$'
+fi
+check "and no browser was started" test ! -e "$browser/opened.txt"
 
 xdotool windowactivate --sync "$wid" key alt+F4 >/dev/null 2>&1
 within 30 ended "$pid" || echo "FAILED: the program did not end"

@@ -78,9 +78,6 @@ close() {
   check "the program ends" within 30 ended "$pid" || kill "$pid"
   wait "$pid" 2>/dev/null
 }
-click_main() { # click_main CLIENT_X CLIENT_Y
-  xdotool mousemove --window "$wid" "$1" $(($2 + menu_bar)) click 1
-}
 # Still up a while after something tried to end it.
 stays_locked() { ! within 2 lock_gone; }
 error_shown() { xdotool search --onlyvisible --name '^Nimbra 2004$' >/dev/null; }

@@ -73,7 +73,8 @@ check "a file the script does not name stays" test -f "$junk/keep.txt"
 check "the window stays open with the preview found again" preview_shown
 # The preview found again keeps the entry unchecked: a second Wash these has nothing to wash.
 wash_these
-check "a second Wash these leaves the entry the user unchecked" ! within 5 test ! -e "$junk/second.tmp"
+still_there() { ! within 5 test ! -e "$1"; }
+check "a second Wash these leaves the entry the user unchecked" still_there "$junk/second.tmp"
 # Made larger, the list takes the room and the buttons keep to the lower right.
 before=$(window_pixels "$preview")
 xdotool windowsize "$preview" 760 520

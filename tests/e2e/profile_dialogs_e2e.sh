@@ -23,9 +23,8 @@ mozilla='Netscape / Mozilla profiles'
 opera='Opera profiles'
 menu_bar=19 # xdotool's coordinates in the main window are the client's shifted by the menu bar
 
-mkdir -p "$dir" "$shots"
-cp "$build/nimbra.exe" "$dir/"
-[ -d "$here/../../data" ] && cp -r "$here/../../data" "$dir/Data"
+mkdir -p "$shots"
+install_program
 
 # The profiles to be found, and the abort combination Ctrl+F9 (F9 is the list's ninth entry).
 mkdir -p "$c/Seeded/x.slt" "$c/Seeded/Opera Profile"
@@ -35,17 +34,6 @@ printf '[Interface]\r\nTips=0\r\n[Options:Keys]\r\nAbort_Key=8\r\nAbort_Ctrl=1\r
 
 pid=""
 wid=""
-start() {
-  "$wine" 'C:\Nimbra\nimbra.exe' >/dev/null 2>&1 &
-  pid=$!
-  wid=$(timeout 60 xdotool search --sync --onlyvisible --name "^$title\$" | head -1)
-  [ -n "$wid" ] && within 10 framed "$wid" || echo "FAILED to see the main window"
-}
-close() {
-  timeout 20 xdotool windowactivate --sync "$wid" key alt+F4 >/dev/null 2>&1
-  within 30 ended "$pid" || echo "FAILED: the program did not end"
-  wait "$pid" 2>/dev/null
-}
 # A section of the settings file, one "key=value" a line.
 section() {
   tr -d '\r' <"$ini" | awk -v name="[$1]" '/^\[/ { inside = ($0 == name) } inside && !/^\[/'

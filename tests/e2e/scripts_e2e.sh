@@ -222,7 +222,9 @@ check "the released file is gone" test ! -e "$dir/later/busy.log"
 check "a file the pattern does not name stays" test -f "$dir/later/keep.txt"
 "$wine" "$win_dir\\nimbra-cli.exe" script run Nowhere --yes >"$work/run4.txt" 2>&1
 rc=$?
-check "a missing script: exit 3" test "$rc" -eq 3
+check "a missing script: exit 1" test "$rc" -eq 1
+check "a missing script: the one error line and nothing run after it" \
+  test "$(tr -d '\r' <"$work/run4.txt")" = 'nimbra-cli script: no script "Nowhere" in the Scripts folder (see script list)'
 "$wine" "$win_dir\\nimbra-cli.exe" script go >/dev/null 2>&1
 rc=$?
 check "a usage error: exit 1" test "$rc" -eq 1

@@ -30,6 +30,9 @@ source "$(dirname "$0")/checks.sh"
 # the program has ended.
 run_program() {
   "$wine" "$win_dir\\nimbra.exe" "$@" >/dev/null 2>&1 &
+  # The program is here without its component library: the start says so once, before the
+  # window shows (the closer's "close" of that message is its OK).
+  check "the missing component library is told first" "$wine" "$closer" "Nimbra 2004"
   check "main window appears" "$wine" "$closer" "Nimbra 2004 / "
   "$wineserver" -w
 }

@@ -38,12 +38,6 @@ cp "$build/nimbra.exe" "$build/ravlin.dll" "$dir/"
 pid=""
 wid=""
 window_gone() { ! xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
-click() { # click CLIENT_X CLIENT_Y
-  xdotool mousemove --window "$wid" "$1" $(($2 + menu_bar)) click 1
-}
-click_page() { # click_page PAGE_X PAGE_Y: a point of the page shown
-  click $((page_x + $1)) $((page_y + $2))
-}
 screenshot() { screenshot_window "$1" "${2:-$wid}"; }
 # A text value of the registry, read while the program runs.
 reg_text() { # reg_text KEY NAME
@@ -175,7 +169,7 @@ if [ -n "$dialog" ]; then
 fi
 check "OK keeps the checked cookie" grep -qx $'user@beta.txt\r' "$dir/Data/nimbra.cookies.ini"
 check "the cookie dialog shows its count" test -s "$shots/dialog-cookies.png"
-click 80 "$(nav_y wash 11)" # Wash Now
+click_main 80 "$(nav_y wash 11)" # Wash Now
 washing=$(timeout 20 xdotool search --sync --onlyvisible --name '^Washing\.\.\.$' | head -1)
 check "Wash Now opens the wash window" test -n "$washing"
 check "the wash removes the unchecked cookie" within 60 test ! -e "$cookies/user@alpha.txt"

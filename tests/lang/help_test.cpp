@@ -87,8 +87,14 @@ TEST_F(HelpLaunchTest, TheBrowserIsTheProgramOfTheHtmlClassOpenCommand) {
 }
 
 TEST_F(HelpLaunchTest, StartsTheBrowserWithThePageInQuotes) {
-  EXPECT_TRUE(ShowHelp(*program_, "WINDOWS"));
-  EXPECT_TRUE(sys().StartedCommands().empty());  // no browser registered: nothing to start
+  // No browser registered: nothing to start, and the user is told where the page is.
+  EXPECT_FALSE(ShowHelp(*program_, "WINDOWS"));
+  EXPECT_TRUE(sys().StartedCommands().empty());
+  ASSERT_EQ(1u, sys().ShownMessages().size());
+  EXPECT_EQ(
+      "No program opens help pages (.htm files), or it could not be started. The help page "
+      "is:\r\nC:\\Nimbra\\Data\\Help\\windows.htm",
+      sys().ShownMessages().back().text);
 
   sys().RegCreateKey(kHkeyClassesRoot, ".htm");
   sys().RegSetValue(kHkeyClassesRoot, ".htm", "", RegValue{kRegSz, "htmlfile"});

@@ -39,15 +39,34 @@ TEST(StartupProbe, RegistersOnlyWhenTheClassOrItsModuleIsMissing) {
     g_creation = c.creation;
     g_creations = 0;
     const ProbeResult result = ProbeComponentLibrary(program, &AnswerCreation);
-    EXPECT_EQ(1, g_creations) << "the probe creates once and never retries";
+    EXPECT_EQ(c.registers ? 2 : 1, g_creations) << "once more only after a registration";
     EXPECT_EQ(c.creation, result.creation);
     EXPECT_EQ(c.registers, result.registrationRun);
+    // Still failing after the registration (or without one): the user is told, once.
+    EXPECT_EQ(c.creation == S_OK, result.Usable());
+    TellUnusableComponentLibrary(program, result);
+    ASSERT_EQ(c.creation == S_OK ? 0u : 1u, system.ShownMessages().size());
+    if (c.creation != S_OK) {
+      EXPECT_NE(std::string::npos, system.ShownMessages()[0].text.find("hot keys")) << std::hex;
+    }
     const std::vector<std::string> expected =
         c.registers ? std::vector<std::string>{"\"C:\\WINDOWS\\system32\\regsvr32.exe\" /s "
                                                "\"C:\\Program Files\\Nimbra Tool\\ravlin.dll\""}
                     : std::vector<std::string>{};
     EXPECT_EQ(expected, system.StartedCommands());
   }
+  // A registration that helps: the second creation succeeds and nothing is said.
+  MemorySystem system;
+  Program program(system);
+  g_creation = REGDB_E_CLASSNOTREG;
+  const ProbeResult result = ProbeComponentLibrary(program, [] {
+    const HRESULT answer = g_creation;
+    g_creation = S_OK;
+    return answer;
+  });
+  EXPECT_TRUE(result.Usable());
+  TellUnusableComponentLibrary(program, result);
+  EXPECT_TRUE(system.ShownMessages().empty());
 }
 
 }  // namespace

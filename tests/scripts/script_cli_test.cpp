@@ -58,9 +58,14 @@ TEST_F(ScriptCliTest, RunExitCodes) {
   EXPECT_EQ(kExitAborted, Run({"script", "run", "Clean"}));
   EXPECT_TRUE(sys().Exists("C:\\junk\\busy.tmp"));
 
-  EXPECT_EQ(kExitFailed, Run({"script", "run", "Nothing", "--yes"}));
-  EXPECT_TRUE(PrintedSomewhere("Error #2 - "));
-  EXPECT_TRUE(PrintedSomewhere("Script \"Nothing\" executed"));
+  // A name of no script: one error line, nothing run or logged after it.
+  console_.out.clear();
+  console_.err.clear();
+  EXPECT_EQ(kExitUsage, Run({"script", "run", "No such script", "--yes"}));
+  EXPECT_EQ((std::vector<std::string>{"nimbra-cli script: no script \"No such script\" in the "
+                                      "Scripts folder (see script list)"}),
+            console_.err);
+  EXPECT_TRUE(console_.out.empty());
 }
 
 TEST_F(ScriptCliTest, RunsOnlyAScriptOfTheScriptsFolder) {

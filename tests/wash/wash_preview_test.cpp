@@ -681,7 +681,8 @@ TEST(WashPreviewTest, TheConsoleVerbsPreviewSaveAndWashFromTheList) {
   EXPECT_FALSE(m.system.Exists("C:\\Temp\\a.txt"));
   EXPECT_EQ(kExitUsage, RunCli(m.program, {"wash", "--save", "C:\\x.txt"}, console));
   EXPECT_EQ(kExitUsage, RunCli(m.program, {"wash", "--preview", "--from-list", "x"}, console));
-  EXPECT_EQ(kExitFailed, RunCli(m.program, {"wash", "--from-list", "C:\\none.txt"}, console));
+  // No such list file is a mistake in the command line.
+  EXPECT_EQ(kExitUsage, RunCli(m.program, {"wash", "--from-list", "C:\\none.txt"}, console));
 }
 
 // A list can ask only what a preview of its items gives now: no item makes keys, values, folders
