@@ -25,9 +25,10 @@ declare -A source_of=(
   [main-window-settings.png]=page-6.png
   [main-window-wipe-files.png]=page-7.png
   [page-other-programs.png]=wash-page-2.png
+  [page-windows-all-items.png]=wash-page-0.png
 )
 scenarios='main_window|wash_pages|help_windows|display_scale|autorun_page|profile_dialogs'
-scenarios+='|lock_screen|script_page|settings_page|tool_pages|tray|preview_window|abort'
+scenarios+='|lock_screen|script_page|settings_page|tool_pages|tray|preview_window|abort|browsers_page'
 
 status=0
 # One at a time: two scenarios started together can take the same virtual screen.
