@@ -2,9 +2,14 @@
 // questions answered from flags and the lines printed as they come.
 #include "wash/wash_cli.h"
 
+#include <algorithm>
+
 #include "app/file_io.h"
 #include "app/text.h"
+#include "lang/language_file.h"
 #include "protect/wiping.h"
+#include "scripts/script_page.h"
+#include "wash/wash_item_names.h"
 #include "wash/wash_preview.h"
 #include "wash/wash_run.h"
 
@@ -83,19 +88,69 @@ int FromListVerb(Program& program, const CliArgs& args, Console& console) {
   return report.skipped + report.failed == 0 ? kExitOk : kExitFailed;
 }
 
+// The wash scripts of the Scripts folder with their selection, as the Scripts page lists them.
+std::vector<WashScriptChoice> WashScripts(Program& program) {
+  ScriptPage page(program, nullptr);
+  page.LoadScriptList();
+  std::vector<WashScriptChoice> scripts;
+  for (const ScriptListItem& item : page.Items()) scripts.push_back({item.name, item.checked});
+  return scripts;
+}
+
+int ListItemsVerb(Program& program, Console& console) {
+  LoadWashStrings(program);
+  const std::vector<ListedWashItem> items = ListWashItems(program, WashScripts(program));
+  size_t width = 0;
+  for (const ListedWashItem& item : items) width = std::max(width, item.name.size());
+  for (const ListedWashItem& item : items) {
+    console.Print(std::string(item.checked ? "[x] " : "[ ] ") + item.name +
+                  std::string(width - item.name.size() + 2, ' ') + item.caption);
+  }
+  return kExitOk;
+}
+
+// "--items NAME,NAME": the run takes those alone; false after the usage error of a name that
+// names nothing, with nothing chosen.
+bool ChooseNamedItems(Program& program, const CliArgs& args, Console& console) {
+  std::string list;
+  if (!args.Value("items", &list)) return true;
+  std::vector<std::string> names;
+  for (const std::string& part : SplitText(list, ',')) {
+    if (!Trim(part).empty()) names.push_back(Trim(part));
+  }
+  if (names.empty()) {
+    console.PrintError("nimbra-cli wash: --items names no item");
+    return false;
+  }
+  const std::vector<std::string> unknown = ChooseWashItems(program, names, WashScripts(program));
+  if (unknown.empty()) return true;
+  std::string named;
+  for (const std::string& name : unknown) named += (named.empty() ? "\"" : ", \"") + name + "\"";
+  console.PrintError(std::string("nimbra-cli wash: unknown item") +
+                     (unknown.size() > 1 ? "s " : " ") + named +
+                     "; nothing was washed (see wash --list-items)");
+  return false;
+}
+
 int RunWashVerb(Program& program, const std::vector<std::string>& rawArgs, Console& console) {
-  const CliArgs args(rawArgs, {"save", "from-list"});
-  if (UsageError(console, args, {"yes", "preview"}, "wash")) return kExitUsage;
+  const CliArgs args(rawArgs, {"save", "from-list", "items"});
+  if (UsageError(console, args, {"yes", "preview", "list-items"}, "wash")) return kExitUsage;
   if (!args.Positional().empty()) {
     console.PrintError("nimbra-cli wash: takes no arguments");
     return kExitUsage;
   }
+  if (args.Flag("list-items")) {
+    if (rawArgs.size() == 1) return ListItemsVerb(program, console);
+    console.PrintError("nimbra-cli wash: --list-items goes alone");
+    return kExitUsage;
+  }
   const bool preview = args.Flag("preview");
   const bool fromList = args.Flag("from-list");
-  if ((args.Flag("save") && !preview) || (preview && fromList)) {
+  if ((args.Flag("save") && !preview) || (fromList && (preview || args.Flag("items")))) {
     console.PrintError("nimbra-cli wash: --save goes with --preview, --from-list alone");
     return kExitUsage;
   }
+  if (!ChooseNamedItems(program, args, console)) return kExitUsage;
   if (preview) return PreviewVerb(program, args, console);
   if (fromList) return FromListVerb(program, args, console);
   // The session prints each line once, as the activity log numbers and times it; a wash window
@@ -136,13 +191,18 @@ int RunWipeVerb(Program& program, const std::vector<std::string>& rawArgs, Conso
 }  // namespace
 
 CliVerb WashVerb() {
-  return {"wash", "[--preview [--save FILE] | --from-list FILE] [--yes]",
+  return {"wash",
+          "[--items NAME,...] [--preview [--save FILE]] [--yes] | --from-list FILE [--yes] | "
+          "--list-items",
           "Washes the items checked in the settings file, then the selected scripts; prints each "
           "line. Exit 0 finished, 2 aborted. --preview changes nothing and prints what the wash "
           "would do, by item (--save keeps it as a list); --from-list shows a saved list's items "
           "and counts, then carries out exactly its actions, skipping what changed since (exit 3 "
           "when anything was skipped or failed, or when the list was refused: it asks what a "
-          "preview of its items does not do, or a field holds a NUL).",
+          "preview of its items does not do, or a field holds a NUL). --list-items prints each "
+          "item's name ([x] when the settings check it), the wash scripts as script.NAME; --items "
+          "washes or previews the named items and scripts alone, whatever the settings check, "
+          "and leaves the settings file as it is (an unknown name: exit 1, nothing washed).",
           RunWashVerb};
 }
 

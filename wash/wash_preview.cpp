@@ -641,6 +641,7 @@ WashPreview PreviewWash(Program& program) {
   shadow.hotKeys = program.hotKeys;
   shadow.localisation = program.localisation;
   shadow.wash.runScript = program.wash.runScript;
+  shadow.wash.chosenScripts = program.wash.chosenScripts;
   // Questions (the abort question) go to whoever answers the program's own.
   shadow.reporter.SetMessageAnswerer(
       [&program](const std::string& text, uint32_t flags, const std::string& title) {

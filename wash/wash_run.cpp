@@ -243,7 +243,10 @@ bool RunScripts(Program& program) {
   program.wash.WashGroup = program.strings.Text("Wash_Scripts");
   if (!program.wash.runScript) return true;
   bool present = false;
-  for (const std::string& name : LoadScriptSelection(program, &present)) {
+  const std::vector<std::string> names = program.wash.chosenScripts
+                                             ? *program.wash.chosenScripts
+                                             : LoadScriptSelection(program, &present);
+  for (const std::string& name : names) {
     BeginWashItem(program, name);
     AddWashLine(program, name, false);
     if (IsAbortRequested(program)) return false;

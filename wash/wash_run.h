@@ -3,7 +3,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace nimbra {
 
@@ -48,6 +50,8 @@ struct WashState {
   WashView* view = nullptr;
   // Runs one selected script as part of a wash (set by the script runner).
   std::function<void(Program& program, const std::string& name)> runScript;
+  // The scripts a run takes instead of those of the selection file (the console's chosen items).
+  std::optional<std::vector<std::string>> chosenScripts;
 };
 
 // What a washer is called with: the fillLocked flag, a profile folder or the Office version,
