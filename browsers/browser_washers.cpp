@@ -4,6 +4,7 @@
 #include <array>
 
 #include "app/file_search.h"
+#include "app/preview_system.h"
 #include "app/program.h"
 #include "app/real_place.h"
 #include "app/text.h"
@@ -184,6 +185,18 @@ DatabaseOutcome WashDatabase(Program& program, const std::string& path, const Da
   outcome.status = Statements(db, plan, keep, &statements);
   if (!outcome.status.ok()) return outcome;
   if (statements.empty()) return outcome;
+  // A preview lists every row the statements would delete, so that a wash from its list deletes
+  // those rows and no other.
+  if (auto* preview = dynamic_cast<PreviewSystem*>(&program.system)) {
+    std::vector<std::pair<std::string, std::vector<RowMark>>> tables;
+    outcome.status = db.MarkDeletions(statements, &tables);
+    if (!outcome.status.ok()) return outcome;
+    for (auto& [table, rows] : tables) {
+      outcome.rows += static_cast<int64_t>(rows.size());
+      preview->RecordRowDeletions(path, table, std::move(rows));
+    }
+    return outcome;
+  }
   outcome.status = db.Run(statements, &outcome.rows);
   if (outcome.status.ok()) outcome.status = db.Checkpoint();
   return outcome;

@@ -83,6 +83,8 @@ const char* ActionKey(const PreviewAction& action) {
       return "Preview_MakeKey";
     case Kind::kEmptyClipboard:
       return "Preview_Clipboard";
+    case Kind::kDeleteRows:
+      return "Preview_Rows";
   }
   return "Preview_Change";
 }
@@ -165,11 +167,16 @@ void PreviewWindow::FindPreview(const WashPreview* before) {
 void PreviewWindow::BuildRows() {
   rows_.clear();
   const std::vector<PreviewItem>& items = preview_.Items();
+  // A table that loses no row is the preview's own note, not a line to show.
+  const auto shown = [](const PreviewAction& action) {
+    return action.kind != Kind::kDeleteRows || !action.rows.empty();
+  };
   for (size_t item = 0; item < items.size(); ++item) {
-    if (items[item].actions.empty()) continue;
+    const std::vector<PreviewAction>& actions = items[item].actions;
+    if (std::none_of(actions.begin(), actions.end(), shown)) continue;
     rows_.push_back(HeaderRow(item));
-    for (size_t action = 0; action < items[item].actions.size(); ++action) {
-      rows_.push_back(ActionRow(item, action));
+    for (size_t action = 0; action < actions.size(); ++action) {
+      if (shown(actions[action])) rows_.push_back(ActionRow(item, action));
     }
   }
 }
@@ -206,6 +213,10 @@ PreviewRow PreviewWindow::ActionRow(size_t item, size_t index) const {
     case Kind::kMoveFile:
       row.detail = action.path + " -> " + action.name;
       break;
+    case Kind::kDeleteRows:
+      row.detail = FillInserts(program_.strings.Text("Preview_RowsOf"),
+                               {std::to_string(action.rows.size()), action.name, action.path});
+      break;
     default:
       row.detail = action.path;
       break;
@@ -232,6 +243,10 @@ std::string PreviewWindow::CountsText(const PreviewCounts& counts) const {
   }
   if (counts.other > 0) {
     parts.push_back(FillInserts(strings.Text("Preview_Other"), {std::to_string(counts.other)}));
+  }
+  if (counts.rows > 0) {
+    parts.push_back(FillInserts(strings.Text("Preview_RowCount"),
+                                {std::to_string(counts.rows), std::to_string(counts.tables)}));
   }
   if (parts.empty()) return strings.Text("Preview_None");
   std::string text;

@@ -27,6 +27,7 @@ enum class PreviewActionKind {
   kSetValue,
   kCreateKey,
   kEmptyClipboard,
+  kDeleteRows,  // rows of table `name` of the database file `path`, by their keys
 };
 
 struct PreviewAction {
@@ -40,6 +41,7 @@ struct PreviewAction {
   bool link = false;    // the path is a link itself: only the link goes
   RegValue value;       // what kSetValue writes
   bool checked = true;  // unchecked entries are neither saved nor carried out
+  std::vector<RowMark> rows;  // kDeleteRows: each row's key and content digest
 };
 
 // The actions of one wash item, in the order the wash takes them.
@@ -55,7 +57,11 @@ struct PreviewCounts {
   size_t folders = 0;   // folders removed or made
   size_t registry = 0;  // registry values and keys
   size_t other = 0;
-  size_t Actions() const { return files + folders + registry + other; }
+  uint64_t rows = 0;     // database rows deleted
+  size_t tables = 0;     // database tables that lose rows
+  size_t Actions() const {
+    return files + folders + registry + other + static_cast<size_t>(rows);
+  }
 };
 
 class WashPreview {

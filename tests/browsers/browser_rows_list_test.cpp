@@ -1,0 +1,126 @@
+// The rows of browser databases in the wash preview and its list: each profile's items with the
+// rows they would delete, and a wash from the list that deletes exactly those rows and leaves
+// whatever came or changed since.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/program.h"
+#include "tests/browsers/browser_schemas.h"
+#include "tests/browsers/browser_wash_fixture.h"
+#include "wash/wash_preview.h"
+
+namespace nimbra {
+namespace {
+
+const char kChrome[] = "Local\\Google\\Chrome\\User Data\\";
+const char kHistory[] = "Local\\Google\\Chrome\\User Data\\Default\\History";
+
+class BrowserRowsListTest : public test::BrowserRunTest {
+ protected:
+  void SetUp() override {
+    BrowserRunTest::SetUp();
+    program().settings.BrowserOptions[0] = true;  // Chromium history
+    PutFile(std::string(kChrome) + "Local State",
+            R"({"profile":{"info_cache":{"Default":{"name":"Person 1"}}}})");
+    PutDatabase(kHistory, std::string(test::kChromeHistory) +
+                              "INSERT INTO urls VALUES(2,'https://two.example/','Two',1,0,2,0);"
+                              "INSERT INTO visits(id, url, visit_time) VALUES(7, 2, 2);");
+  }
+
+  // Runs the statements on the database at the path below root(), as a browser would.
+  void Change(const std::string& relativePath, const std::string& sql) {
+    const std::string copy = disk_.Path("changed" + std::to_string(++changes_));
+    test::WriteBytes(copy, ReadFile(relativePath));
+    test::RunSql(copy, sql);
+    PutFile(relativePath, test::ReadBytes(copy));
+  }
+
+  // The list a preview saves, read back as a wash from it reads it.
+  WashPreview SavedList() {
+    WashPreview list;
+    std::string problem;
+    EXPECT_TRUE(WashPreview::FromText(PreviewWash(program()).ToText(), &list, &problem))
+        << problem;
+    return list;
+  }
+
+  static const PreviewItem* ItemNamed(const WashPreview& preview, const std::string& name) {
+    for (const PreviewItem& item : preview.Items()) {
+      if (item.item == name) return &item;
+    }
+    return nullptr;
+  }
+
+ private:
+  int changes_ = 0;
+};
+
+TEST_F(BrowserRowsListTest, ThePreviewCountsEachProfilesRowsByTableAndChangesNothing) {
+  const std::string before = ReadFile(kHistory);
+  const WashPreview preview = PreviewWash(program());
+  const PreviewItem* item = ItemNamed(preview, "Google Chrome: Person 1 - History");
+  ASSERT_NE(nullptr, item);
+  const PreviewCounts counts = WashPreview::CountsOf(*item);
+  // 2 visits, 2 urls, 1 search term, 1 download chain link.
+  EXPECT_EQ(6u, counts.rows);
+  EXPECT_EQ(4u, counts.tables);
+  const std::vector<std::string> lines = preview.Describe();
+  EXPECT_NE(lines.end(),
+            std::find(lines.begin(), lines.end(),
+                      "Web Browsers: Google Chrome: Person 1 - History: 6 database rows (4 tables)"));
+  EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(),
+                                   "  delete 2 rows of visits in " + root() + kHistory));
+  EXPECT_EQ(before, ReadFile(kHistory));
+}
+
+TEST_F(BrowserRowsListTest, AListDeletesItsRowsAndLeavesRowsAddedOrChangedSince) {
+  const WashPreview list = SavedList();
+  // The browser visits a page again and retitles a listed one.
+  Change(kHistory,
+         "INSERT INTO visits(id, url, visit_time) VALUES(8, 2, 3);"
+         "UPDATE urls SET title = 'Two, retitled' WHERE id = 2;");
+  const ListWashReport report = WashFromList(program(), list);
+  EXPECT_EQ(0u, report.failed);
+  EXPECT_EQ(1u, report.skipped);  // the urls table, with its one changed row
+  EXPECT_EQ(8, Query(kHistory, "SELECT group_concat(id) FROM visits"));
+  EXPECT_EQ(2, Query(kHistory, "SELECT group_concat(id) FROM urls"));
+  EXPECT_EQ(0, Query(kHistory, "SELECT count(*) FROM keyword_search_terms"));
+  // Rows the preview never saw are never deleted, even where the wash itself would delete them.
+  EXPECT_EQ(1, Query(kHistory, "SELECT count(*) FROM meta"));
+}
+
+TEST_F(BrowserRowsListTest, RowsOfATableTheItemDoesNotDeleteFromAreRefused) {
+  const WashPreview list = SavedList();
+  for (const char* table : {"meta", "urls"}) {
+    WashPreview asked = list;
+    PreviewItem& item = asked.Items().front();
+    PreviewAction rows;
+    rows.kind = PreviewActionKind::kDeleteRows;
+    rows.path = root() + (std::string(table) == "urls" ? "Other\\History" : kHistory);
+    rows.name = table;
+    rows.rows = {{1, 0}};
+    item.actions = {rows};
+    EXPECT_EQ(1u, ActionsBeyondPreview(asked, PreviewWash(program())).size()) << table;
+  }
+}
+
+TEST_F(BrowserRowsListTest, AListWithoutRowsStillLoadsAndDoesWhatItDid) {
+  PutFile("Stale.tmp", "stale");
+  uint64_t written = 0;
+  uint64_t unused = 0;
+  ASSERT_EQ(kOk, sys().GetFileTimes(root() + "Stale.tmp", &unused, &unused, &written));
+  const std::string text = "Nimbra wash list 1\r\nitem\tWindows\tTemporary files\r\nfile\t" +
+                           root() + "Stale.tmp\t5\t" + std::to_string(written) +
+                           "\tdelete\t32\tplain\r\n";
+  WashPreview list;
+  std::string problem;
+  ASSERT_TRUE(WashPreview::FromText(text, &list, &problem)) << problem;
+  EXPECT_EQ(1u, WashFromList(program(), list).done);
+  EXPECT_FALSE(FileExists(sys(), root() + "Stale.tmp"));
+  EXPECT_EQ(6u, WashPreview::CountsOf(*ItemNamed(SavedList(), "Google Chrome: Person 1 - History"))
+                    .rows);
+}
+
+}  // namespace
+}  // namespace nimbra
