@@ -58,13 +58,17 @@ const BrowserItemPlan& ChromiumPlan(BrowserItem item) {
 
 // places.sqlite holds the bookmarks beside the history: a place stays while a bookmark, a keyword
 // or an annotation names it, and so does its origin; the file itself is never replaced.
-const char* const kUnreferencedPlaces =
-    "DELETE FROM moz_places WHERE id NOT IN (SELECT fk FROM moz_bookmarks WHERE fk IS NOT NULL)"
-    " AND id NOT IN (SELECT place_id FROM moz_keywords WHERE place_id IS NOT NULL)"
-    " AND id NOT IN (SELECT place_id FROM moz_annos WHERE place_id IS NOT NULL)";
-const char* const kUnreferencedOrigins =
-    "DELETE FROM moz_origins WHERE id NOT IN"
-    " (SELECT origin_id FROM moz_places WHERE origin_id IS NOT NULL)";
+const std::string kPlaceReferenced =
+    "(id IN (SELECT fk FROM moz_bookmarks WHERE fk IS NOT NULL)"
+    " OR id IN (SELECT place_id FROM moz_keywords WHERE place_id IS NOT NULL)"
+    " OR id IN (SELECT place_id FROM moz_annos WHERE place_id IS NOT NULL))";
+const std::string kUnreferencedPlaces = "DELETE FROM moz_places WHERE NOT " + kPlaceReferenced;
+// Asked of the places that stay rather than of those left after the places' own statement, so a
+// preview, which deletes nothing, lists the origins that go with them too.
+const std::string kUnreferencedOrigins =
+    "DELETE FROM moz_origins WHERE id NOT IN (SELECT origin_id FROM moz_places"
+    " WHERE origin_id IS NOT NULL AND " +
+    kPlaceReferenced + ")";
 
 const BrowserItemPlan& FirefoxPlan(BrowserItem item) {
   static const BrowserItemPlan history = {

@@ -167,16 +167,11 @@ void PreviewWindow::FindPreview(const WashPreview* before) {
 void PreviewWindow::BuildRows() {
   rows_.clear();
   const std::vector<PreviewItem>& items = preview_.Items();
-  // A table that loses no row is the preview's own note, not a line to show.
-  const auto shown = [](const PreviewAction& action) {
-    return action.kind != Kind::kDeleteRows || !action.rows.empty();
-  };
   for (size_t item = 0; item < items.size(); ++item) {
-    const std::vector<PreviewAction>& actions = items[item].actions;
-    if (std::none_of(actions.begin(), actions.end(), shown)) continue;
+    if (items[item].actions.empty()) continue;
     rows_.push_back(HeaderRow(item));
-    for (size_t action = 0; action < actions.size(); ++action) {
-      if (shown(actions[action])) rows_.push_back(ActionRow(item, action));
+    for (size_t action = 0; action < items[item].actions.size(); ++action) {
+      rows_.push_back(ActionRow(item, action));
     }
   }
 }

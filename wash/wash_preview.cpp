@@ -66,12 +66,6 @@ std::string RegistryPath(uint32_t root, const std::string& key) {
   return key.empty() ? name : name + "\\" + key;
 }
 
-// A table the wash deletes from that has no row to lose: kept in a preview so that a list's rows
-// of it are known as the item's, never shown or saved.
-bool IsEmptyRows(const PreviewAction& action) {
-  return action.kind == Kind::kDeleteRows && action.rows.empty();
-}
-
 bool IsRegistry(Kind kind) {
   return kind == Kind::kDeleteValue || kind == Kind::kDeleteKey || kind == Kind::kSetValue ||
          kind == Kind::kCreateKey;
@@ -452,6 +446,9 @@ class ActionFolder {
         action.kind = Kind::kEmptyClipboard;
         break;
       case ChangeKind::kDeleteRows:
+        item.rowTables.emplace_back(change.path, change.valueName);
+        // A table that loses no row now is only known as one the item deletes from.
+        if (change.rows.empty()) return;
         action.kind = Kind::kDeleteRows;
         action.name = change.valueName;
         action.rows = change.rows;
@@ -602,7 +599,7 @@ std::string WashPreview::ToText() const {
     if (CountsOf(item).Actions() == 0) continue;
     text += Line({"item", item.group, item.item});
     for (const PreviewAction& action : item.actions) {
-      if (action.checked && !IsEmptyRows(action)) text += Line(ActionFields(action));
+      if (action.checked) text += Line(ActionFields(action));
     }
   }
   return text;
@@ -657,7 +654,7 @@ std::vector<std::string> ListLines(const WashPreview& preview, bool withActions)
     lines.push_back(ItemName(item) + ": " + CountsText(counts));
     if (!withActions) continue;
     for (const PreviewAction& action : item.actions) {
-      if (action.checked && !IsEmptyRows(action)) lines.push_back("  " + ActionText(action));
+      if (action.checked) lines.push_back("  " + ActionText(action));
     }
   }
   const PreviewCounts total = preview.Total();
@@ -684,11 +681,9 @@ std::vector<std::string> ActionsBeyondPreview(const WashPreview& list, const Was
   std::set<std::tuple<std::string, std::string, std::string, std::string>> tables;
   for (const PreviewItem& item : fresh.Items()) {
     std::set<std::pair<Kind, bool>>& kinds = made[{item.group, item.item}];
-    for (const PreviewAction& action : item.actions) {
-      kinds.insert(CheckedKind(action));
-      if (action.kind == Kind::kDeleteRows) {
-        tables.insert({item.group, item.item, LowerCase(action.path), action.name});
-      }
+    for (const PreviewAction& action : item.actions) kinds.insert(CheckedKind(action));
+    for (const auto& [path, table] : item.rowTables) {
+      tables.insert({item.group, item.item, LowerCase(path), table});
     }
   }
   std::vector<std::string> beyond;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/preview_system.h"
@@ -49,6 +50,9 @@ struct PreviewItem {
   std::string group;
   std::string item;
   std::vector<PreviewAction> actions;
+  // The database tables the item deletes rows from (path, table), whether any row would go now
+  // or not: a list's rows are taken only from these.
+  std::vector<std::pair<std::string, std::string>> rowTables;
 };
 
 struct PreviewCounts {
@@ -58,10 +62,8 @@ struct PreviewCounts {
   size_t registry = 0;  // registry values and keys
   size_t other = 0;
   uint64_t rows = 0;     // database rows deleted
-  size_t tables = 0;     // database tables that lose rows
-  size_t Actions() const {
-    return files + folders + registry + other + static_cast<size_t>(rows);
-  }
+  size_t tables = 0;     // database tables that lose rows: one action each
+  size_t Actions() const { return files + folders + registry + other + tables; }
 };
 
 class WashPreview {

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "app/program.h"
+#include "browsers/site_keep_list.h"
 #include "tests/browsers/browser_schemas.h"
 #include "tests/browsers/browser_wash_fixture.h"
 #include "wash/wash_preview.h"
@@ -88,6 +89,41 @@ TEST_F(BrowserRowsListTest, AListDeletesItsRowsAndLeavesRowsAddedOrChangedSince)
   EXPECT_EQ(0, Query(kHistory, "SELECT count(*) FROM keyword_search_terms"));
   // Rows the preview never saw are never deleted, even where the wash itself would delete them.
   EXPECT_EQ(1, Query(kHistory, "SELECT count(*) FROM meta"));
+}
+
+// The rows a Firefox history wash deletes only after others went (the origins of the places that
+// go) and the cookie rows the keep list leaves to go are in the list too.
+TEST_F(BrowserRowsListTest, AListHoldsTheOriginsOfPlacesThatGoAndOnlyTheCookiesNotKept) {
+  const char kFirefox[] = "Roaming\\Mozilla\\Firefox\\Profiles\\a.default\\";
+  const std::string places = std::string(kFirefox) + "places.sqlite";
+  const std::string cookies = std::string(kFirefox) + "cookies.sqlite";
+  PutFile("Roaming\\Mozilla\\Firefox\\profiles.ini",
+          "[Profile0]\nName=default\nIsRelative=1\nPath=Profiles/a.default\n");
+  // A visited place whose origin no other place has.
+  PutDatabase(places, std::string(test::kFirefoxPlaces) +
+                          "INSERT INTO moz_origins VALUES(4,'https://','gone.example',1,0,NULL,0);"
+                          "INSERT INTO moz_places(id,url,title,visit_count,guid,foreign_count,"
+                          "origin_id) VALUES(5,'https://gone.example/','Gone',1,'ffff',0,4);");
+  PutDatabase(cookies, test::kFirefoxCookies);
+  SiteKeepList keep;
+  keep.Add("example.com");
+  ASSERT_EQ(kOk, SaveSiteKeepList(program(), keep));
+  Settings& s = program().settings;
+  s.BrowserOptions[0] = false;
+  s.BrowserOptions[5] = true;  // Firefox history
+  s.BrowserOptions[6] = true;  // Firefox cookies
+  const WashPreview list = SavedList();
+  const ListWashReport report = WashFromList(program(), list);
+  EXPECT_EQ(0u, report.skipped + report.failed);
+  EXPECT_EQ(3, Query(places, "SELECT count(*) FROM moz_places WHERE id IN (1, 3, 4)"));
+  EXPECT_EQ(3, Query(places, "SELECT count(*) FROM moz_places"));
+  EXPECT_EQ(3, Query(places, "SELECT count(*) FROM moz_origins WHERE id IN (1, 2, 3)"));
+  EXPECT_EQ(3, Query(places, "SELECT count(*) FROM moz_origins"));
+  EXPECT_EQ(0, Query(places, "SELECT count(*) FROM moz_historyvisits"));
+  EXPECT_EQ(2, Query(cookies,
+                     "SELECT count(*) FROM moz_cookies WHERE host IN ('.example.com', "
+                     "'www.example.com')"));
+  EXPECT_EQ(2, Query(cookies, "SELECT count(*) FROM moz_cookies"));
 }
 
 TEST_F(BrowserRowsListTest, RowsOfATableTheItemDoesNotDeleteFromAreRefused) {
