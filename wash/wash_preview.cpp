@@ -729,8 +729,7 @@ WashPreview PreviewWash(Program& program) {
       [&program](const std::string& text, uint32_t flags, const std::string& title) {
         return program.reporter.ShowMessage(text, flags, title);
       });
-  // The databases are reached the program's way; the washers only read them in a preview.
-  shadow.databaseFiles = program.databaseFiles;
+  ShareDatabaseFiles(program, shadow);
   // Each browser profile's items are items of their own.
   preview.SetOwnerSource([&shadow] {
     const WashState& wash = shadow.wash;

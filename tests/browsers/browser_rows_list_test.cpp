@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "app/program.h"
+#include "browsers/database_files.h"
 #include "browsers/site_keep_list.h"
 #include "tests/browsers/browser_schemas.h"
 #include "tests/browsers/browser_wash_fixture.h"
@@ -77,13 +78,16 @@ TEST_F(BrowserRowsListTest, ThePreviewCountsEachProfilesRowsByTableAndChangesNot
 
 TEST_F(BrowserRowsListTest, AListDeletesItsRowsAndLeavesRowsAddedOrChangedSince) {
   const WashPreview list = SavedList();
-  // The browser visits a page again and retitles a listed one.
+  // The browser visits a page again, retitles a listed one and clears its search terms.
   Change(kHistory,
          "INSERT INTO visits(id, url, visit_time) VALUES(8, 2, 3);"
-         "UPDATE urls SET title = 'Two, retitled' WHERE id = 2;");
+         "UPDATE urls SET title = 'Two, retitled' WHERE id = 2;"
+         "DELETE FROM keyword_search_terms;");
+  // A table with no row left is still one the item deletes from.
+  EXPECT_EQ(std::vector<std::string>(), ActionsBeyondPreview(list, PreviewWash(program())));
   const ListWashReport report = WashFromList(program(), list);
   EXPECT_EQ(0u, report.failed);
-  EXPECT_EQ(1u, report.skipped);  // the urls table, with its one changed row
+  EXPECT_EQ(2u, report.skipped);  // urls with its changed row, the search term gone
   EXPECT_EQ(8, Query(kHistory, "SELECT group_concat(id) FROM visits"));
   EXPECT_EQ(2, Query(kHistory, "SELECT group_concat(id) FROM urls"));
   EXPECT_EQ(0, Query(kHistory, "SELECT count(*) FROM keyword_search_terms"));
@@ -124,6 +128,34 @@ TEST_F(BrowserRowsListTest, AListHoldsTheOriginsOfPlacesThatGoAndOnlyTheCookiesN
                      "SELECT count(*) FROM moz_cookies WHERE host IN ('.example.com', "
                      "'www.example.com')"));
   EXPECT_EQ(2, Query(cookies, "SELECT count(*) FROM moz_cookies"));
+}
+
+// A wash leaves the program its own way to the databases, which writes; a preview after it still
+// only reads: a log that a browser left uncopied stays as it was, and so does the file.
+TEST_F(BrowserRowsListTest, APreviewAfterAWashLeavesALogNotYetCopiedAsItWas) {
+  if (memory() != nullptr) GTEST_SKIP() << "SQLite reaches only the real system's files";
+  const std::string places = "Roaming\\Mozilla\\Firefox\\Profiles\\a.default\\places.sqlite";
+  PutFile("Roaming\\Mozilla\\Firefox\\profiles.ini",
+          "[Profile0]\nName=default\nIsRelative=1\nPath=Profiles/a.default\n");
+  PutDatabase(places, test::kFirefoxPlaces);
+  sqlite3* browser = nullptr;
+  ASSERT_EQ(SQLITE_OK, sqlite3_open((root() + places).c_str(), &browser));
+  sqlite3_db_config(browser, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  ASSERT_EQ(SQLITE_OK,
+            sqlite3_exec(browser,
+                         "PRAGMA wal_autocheckpoint=0; INSERT INTO moz_historyvisits(place_id,"
+                         " visit_date) VALUES(2, 5);",
+                         nullptr, nullptr, nullptr));
+  sqlite3_close(browser);
+  const std::string file = ReadFile(places);
+  const std::string log = ReadFile(places + "-wal");
+  ASSERT_FALSE(log.empty());
+  program().settings.BrowserOptions[5] = true;  // Firefox history
+  DatabaseFilesOf(program());
+  EXPECT_LT(0u, WashPreview::CountsOf(*ItemNamed(PreviewWash(program()), "Firefox: default - History"))
+                    .rows);
+  EXPECT_TRUE(file == ReadFile(places)) << "the database file changed";
+  EXPECT_TRUE(log == ReadFile(places + "-wal")) << "the log changed";
 }
 
 TEST_F(BrowserRowsListTest, RowsOfATableTheItemDoesNotDeleteFromAreRefused) {
