@@ -158,6 +158,13 @@ RecordedChange& PreviewSystem::Record(ChangeKind kind, const std::string& path) 
   return changes_.back();
 }
 
+void PreviewSystem::RecordRowDeletions(const std::string& database, const std::string& table,
+                                       std::vector<RowMark> rows) {
+  RecordedChange& change = Record(ChangeKind::kDeleteRows, database);
+  change.valueName = table;
+  change.rows = std::move(rows);
+}
+
 // --- Files and folders.
 
 int PreviewSystem::GoneCode(const std::string& key) const {

@@ -28,6 +28,15 @@ enum class ChangeKind {
   kRegDeleteValue,
   kRegDeleteKey,
   kEmptyClipboard,
+  kDeleteRows,  // rows of a database table: `valueName` names the table
+};
+
+// A database row as a preview saw it: its key (the row id, which an integer primary key such as
+// urls.id or moz_places.id is) and a digest of its content, so that a row that changed since
+// is told from the one that was listed.
+struct RowMark {
+  int64_t key = 0;
+  uint64_t digest = 0;
 };
 
 // Whom a change is done for: the wash run's group and item at the time.
@@ -50,6 +59,7 @@ struct RecordedChange {
   uint64_t writeTime = 0;   // a file's write time as found before the change
   bool zeroPass = false;    // kWriteFile: zeros from the start over the whole length
   bool link = false;        // the path was a link itself: the change leaves its target alone
+  std::vector<RowMark> rows;  // kDeleteRows
 };
 
 class PreviewSystem : public System {
@@ -60,6 +70,11 @@ class PreviewSystem : public System {
   // Tells whom each change belongs to (asked at every recorded change).
   void SetOwnerSource(std::function<ChangeOwner()> source) { ownerSource_ = std::move(source); }
   const std::vector<RecordedChange>& Changes() const { return changes_; }
+  // The rows a database's statement would delete (SQLite writes past the seam, so the database
+  // work records its own deletions here); recorded even when none would go, so a later preview
+  // still knows the table as one the item deletes from.
+  void RecordRowDeletions(const std::string& database, const std::string& table,
+                          std::vector<RowMark> rows);
 
   // --- Registry.
   int RegCreateKey(uint32_t root, const std::string& key) override;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/memory_system.h"
+#include "app/preview_system.h"
 #include "app/program.h"
 #include "browsers/browser_washers.h"
 #include "browsers/database_files.h"
@@ -169,6 +170,29 @@ int main() {
   int64_t counted = 0;
   const double preview =
       Seconds(fresh, [&] { counted = nimbra::WashDatabase(previewing, copy, plan, nullptr).rows; });
+  // The preview itself: a preview system over the program's, where the washer lists every row
+  // by key and digest for the wash list.
+  nimbra::PreviewSystem listingSystem(system);
+  nimbra::Program listing(listingSystem);
+  listing.databaseFiles = std::make_shared<DiskFiles>(true);
+  int64_t listed = 0;
+  const double listingPreview =
+      Seconds(fresh, [&] { listed = nimbra::WashDatabase(listing, copy, plan, nullptr).rows; });
+  const double rowQuery = Seconds(fresh, [&] {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    for (const std::string& statement : statements) {
+      sqlite3_stmt* rows = nullptr;
+      const std::string sql =
+          "SELECT rowid, * FROM " + statement.substr(std::string("DELETE FROM ").size());
+      sqlite3_prepare_v2(db, sql.c_str(), -1, &rows, nullptr);
+      while (sqlite3_step(rows) == SQLITE_ROW) {
+        for (int i = 0; i < sqlite3_column_count(rows); ++i) sqlite3_column_blob(rows, i);
+      }
+      sqlite3_finalize(rows);
+    }
+    sqlite3_close(db);
+  });
   const double count = Seconds(fresh, [&] {
     sqlite3* db = nullptr;
     sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
@@ -186,6 +210,11 @@ int main() {
               preview * 1000);
   std::printf("  plain count queries: %.2f ms\n", count * 1000);
   std::printf("  ratio %.2f (at most 1.2)\n", preview / count);
+  std::printf("preview listing its rows (%lld rows by key and digest): %.2f ms\n",
+              static_cast<long long>(listed), listingPreview * 1000);
+  std::printf("  ratio %.2f to the count queries\n", listingPreview / count);
+  std::printf("  plain queries of the same rows and columns: %.2f ms, ratio %.2f\n",
+              rowQuery * 1000, listingPreview / rowQuery);
   fs::remove_all(folder);
   return 0;
 }

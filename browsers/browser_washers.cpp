@@ -4,6 +4,7 @@
 #include <array>
 
 #include "app/file_search.h"
+#include "app/preview_system.h"
 #include "app/program.h"
 #include "app/real_place.h"
 #include "app/text.h"
@@ -57,13 +58,17 @@ const BrowserItemPlan& ChromiumPlan(BrowserItem item) {
 
 // places.sqlite holds the bookmarks beside the history: a place stays while a bookmark, a keyword
 // or an annotation names it, and so does its origin; the file itself is never replaced.
-const char* const kUnreferencedPlaces =
-    "DELETE FROM moz_places WHERE id NOT IN (SELECT fk FROM moz_bookmarks WHERE fk IS NOT NULL)"
-    " AND id NOT IN (SELECT place_id FROM moz_keywords WHERE place_id IS NOT NULL)"
-    " AND id NOT IN (SELECT place_id FROM moz_annos WHERE place_id IS NOT NULL)";
-const char* const kUnreferencedOrigins =
-    "DELETE FROM moz_origins WHERE id NOT IN"
-    " (SELECT origin_id FROM moz_places WHERE origin_id IS NOT NULL)";
+const std::string kPlaceReferenced =
+    "(id IN (SELECT fk FROM moz_bookmarks WHERE fk IS NOT NULL)"
+    " OR id IN (SELECT place_id FROM moz_keywords WHERE place_id IS NOT NULL)"
+    " OR id IN (SELECT place_id FROM moz_annos WHERE place_id IS NOT NULL))";
+const std::string kUnreferencedPlaces = "DELETE FROM moz_places WHERE NOT " + kPlaceReferenced;
+// Asked of the places that stay rather than of those left after the places' own statement, so a
+// preview, which deletes nothing, lists the origins that go with them too.
+const std::string kUnreferencedOrigins =
+    "DELETE FROM moz_origins WHERE id NOT IN (SELECT origin_id FROM moz_places"
+    " WHERE origin_id IS NOT NULL AND " +
+    kPlaceReferenced + ")";
 
 const BrowserItemPlan& FirefoxPlan(BrowserItem item) {
   static const BrowserItemPlan history = {
@@ -184,6 +189,18 @@ DatabaseOutcome WashDatabase(Program& program, const std::string& path, const Da
   outcome.status = Statements(db, plan, keep, &statements);
   if (!outcome.status.ok()) return outcome;
   if (statements.empty()) return outcome;
+  // A preview lists every row the statements would delete, so that a wash from its list deletes
+  // those rows and no other.
+  if (auto* preview = dynamic_cast<PreviewSystem*>(&program.system)) {
+    std::vector<std::pair<std::string, std::vector<RowMark>>> tables;
+    outcome.status = db.MarkDeletions(statements, &tables);
+    if (!outcome.status.ok()) return outcome;
+    for (auto& [table, rows] : tables) {
+      outcome.rows += static_cast<int64_t>(rows.size());
+      preview->RecordRowDeletions(path, table, std::move(rows));
+    }
+    return outcome;
+  }
   outcome.status = db.Run(statements, &outcome.rows);
   if (outcome.status.ok()) outcome.status = db.Checkpoint();
   return outcome;

@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
 #include <filesystem>
 #include <set>
 
@@ -47,6 +48,61 @@ class Statement {
   sqlite3_stmt* stmt_ = nullptr;
   int code_ = SQLITE_OK;
 };
+
+// FNV-1a over a row's columns after the first (the key), each with its type and length, so that
+// no two different rows of the same columns run together into one stream.
+class RowDigest {
+ public:
+  uint64_t Of(sqlite3_stmt* row) {
+    hash_ = 14695981039346656037ull;
+    const int columns = sqlite3_column_count(row);
+    for (int i = 1; i < columns; ++i) {
+      const int type = sqlite3_column_type(row, i);
+      Add(static_cast<uint64_t>(type));
+      switch (type) {
+        case SQLITE_INTEGER:
+          Add(static_cast<uint64_t>(sqlite3_column_int64(row, i)));
+          break;
+        case SQLITE_FLOAT: {
+          const double value = sqlite3_column_double(row, i);
+          uint64_t bits = 0;
+          std::memcpy(&bits, &value, sizeof bits);
+          Add(bits);
+          break;
+        }
+        case SQLITE_TEXT:
+        case SQLITE_BLOB: {
+          const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(row, i));
+          const int size = sqlite3_column_bytes(row, i);
+          Add(static_cast<uint64_t>(size));
+          for (int b = 0; b < size; ++b) Byte(bytes[b]);
+          break;
+        }
+        default:
+          break;
+      }
+    }
+    return hash_;
+  }
+
+ private:
+  void Byte(unsigned char byte) {
+    hash_ ^= byte;
+    hash_ *= 1099511628211ull;
+  }
+  void Add(uint64_t value) {
+    for (int b = 0; b < 8; ++b) Byte(static_cast<unsigned char>(value >> (8 * b)));
+  }
+  uint64_t hash_ = 0;
+};
+
+const char kDelete[] = "DELETE FROM ";
+
+std::string QuotedName(const std::string& name) {
+  std::string quoted = "\"";
+  for (const char c : name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return quoted + "\"";
+}
 
 }  // namespace
 
@@ -124,17 +180,29 @@ DatabaseStatus Database::Check(const std::vector<TableNeed>& needs) {
 }
 
 DatabaseStatus Database::CountDeletions(const std::vector<std::string>& statements, int64_t* rows) {
-  static const std::string kDelete = "DELETE FROM ";
   *rows = 0;
   for (const std::string& sql : statements) {
-    if (sql.compare(0, kDelete.size(), kDelete) != 0) continue;
+    if (sql.compare(0, sizeof kDelete - 1, kDelete) != 0) continue;
     int64_t count = 0;
     const DatabaseStatus status =
-        QueryInteger("SELECT count(*) FROM " + sql.substr(kDelete.size()), &count);
+        QueryInteger("SELECT count(*) FROM " + sql.substr(sizeof kDelete - 1), &count);
     if (!status.ok()) return status;
     *rows += count;
   }
   return {};
+}
+
+DatabaseStatus Database::InWriteTransaction(const std::function<DatabaseStatus()>& work) {
+  DatabaseStatus status = Exec("PRAGMA secure_delete=ON");
+  if (!status.ok()) return status;
+  // IMMEDIATE takes the write lock first, so a database another program writes to fails before
+  // any statement ran.
+  status = Exec("BEGIN IMMEDIATE");
+  if (!status.ok()) return status;
+  status = work();
+  if (status.ok()) status = Exec("COMMIT");
+  if (!status.ok()) sqlite3_exec(handle_, "ROLLBACK", nullptr, nullptr, nullptr);
+  return status;
 }
 
 DatabaseStatus Database::Run(const std::vector<std::string>& statements, int64_t* changed) {
@@ -144,26 +212,72 @@ DatabaseStatus Database::Run(const std::vector<std::string>& statements, int64_t
     if (changed != nullptr) *changed = rows;
     return counted;
   }
-  DatabaseStatus status = Exec("PRAGMA secure_delete=ON");
-  if (!status.ok()) return status;
-  // IMMEDIATE takes the write lock first, so a database another program writes to fails before
-  // any statement ran.
-  status = Exec("BEGIN IMMEDIATE");
-  if (!status.ok()) return status;
   const int64_t before = sqlite3_total_changes64(handle_);
-  for (const std::string& sql : statements) {
-    status = Exec(sql);
-    if (!status.ok()) {
-      sqlite3_exec(handle_, "ROLLBACK", nullptr, nullptr, nullptr);
-      return status;
+  const DatabaseStatus status = InWriteTransaction([&] {
+    for (const std::string& sql : statements) {
+      const DatabaseStatus done = Exec(sql);
+      if (!done.ok()) return done;
     }
+    return DatabaseStatus{};
+  });
+  if (status.ok() && changed != nullptr) *changed = sqlite3_total_changes64(handle_) - before;
+  return status;
+}
+
+DatabaseStatus Database::MarkDeletions(
+    const std::vector<std::string>& statements,
+    std::vector<std::pair<std::string, std::vector<RowMark>>>* tables) {
+  tables->clear();
+  RowDigest digest;
+  for (const std::string& sql : statements) {
+    if (sql.compare(0, sizeof kDelete - 1, kDelete) != 0) continue;
+    const std::string rest = sql.substr(sizeof kDelete - 1);
+    const std::string table = rest.substr(0, rest.find(' '));
+    Statement rows(handle_, "SELECT rowid, * FROM " + rest);
+    if (rows.code() != SQLITE_OK) return StatusOf(rows.code());
+    std::vector<RowMark>* marks = nullptr;
+    for (auto& entry : *tables) {
+      if (entry.first == table) marks = &entry.second;
+    }
+    if (marks == nullptr) {
+      tables->emplace_back(table, std::vector<RowMark>());
+      marks = &tables->back().second;
+    }
+    int code = SQLITE_OK;
+    while ((code = sqlite3_step(rows.get())) == SQLITE_ROW) {
+      marks->push_back({sqlite3_column_int64(rows.get(), 0), digest.Of(rows.get())});
+    }
+    if (code != SQLITE_DONE) return StatusOf(code);
   }
-  status = Exec("COMMIT");
-  if (!status.ok()) {
-    sqlite3_exec(handle_, "ROLLBACK", nullptr, nullptr, nullptr);
-    return status;
-  }
-  if (changed != nullptr) *changed = sqlite3_total_changes64(handle_) - before;
+  return {};
+}
+
+DatabaseStatus Database::DeleteRows(const std::string& table, const std::vector<RowMark>& rows,
+                                    size_t* deleted) {
+  *deleted = 0;
+  size_t gone = 0;
+  const DatabaseStatus status = InWriteTransaction([&] {
+    Statement find(handle_, "SELECT rowid, * FROM " + QuotedName(table) + " WHERE rowid = ?1");
+    if (find.code() != SQLITE_OK) return StatusOf(find.code());
+    Statement remove(handle_, "DELETE FROM " + QuotedName(table) + " WHERE rowid = ?1");
+    if (remove.code() != SQLITE_OK) return StatusOf(remove.code());
+    RowDigest digest;
+    for (const RowMark& row : rows) {
+      sqlite3_reset(find.get());
+      sqlite3_bind_int64(find.get(), 1, row.key);
+      const int code = sqlite3_step(find.get());
+      if (code == SQLITE_DONE) continue;
+      if (code != SQLITE_ROW) return StatusOf(code);
+      if (digest.Of(find.get()) != row.digest) continue;
+      sqlite3_reset(remove.get());
+      sqlite3_bind_int64(remove.get(), 1, row.key);
+      const int removed = sqlite3_step(remove.get());
+      if (removed != SQLITE_DONE) return StatusOf(removed);
+      gone += 1;
+    }
+    return DatabaseStatus{};
+  });
+  if (status.ok()) *deleted = gone;
   return status;
 }
 

@@ -4,9 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "app/preview_system.h"
 
 struct sqlite3;
 
@@ -57,6 +61,14 @@ class Database {
   DatabaseStatus QueryInteger(const std::string& query, int64_t* value);
   // The first column of every row a query gives, as text; reads only.
   DatabaseStatus QueryTexts(const std::string& query, std::vector<std::string>* texts);
+  // The rows each DELETE statement would remove, by table, with the key and content digest of
+  // each; reads only. Tables come in the statements' order, each once.
+  DatabaseStatus MarkDeletions(const std::vector<std::string>& statements,
+                               std::vector<std::pair<std::string, std::vector<RowMark>>>* tables);
+  // Deletes the rows of the table whose key is there with the content the mark recorded, in one
+  // write transaction with secure deletion on; any other row stays. *deleted: the rows gone.
+  DatabaseStatus DeleteRows(const std::string& table, const std::vector<RowMark>& rows,
+                            size_t* deleted);
   // Copies the write-ahead log into the database and cuts the log to nothing.
   DatabaseStatus Checkpoint();
 
@@ -65,6 +77,7 @@ class Database {
   // The logs SQLite makes to read a database in write-ahead mode, when they were not there
   // before: a dry run leaves the folder as it found it.
   std::vector<std::string> logsMade_;
+  DatabaseStatus InWriteTransaction(const std::function<DatabaseStatus()>& work);
   DatabaseStatus CountDeletions(const std::vector<std::string>& statements, int64_t* rows);
   DatabaseStatus StatusOf(int code) const;
   DatabaseStatus Exec(const std::string& sql);

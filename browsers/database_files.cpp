@@ -47,4 +47,10 @@ DatabaseFiles& DatabaseFilesOf(Program& program) {
   return *program.databaseFiles;
 }
 
+void ShareDatabaseFiles(const Program& program, Program& preview) {
+  if (dynamic_cast<const DirectFiles*>(program.databaseFiles.get()) == nullptr) {
+    preview.databaseFiles = program.databaseFiles;
+  }
+}
+
 }  // namespace nimbra

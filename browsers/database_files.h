@@ -31,4 +31,8 @@ class DatabaseFiles {
 // itself.
 DatabaseFiles& DatabaseFilesOf(Program& program);
 
+// Hands a preview's program the way a test set for the program; the program's own way, which
+// opens the files for writing, is never handed on, so the preview makes its own that only reads.
+void ShareDatabaseFiles(const Program& program, Program& preview);
+
 }  // namespace nimbra

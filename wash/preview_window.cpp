@@ -83,6 +83,8 @@ const char* ActionKey(const PreviewAction& action) {
       return "Preview_MakeKey";
     case Kind::kEmptyClipboard:
       return "Preview_Clipboard";
+    case Kind::kDeleteRows:
+      return "Preview_Rows";
   }
   return "Preview_Change";
 }
@@ -206,6 +208,10 @@ PreviewRow PreviewWindow::ActionRow(size_t item, size_t index) const {
     case Kind::kMoveFile:
       row.detail = action.path + " -> " + action.name;
       break;
+    case Kind::kDeleteRows:
+      row.detail = FillInserts(program_.strings.Text("Preview_RowsOf"),
+                               {std::to_string(action.rows.size()), action.name, action.path});
+      break;
     default:
       row.detail = action.path;
       break;
@@ -232,6 +238,10 @@ std::string PreviewWindow::CountsText(const PreviewCounts& counts) const {
   }
   if (counts.other > 0) {
     parts.push_back(FillInserts(strings.Text("Preview_Other"), {std::to_string(counts.other)}));
+  }
+  if (counts.rows > 0) {
+    parts.push_back(FillInserts(strings.Text("Preview_RowCount"),
+                                {std::to_string(counts.rows), std::to_string(counts.tables)}));
   }
   if (parts.empty()) return strings.Text("Preview_None");
   std::string text;

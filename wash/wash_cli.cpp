@@ -196,8 +196,10 @@ CliVerb WashVerb() {
           "--list-items",
           "Washes the items checked in the settings file, then the selected scripts; prints each "
           "line. Exit 0 finished, 2 aborted. --preview changes nothing and prints what the wash "
-          "would do, by item (--save keeps it as a list); --from-list shows a saved list's items "
-          "and counts, then carries out exactly its actions, skipping what changed since (exit 3 "
+          "would do, by item, each browser profile's items apart with the rows each database "
+          "table would lose (--save keeps it as a list, rows by key); --from-list shows a saved "
+          "list's items and counts, then carries out exactly its actions, skipping what changed "
+          "since, a database row too (exit 3 "
           "when anything was skipped or failed, or when the list was refused: it asks what a "
           "preview of its items does not do, or a field holds a NUL). --list-items prints each "
           "item's name ([x] when the settings check it), the wash scripts as script.NAME; --items "

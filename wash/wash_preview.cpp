@@ -3,8 +3,10 @@
 
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
+#include <tuple>
 #include <utility>
 
 #include "app/hot_keys.h"
@@ -13,6 +15,8 @@
 #include "app/real_place.h"
 #include "app/registry.h"
 #include "app/text.h"
+#include "browsers/database.h"
+#include "browsers/database_files.h"
 #include "protect/deletion.h"
 #include "wash/wash_run.h"
 
@@ -21,6 +25,7 @@ namespace {
 
 using Kind = PreviewActionKind;
 
+// The saved form is written down in docs/wash-list-format.md.
 const char kListHeader[] = "Nimbra wash list 1";
 
 struct KindName {
@@ -34,6 +39,7 @@ constexpr KindName kKindWords[] = {
     {Kind::kChangeFile, "change"},        {Kind::kDeleteValue, "regvalue"},
     {Kind::kDeleteKey, "regkey"},         {Kind::kSetValue, "regset"},
     {Kind::kCreateKey, "regnewkey"},      {Kind::kEmptyClipboard, "clipboard"},
+    {Kind::kDeleteRows, "rows"},
 };
 
 const char* const kModeWords[] = {"delete", "wipe", "recycle"};
@@ -151,6 +157,42 @@ bool FromHexBytes(const std::string& text, std::string* bytes) {
   return true;
 }
 
+// A table's rows as "key:digest" pairs, the digest in hexadecimal, joined by commas.
+std::string RowMarksText(const std::vector<RowMark>& rows) {
+  std::string text;
+  char digest[17];
+  for (const RowMark& row : rows) {
+    std::snprintf(digest, sizeof digest, "%016llX", static_cast<unsigned long long>(row.digest));
+    if (!text.empty()) text += ',';
+    text += std::to_string(row.key) + ":" + digest;
+  }
+  return text;
+}
+
+bool ParseRowMarks(const std::string& text, std::vector<RowMark>* rows) {
+  rows->clear();
+  if (text.empty()) return false;
+  for (const std::string& pair : SplitText(text, ',')) {
+    const size_t colon = pair.find(':');
+    if (colon == std::string::npos || pair.size() - colon - 1 != 16) return false;
+    const bool negative = pair[0] == '-';
+    uint64_t magnitude = 0;
+    if (!ParseNumber(pair.substr(negative ? 1 : 0, colon - (negative ? 1 : 0)), &magnitude) ||
+        magnitude > (negative ? 1ull << 63 : (1ull << 63) - 1)) {
+      return false;
+    }
+    RowMark row;
+    row.key = negative ? static_cast<int64_t>(0 - magnitude) : static_cast<int64_t>(magnitude);
+    for (size_t i = colon + 1; i < pair.size(); ++i) {
+      const int digit = HexDigit(pair[i]);
+      if (digit < 0) return false;
+      row.digest = row.digest * 16 + static_cast<uint64_t>(digit);
+    }
+    rows->push_back(row);
+  }
+  return true;
+}
+
 std::vector<std::string> ActionFields(const PreviewAction& a) {
   std::string word;
   for (const KindName& k : kKindWords) {
@@ -181,6 +223,8 @@ std::vector<std::string> ActionFields(const PreviewAction& a) {
       return {word, a.path, a.name, std::to_string(a.value.type), HexBytes(a.value.data)};
     case Kind::kEmptyClipboard:
       return {word};
+    case Kind::kDeleteRows:
+      return {word, a.path, a.name, RowMarksText(a.rows)};
     case Kind::kCreateFolder:
     case Kind::kChangeFile:
     case Kind::kDeleteKey:
@@ -242,6 +286,11 @@ bool ParseAction(const std::vector<std::string>& f, PreviewAction* a) {
       return FromHexBytes(f[4], &a->value.data);
     case Kind::kEmptyClipboard:
       return count(1);
+    case Kind::kDeleteRows:
+      if (!count(4) || f[2].empty()) return false;
+      a->path = f[1];
+      a->name = f[2];
+      return ParseRowMarks(f[3], &a->rows);
     case Kind::kCreateFolder:
     case Kind::kChangeFile:
     case Kind::kDeleteKey:
@@ -290,6 +339,10 @@ std::string CountsText(const PreviewCounts& counts) {
     parts.push_back(Plural(counts.registry, "registry entry", "registry entries"));
   }
   if (counts.other > 0) parts.push_back(Plural(counts.other, "other action", "other actions"));
+  if (counts.rows > 0) {
+    parts.push_back(Plural(static_cast<size_t>(counts.rows), "database row", "database rows") +
+                    " (" + Plural(counts.tables, "table", "tables") + ")");
+  }
   std::string text;
   for (const std::string& part : parts) text += (text.empty() ? "" : ", ") + part;
   return text.empty() ? "nothing" : text;
@@ -329,6 +382,8 @@ std::string ActionText(const PreviewAction& a) {
       return "make key " + a.path;
     case Kind::kEmptyClipboard:
       return "empty the clipboard";
+    case Kind::kDeleteRows:
+      return "delete " + Plural(a.rows.size(), "row", "rows") + " of " + a.name + " in " + a.path;
   }
   return {};
 }
@@ -389,6 +444,14 @@ class ActionFolder {
         break;
       case ChangeKind::kEmptyClipboard:
         action.kind = Kind::kEmptyClipboard;
+        break;
+      case ChangeKind::kDeleteRows:
+        item.rowTables.emplace_back(change.path, change.valueName);
+        // A table that loses no row now is only known as one the item deletes from.
+        if (change.rows.empty()) return;
+        action.kind = Kind::kDeleteRows;
+        action.name = change.valueName;
+        action.rows = change.rows;
         break;
     }
     if (IsRegistry(action.kind)) action.path = RegistryPath(change.root, change.path);
@@ -506,6 +569,10 @@ PreviewCounts WashPreview::CountsOf(const PreviewItem& item) {
       case Kind::kEmptyClipboard:
         counts.other += 1;
         break;
+      case Kind::kDeleteRows:
+        counts.rows += a.rows.size();
+        counts.tables += a.rows.empty() ? 0 : 1;
+        break;
     }
   }
   return counts;
@@ -520,6 +587,8 @@ PreviewCounts WashPreview::Total() const {
     total.folders += counts.folders;
     total.registry += counts.registry;
     total.other += counts.other;
+    total.rows += counts.rows;
+    total.tables += counts.tables;
   }
   return total;
 }
@@ -608,9 +677,14 @@ std::vector<std::string> WashPreview::Summary() const { return ListLines(*this, 
 std::vector<std::string> ActionsBeyondPreview(const WashPreview& list, const WashPreview& fresh) {
   using ItemKey = std::pair<std::string, std::string>;  // group, item
   std::map<ItemKey, std::set<std::pair<Kind, bool>>> made;
+  // Rows go only from the databases and tables the item deletes from now.
+  std::set<std::tuple<std::string, std::string, std::string, std::string>> tables;
   for (const PreviewItem& item : fresh.Items()) {
     std::set<std::pair<Kind, bool>>& kinds = made[{item.group, item.item}];
     for (const PreviewAction& action : item.actions) kinds.insert(CheckedKind(action));
+    for (const auto& [path, table] : item.rowTables) {
+      tables.insert({item.group, item.item, LowerCase(path), table});
+    }
   }
   std::vector<std::string> beyond;
   for (const PreviewItem& item : list.Items()) {
@@ -619,6 +693,15 @@ std::vector<std::string> ActionsBeyondPreview(const WashPreview& list, const Was
     std::set<std::pair<Kind, bool>> named;
     for (const PreviewAction& action : item.actions) {
       const std::pair<Kind, bool> kind = CheckedKind(action);
+      if (action.kind == Kind::kDeleteRows) {
+        if (!action.checked ||
+            tables.count({item.group, item.item, LowerCase(action.path), action.name}) > 0) {
+          continue;
+        }
+        beyond.push_back("\"" + name + "\" asks to " + ActionText(action) +
+                         ", and a wash of this item deletes no rows of that table now");
+        continue;
+      }
       if (!action.checked || (found != made.end() && found->second.count(kind) > 0) ||
           !named.insert(kind).second) {
         continue;
@@ -647,8 +730,13 @@ WashPreview PreviewWash(Program& program) {
       [&program](const std::string& text, uint32_t flags, const std::string& title) {
         return program.reporter.ShowMessage(text, flags, title);
       });
+  ShareDatabaseFiles(program, shadow);
+  // Each browser profile's items are items of their own.
   preview.SetOwnerSource([&shadow] {
-    return ChangeOwner{shadow.wash.WashGroup, shadow.wash.WashItem};
+    const WashState& wash = shadow.wash;
+    return ChangeOwner{wash.WashGroup, wash.WashSubject.empty()
+                                           ? wash.WashItem
+                                           : wash.WashSubject + " - " + wash.WashItem};
   });
   RunWash(shadow, nullptr);
   return WashPreview::FromChanges(preview.Changes());
@@ -840,6 +928,8 @@ class ListWash {
         return DoneIf(system_.RegCreateKey(reg.root, reg.rest) == kOk);
       case Kind::kEmptyClipboard:
         return DoneIf(system_.EmptyClipboard());
+      case Kind::kDeleteRows:
+        return DeleteRows(action);
     }
     return Result::kFailed;
   }
@@ -922,6 +1012,32 @@ class ListWash {
     }
     Forget(path);
     return DoneIf(system_.RecycleFile(action.path) == kOk);
+  }
+
+  // The listed rows that are still what the preview saw, in one transaction; a row gone or
+  // changed stays and is counted as skipped. SQLite writes where the path leads, so a database
+  // reached through a link is left as the wash leaves it.
+  Result DeleteRows(const PreviewAction& action) {
+    if (action.rows.empty()) return Result::kDone;
+    if (IsLinkedFile(system_, action.path)) return Skip("Preview_Skip_Link", action.path);
+    DatabaseStatus status;
+    std::unique_ptr<DatabaseSession> session = DatabaseFilesOf(program_).Open(action.path, &status);
+    if (!session) {
+      if (status.state == DatabaseState::kMissing) return Skip("Preview_Skip_Gone", action.path);
+      if (status.state == DatabaseState::kInUse) return Skip("Preview_Skip_InUse", action.path);
+      return DoneIf(false);
+    }
+    Database& db = session->database();
+    size_t deleted = 0;
+    status = db.DeleteRows(action.name, action.rows, &deleted);
+    if (status.ok()) status = db.Checkpoint();
+    if (status.state == DatabaseState::kInUse) return Skip("Preview_Skip_InUse", action.path);
+    if (!status.ok()) return DoneIf(false);
+    const size_t stayed = action.rows.size() - deleted;
+    if (stayed == 0) return Result::kDone;
+    Say(FillInserts(program_.strings.Text("Preview_Skip_Rows"),
+                    {std::to_string(stayed), action.name, action.path}));
+    return Result::kSkipped;
   }
 
   Result DeleteKey(const PreviewAction& action, const ParsedRegPath& reg) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/preview_system.h"
@@ -27,6 +28,7 @@ enum class PreviewActionKind {
   kSetValue,
   kCreateKey,
   kEmptyClipboard,
+  kDeleteRows,  // rows of table `name` of the database file `path`, by their keys
 };
 
 struct PreviewAction {
@@ -40,6 +42,7 @@ struct PreviewAction {
   bool link = false;    // the path is a link itself: only the link goes
   RegValue value;       // what kSetValue writes
   bool checked = true;  // unchecked entries are neither saved nor carried out
+  std::vector<RowMark> rows;  // kDeleteRows: each row's key and content digest
 };
 
 // The actions of one wash item, in the order the wash takes them.
@@ -47,6 +50,9 @@ struct PreviewItem {
   std::string group;
   std::string item;
   std::vector<PreviewAction> actions;
+  // The database tables the item deletes rows from (path, table), whether any row would go now
+  // or not: a list's rows are taken only from these.
+  std::vector<std::pair<std::string, std::string>> rowTables;
 };
 
 struct PreviewCounts {
@@ -55,7 +61,9 @@ struct PreviewCounts {
   size_t folders = 0;   // folders removed or made
   size_t registry = 0;  // registry values and keys
   size_t other = 0;
-  size_t Actions() const { return files + folders + registry + other; }
+  uint64_t rows = 0;     // database rows deleted
+  size_t tables = 0;     // database tables that lose rows: one action each
+  size_t Actions() const { return files + folders + registry + other + tables; }
 };
 
 class WashPreview {

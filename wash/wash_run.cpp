@@ -196,7 +196,11 @@ bool RunBrowserGroup(Program& program, const std::vector<const WashItemEntry*>& 
     if (RefuseProtectedProfile(program, profile.folder)) continue;
     WasherCall call;
     call.browserProfile = &profile;
-    if (!RunItems(program, own, call)) return false;
+    program.wash.WashSubject =
+        FillInserts(program.strings.Text("Browsers_PageProfile"), {profile.browser->name, profile.name});
+    const bool finished = RunItems(program, own, call);
+    program.wash.WashSubject.clear();
+    if (!finished) return false;
   }
   return true;
 }

@@ -41,6 +41,8 @@ class WashView {
 struct WashState {
   std::string WashGroup;
   std::string WashItem;
+  // Whose items run now, where that is no group of its own ("Google Chrome: Person 1").
+  std::string WashSubject;
   int ItemStatus = ItemOk;
   std::string ItemCustomText;
   int WashLineCount = 0;

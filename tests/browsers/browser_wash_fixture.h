@@ -54,4 +54,23 @@ class BrowserWashTest : public WasherTest {
   int count_ = 0;
 };
 
+// The whole wash run with only today's browsers' items to check, their profiles found below
+// root()'s Local and Roaming folders.
+class BrowserRunTest : public BrowserWashTest {
+ protected:
+  void SetUp() override {
+    BrowserWashTest::SetUp();
+    SetEnvironment("LOCALAPPDATA", root() + "Local");
+    SetEnvironment("APPDATA", root() + "Roaming");
+    program().values.DataFolder = root();
+    program().values.ProgramBaseName = "nimbra";
+    program().settings.WashDeleteMode = 0;
+    Settings& s = program().settings;
+    s.WindowsOptions.fill(false);
+    s.IEOptions.fill(false);
+    s.OtherOptions.fill(false);
+    s.BrowserOptions.fill(false);
+  }
+};
+
 }  // namespace nimbra::test

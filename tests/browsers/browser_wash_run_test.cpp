@@ -10,22 +10,7 @@
 namespace nimbra {
 namespace {
 
-class BrowserWashRunTest : public test::BrowserWashTest {
- protected:
-  void SetUp() override {
-    BrowserWashTest::SetUp();
-    SetEnvironment("LOCALAPPDATA", root() + "Local");
-    SetEnvironment("APPDATA", root() + "Roaming");
-    program().values.DataFolder = root();
-    program().values.ProgramBaseName = "nimbra";
-    program().settings.WashDeleteMode = 0;
-    Settings& s = program().settings;
-    s.WindowsOptions.fill(false);
-    s.IEOptions.fill(false);
-    s.OtherOptions.fill(false);
-    s.BrowserOptions.fill(false);
-  }
-};
+using BrowserWashRunTest = test::BrowserRunTest;
 
 TEST_F(BrowserWashRunTest, EachProfileIsALineAndARunningBrowserOneMore) {
   const std::string chrome = "Local\\Google\\Chrome\\User Data\\";

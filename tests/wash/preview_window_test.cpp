@@ -81,6 +81,30 @@ class PreviewWindowTest : public ::testing::Test {
   RecordingView view;
 };
 
+// A browser profile's item shows the rows each table of a database would lose beside its files.
+TEST_F(PreviewWindowTest, DatabaseRowsAreCountedByTableBesideTheFiles) {
+  WashPreview preview;
+  PreviewAction rows;
+  rows.kind = PreviewActionKind::kDeleteRows;
+  rows.path = "C:\\P\\History";
+  rows.name = "visits";
+  rows.rows = {{1, 11}, {2, 22}};
+  preview.Items().push_back({"Web Browsers",
+                             "Google Chrome: Person 1 - History",
+                             {rows, FileAction("C:\\P\\Visited Links", 2000)}});
+  PreviewWindow window(program, view, [&preview](Program&) { return preview; });
+  ASSERT_TRUE(window.Open());
+  ASSERT_EQ(3u, view.rows.size());
+  EXPECT_EQ("Web Browsers: Google Chrome: Person 1 - History", view.rows[0].what);
+  EXPECT_EQ("files: 1 (2000 bytes), database rows: 2 (1 tables)", view.rows[0].detail);
+  EXPECT_EQ("delete rows", view.rows[1].what);
+  EXPECT_EQ("2 rows of visits in C:\\P\\History", view.rows[1].detail);
+  EXPECT_EQ("2 of 2 entries checked: files: 1 (2000 bytes), database rows: 2 (1 tables)",
+            view.totals);
+  window.Toggle(1);
+  EXPECT_EQ("1 of 2 entries checked: files: 1 (2000 bytes)", view.totals);
+}
+
 TEST_F(PreviewWindowTest, RowsGroupTheActionsAndTheCountsFollowTheCheckMarks) {
   PreviewWindow window(program, view, [](Program&) { return SmallPreview(); });
   ASSERT_TRUE(window.Open());

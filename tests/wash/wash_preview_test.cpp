@@ -154,6 +154,7 @@ Snapshot Apply(Snapshot snap, const WashPreview& preview) {
         case Kind::kCreateFolder:
         case Kind::kMoveFile:
         case Kind::kChangeFile:
+        case Kind::kDeleteRows:
           ADD_FAILURE() << "no washer does this: " << a.path;
           break;
       }
