@@ -226,12 +226,25 @@ void SettingsPage::Show() {
     view_.SelectEntry(kDeleteModeList, i, settings.*kDeleteModes[i]);
   }
   ListLanguages();
-  ShowSchedule();
+  if (!readScheduleAside) {
+    ShowSchedule();
+    return;
+  }
+  for (const char* control : {kScheduleBox, kScheduleList, kScheduleTime}) {
+    view_.SetEnabled(control, false);
+  }
+  readScheduleAside();
 }
 
-void SettingsPage::ShowSchedule() {
+WashSchedule SettingsPage::ReadSchedule() const {
+  return ReadWashSchedule(program_.system, Unquoted(program_.values.ProgramCommand));
+}
+
+void SettingsPage::ShowSchedule() { ShowSchedule(ReadSchedule()); }
+
+void SettingsPage::ShowSchedule(const WashSchedule& held) {
   const WashSchedule before = schedule_;
-  schedule_ = ReadWashSchedule(program_.system, Unquoted(program_.values.ProgramCommand));
+  schedule_ = held;
   // A task at logon has no time: the box keeps the one chosen last.
   if (!schedule_.on || schedule_.trigger != WashTrigger::kDaily) {
     schedule_.hour = before.hour;
@@ -241,6 +254,7 @@ void SettingsPage::ShowSchedule() {
                  {program_.strings.Text("Schedule_AtLogon"), program_.strings.Text("Schedule_Daily")},
                  schedule_.trigger == WashTrigger::kDaily ? 1 : 0);
   view_.SetChecked(kScheduleBox, schedule_.on);
+  view_.SetEnabled(kScheduleBox, true);
   view_.SetText(kScheduleTime, TimeText(schedule_.hour, schedule_.minute));
   ShowEnableRules();
 }

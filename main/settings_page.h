@@ -82,6 +82,15 @@ class SettingsPage {
   // say what this page redoes afterwards. Set by the window that holds the page.
   std::function<void(int index, const InterfaceHooks& pageHooks)> changeLanguage;
 
+  // The Task Scheduler's first answer can take seconds (its service may have to start), which
+  // would hold the whole window still. When the holder sets this hook, Show() leaves the reading
+  // to it, the schedule's controls disabled, and the answer comes back through ShowSchedule.
+  std::function<void()> readScheduleAside;
+  // What the Task Scheduler holds for the program; safe on any thread.
+  WashSchedule ReadSchedule() const;
+  // The box, list and time showing the task as it was read.
+  void ShowSchedule(const WashSchedule& held);
+
  private:
   void ShowEnableRules();
   // The box, list and time as the Task Scheduler holds the task now.

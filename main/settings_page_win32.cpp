@@ -6,8 +6,29 @@
 
 namespace nimbra {
 
+namespace {
+// The schedule box's notification that the Task Scheduler's answer has come.
+constexpr int kScheduleRead = 0x7F00;
+}  // namespace
+
 SettingsPageWindow::SettingsPageWindow(Program& program)
-    : ui::PageWindow(SettingsPageDesign()), model_(program, *this) {}
+    : ui::PageWindow(SettingsPageDesign()), model_(program, *this) {
+  model_.readScheduleAside = [this] { ReadScheduleAside(); };
+}
+
+SettingsPageWindow::~SettingsPageWindow() {
+  if (scheduleReader_.joinable()) scheduleReader_.join();
+}
+
+void SettingsPageWindow::ReadScheduleAside() {
+  if (scheduleReader_.joinable()) scheduleReader_.join();
+  HWND window = ::GetAncestor(container(), GA_ROOT);
+  HWND box = Handle(kScheduleBox);
+  scheduleReader_ = std::thread([this, window, box] {
+    readSchedule_ = model_.ReadSchedule();
+    ::PostMessageW(window, WM_COMMAND, MAKEWPARAM(0, kScheduleRead), reinterpret_cast<LPARAM>(box));
+  });
+}
 
 void SettingsPageWindow::OnBuilt() {
   const struct {
@@ -40,6 +61,11 @@ void SettingsPageWindow::Arrange(ui::PageArrangement& arrangement, bool, bool) {
 
 bool SettingsPageWindow::Command(HWND control, int code) {
   if (control == nullptr) return false;
+  if (code == kScheduleRead && control == Handle(kScheduleBox)) {
+    if (scheduleReader_.joinable()) scheduleReader_.join();
+    model_.ShowSchedule(readSchedule_);
+    return true;
+  }
   for (const ui::ControlDesign& design : design().controls) {
     if (Handle(design.name, design.index) != control) continue;
     switch (design.kind) {

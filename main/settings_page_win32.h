@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <thread>
 
 #include "app/program.h"
 #include "main/settings_page.h"
@@ -14,6 +15,7 @@ namespace nimbra {
 class SettingsPageWindow : public ui::PageWindow, private SettingsPageView {
  public:
   explicit SettingsPageWindow(Program& program);
+  ~SettingsPageWindow() override;
   void InitOnce() override;
   bool Command(HWND control, int code) override;
 
@@ -38,9 +40,14 @@ class SettingsPageWindow : public ui::PageWindow, private SettingsPageView {
   int EntryCount(const std::string& name, int index) override;
 
   HWND Handle(const std::string& name, int index = -1) { return built().Handle(name, index); }
+  void ReadScheduleAside();
 
   SettingsPage model_;
   bool showing_ = false;  // a field is being filled, not typed in
+  // Reads the Task Scheduler away from the window's thread; its answer, in readSchedule_, is
+  // told by a command of the schedule box posted to the window.
+  std::thread scheduleReader_;
+  WashSchedule readSchedule_;
 };
 
 }  // namespace nimbra

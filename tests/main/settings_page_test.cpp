@@ -287,6 +287,30 @@ TEST_F(SettingsPageTest, TheScheduledWashBoxShowsAndChangesTheTaskAsItIs) {
   EXPECT_TRUE(view_.Find(kScheduleBox).checked);
 }
 
+// The window reads the scheduler on another thread: until its answer the page shows the
+// schedule's controls disabled and reads nothing itself.
+TEST_F(SettingsPageTest, AScheduleReadAsideIsShownWhenItsAnswerComes) {
+  const std::string program = "C:\\Nimbra\\nimbra.exe";
+  program_->values.ProgramCommand = "\"" + program + "\"";
+  system_.RegisterScheduledTask(kScheduledWashTask,
+                                WashTaskXml({true, WashTrigger::kDaily, 6, 45}, program, "S"));
+  int asked = 0;
+  page_->readScheduleAside = [&asked] { ++asked; };
+  page_->Show();
+  EXPECT_EQ(asked, 1);
+  EXPECT_FALSE(view_.Find(kScheduleBox).checked);
+  for (const char* control : {kScheduleBox, kScheduleList, kScheduleTime}) {
+    EXPECT_FALSE(view_.Find(control).enabled) << control;
+  }
+
+  page_->ShowSchedule(page_->ReadSchedule());
+  EXPECT_TRUE(view_.Find(kScheduleBox).checked);
+  EXPECT_EQ(view_.Find(kScheduleTime).text, "06:45");
+  for (const char* control : {kScheduleBox, kScheduleList, kScheduleTime}) {
+    EXPECT_TRUE(view_.Find(control).enabled) << control;
+  }
+}
+
 TEST_F(SettingsPageTest, ChoosingAWashOrLockCombinationRunsThePolling) {
   FakeTimer timer;
   CreateKeysTimer(*program_, timer);
