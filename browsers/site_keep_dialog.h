@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "browsers/site_keep_list.h"
+#include "ui/check_list_dialog.h"
 #include "ui/window_design.h"
 
 namespace nimbra {
@@ -35,24 +36,24 @@ class SiteKeepDialogView {
 
 const ui::WindowDesign& SiteKeepDialogDesign();
 
-class SiteKeepDialog {
+class SiteKeepDialog : public ui::CheckListDialogModel {
  public:
   SiteKeepDialog(Program& program, SiteKeepDialogView& view);
 
   // Opening: the modal flag, the keep list, the sites of every cookie store.
-  void Open();
+  void Open() override;
   // The user checked or unchecked an item. Checking a site checks its subdomains (the list keeps
   // them with it); unchecking one unchecks them and the sites above it, which would keep it.
-  void SetChecked(int index, bool checked);
-  void SelectAll() { CheckEvery(true); }
-  void DeselectAll() { CheckEvery(false); }
+  void SetChecked(int index, bool checked) override;
+  void SelectAll() override { CheckEvery(true); }
+  void DeselectAll() override { CheckEvery(false); }
   // OK: the check marks become the keep list, saved, and the dialog closes: an unchecked site
   // takes off every entry that kept it, a checked one not yet kept is added. A list that cannot
   // be saved is reported and the dialog stays open; one that could not be read is reported and
   // left as it is.
-  void Ok();
+  void Ok() override;
   // Cancel (and every other way of closing): the file is left as it was.
-  void Cancel();
+  void Cancel() override;
 
   const std::vector<SiteKeepItem>& Items() const { return items_; }
   std::string StatusText() const;

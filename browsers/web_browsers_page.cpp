@@ -1,61 +1,37 @@
 // The "Web Browsers" page as designed: places in pixels, kept in twips at 15 twips per pixel.
 #include "browsers/web_browsers_page.h"
 
-#include <utility>
-
 #include "app/text.h"
 #include "browsers/browser_catalogue.h"
 #include "lang/string_table.h"
+#include "wash/item_page_design.h"
 
 namespace nimbra {
 namespace {
 
-constexpr int kHeaderLeft = 5;
-constexpr int kHeaderWidth = 520;
-constexpr int kLineHeight = 18;
-constexpr int kFirstRow = 24;
-constexpr int kRow = 20;
-constexpr int kSectionGap = 10;
-constexpr int kBoxLeft = 14;
+using namespace item_page;
+
 constexpr int kListHeight = 82;
 constexpr int kButtonWidth = 90;
 constexpr int kButtonGap = 10;
 
-// As on the Other Programs page: two columns of three rows, the long form caption last.
-constexpr int kColumns[] = {kBoxLeft, 220};
-constexpr int kColumnWidth = 200;
-constexpr int kRows = 3;
-
-void Add(ui::WindowDesign& design, const char* name, int index, ui::DesignKind kind, ui::Box pixels,
-         std::string properties = {}) {
-  design.controls.push_back(ui::PageControl(name, index, kind, pixels, std::move(properties)));
-}
-
-void AddHeader(ui::WindowDesign& design, int index, int top, const char* caption) {
-  Add(design, "fhBrowsers", index, ui::DesignKind::kHeader,
-      {kHeaderLeft, top, kHeaderWidth, kLineHeight}, std::string("Caption=") + caption);
-}
-
-// Adds a family's five boxes under its header at `top`; returns where the next section begins.
+// Adds a family's five boxes under its header at `top`, in the columns of the Other Programs
+// page, the long form caption last; returns where the next section begins.
 int AddFamily(ui::WindowDesign& design, int header, const char* title, int firstBox, int top) {
-  const char* const captions[kBrowserItemCount] = {"Clear Browse history", "Delete Cookies",
-                                                   "Clear Cache", "Delete Session and tabs",
-                                                   "Delete Form and autofill entries"};
-  AddHeader(design, header, top, title);
+  AddHeader(design, "fhBrowsers", header, top, title);
   const int rows = top + kFirstRow;
-  for (int i = 0; i < kBrowserItemCount; ++i) {
-    Add(design, "chBrowser", firstBox + i, ui::DesignKind::kCheckBox,
-        {kColumns[i / kRows], rows + (i % kRows) * kRow, kColumnWidth, kLineHeight},
-        std::string("Caption=") + captions[i]);
-  }
-  return rows + kRows * kRow - (kRow - kLineHeight) + kSectionGap;
+  AddColumnBoxes(design, "chBrowser", firstBox,
+                 {"Clear Browse history", "Delete Cookies", "Clear Cache",
+                  "Delete Session and tabs", "Delete Form and autofill entries"},
+                 rows);
+  return SectionEnd(rows, kColumnRows);
 }
 
 ui::WindowDesign MakeDesign() {
   ui::WindowDesign design;
   design.name = "frmMain";
   int top = 6;
-  AddHeader(design, 0, top, "Browsers and profiles found on this computer:");
+  AddHeader(design, "fhBrowsers", 0, top, "Browsers and profiles found on this computer:");
   const int listTop = top + kFirstRow;
   const int listWidth = kHeaderLeft + kHeaderWidth - kBoxLeft - kButtonWidth - kButtonGap;
   Add(design, "lbBrowsers", -1, ui::DesignKind::kListBox,
@@ -81,10 +57,8 @@ void ArrangeWebBrowsersPage(ui::PageArrangement& arrangement) {
   ui::Box& list = arrangement.At("lbBrowsers");
   list.width = arrangement.At("fbKeepSites").left - kButtonGap - list.left;
   // The boxes that end a row too, so that their captions never run under the scroll bar.
-  for (int i = kRows; i < kBrowserItemCount; ++i) {
-    arrangement.Stretch("chBrowser", i);
-    arrangement.Stretch("chBrowser", kBrowserItemCount + i);
-  }
+  StretchRowEnds(arrangement, "chBrowser", 0, kBrowserItemCount);
+  StretchRowEnds(arrangement, "chBrowser", kBrowserItemCount, kBrowserItemCount);
 }
 
 std::vector<std::string> FoundBrowserLines(const StringTable& strings,

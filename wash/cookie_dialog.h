@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/system.h"
+#include "ui/check_list_dialog.h"
 #include "ui/window_design.h"
 #include "wash/cookie_keep_list.h"
 
@@ -54,7 +55,7 @@ LocalTime CalendarTimeOf(uint64_t fileTime);
 // The "Cookies" window as designed.
 const ui::WindowDesign& CookieDialogDesign();
 
-class CookieDialog {
+class CookieDialog : public ui::CheckListDialogModel {
  public:
   // How a file time becomes the local time shown; the window passes LocalTimeOfFileTime
   // (cookie_dialog_win32.h).
@@ -63,19 +64,19 @@ class CookieDialog {
   CookieDialog(Program& program, CookieDialogView& view, LocalTimeOf localTimeOf = CalendarTimeOf);
 
   // Opening: the modal flag, the keep list, the cookie files found, the first one's details.
-  void Open();
+  void Open() override;
   // The current item changed (ignored while the model itself fills or checks the list).
-  void SelectItem(int index);
+  void SelectItem(int index) override;
   // The user checked or unchecked an item.
-  void SetChecked(int index, bool checked);
-  void SelectAll() { CheckEvery(true); }
-  void DeselectAll() { CheckEvery(false); }
+  void SetChecked(int index, bool checked) override;
+  void SelectAll() override { CheckEvery(true); }
+  void DeselectAll() override { CheckEvery(false); }
   // OK: the checked items become the keep list, saved; the dialog closes. A list that cannot be
   // saved is reported and the dialog stays open with its check marks, since closing would tell
   // the user the cookies are kept while the next wash deletes them.
-  void Ok();
+  void Ok() override;
   // Cancel (and every other way of closing): the file is left as it was.
-  void Cancel();
+  void Cancel() override;
 
   const std::vector<CookieItem>& Items() const { return items_; }
   int Current() const { return current_; }

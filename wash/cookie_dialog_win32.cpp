@@ -2,9 +2,7 @@
 #include "wash/cookie_dialog_win32.h"
 
 #include "app/program.h"
-#include "lang/help.h"
-#include "lang/localised_dialog_win32.h"
-#include "ui/check_list_win32.h"
+#include "lang/check_list_dialog_win32.h"
 #include "wash/cookie_dialog.h"
 
 namespace nimbra {
@@ -12,60 +10,21 @@ namespace {
 
 constexpr const char* kHelpTopic = "IE_KEEP";
 
-class CookieWindow : public LocalisedDialog, private CookieDialogView {
+class CookieWindow : public CheckListDialog, private CookieDialogView {
  public:
   explicit CookieWindow(Program& program)
-      : LocalisedDialog(program, CookieDialogDesign()),
+      : CheckListDialog(program, CookieDialogDesign(), "lbCookies", kHelpTopic),
         model_(program, *this, LocalTimeOfFileTime) {}
 
  private:
-  void OnBuilt() override {
-    Prepare(program_.values.palette.HeaderColour);
-    OnClick("fbOK", -1, [this] { model_.Ok(); });
-    OnClick("fbCancel", -1, [this] { model_.Cancel(); });
-    OnClick("fbSelAll", -1, [this] { model_.SelectAll(); });
-    OnClick("fbDeselect", -1, [this] { model_.DeselectAll(); });
-    OnClick("fbHelp", -1, [this] { ShowHelp(program_, kHelpTopic); });
-    model_.Open();
-  }
-
-  void OnCloseAsked() override { model_.Cancel(); }
-
-  bool Notify(const NMHDR& header, LRESULT* result) override {
-    if (header.hwndFrom != built().Handle("lbCookies") || header.code != LVN_ITEMCHANGED) {
-      return false;
-    }
-    const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
-    *result = 0;
-    if (filling_ || change.iItem < 0) return true;
-    if ((change.uChanged & LVIF_STATE) == 0) return true;
-    int row = 0;
-    bool checked = false;
-    if (ui::CheckMarkTurned(change, &row, &checked)) model_.SetChecked(row, checked);
-    if ((change.uNewState & LVIS_FOCUSED) != 0 && (change.uOldState & LVIS_FOCUSED) == 0) {
-      model_.SelectItem(change.iItem);
-    }
-    return true;
-  }
+  ui::CheckListDialogModel& model() override { return model_; }
 
   // CookieDialogView
   intptr_t Window() override { return reinterpret_cast<intptr_t>(hwnd()); }
   void ShowItems(const std::vector<CookieItem>& items, int current) override {
-    HWND list = built().Handle("lbCookies");
-    if (list == nullptr) return;
-    filling_ = true;
     std::vector<ui::CheckListRow> rows;
-    for (const CookieItem& item : items) {
-      rows.push_back(
-          {item.name, item.checked ? ui::CheckMark::kChecked : ui::CheckMark::kUnchecked});
-    }
-    // The same sites again (a check mark changed): only their marks, so the list keeps its place.
-    if (static_cast<size_t>(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)) == rows.size()) {
-      ui::UpdateCheckMarks(list, rows, current);
-    } else {
-      ui::FillCheckList(list, rows, current);
-    }
-    filling_ = false;
+    for (const CookieItem& item : items) rows.push_back({item.name, MarkOf(item.checked)});
+    ShowRows(rows, current);
   }
 
   void ShowDetails(const CookieDetails& details) override {
@@ -81,7 +40,6 @@ class CookieWindow : public LocalisedDialog, private CookieDialogView {
   void Close() override { EndDialog(); }
 
   CookieDialog model_;
-  bool filling_ = false;
 };
 
 }  // namespace

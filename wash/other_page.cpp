@@ -1,79 +1,46 @@
 // The "Other Programs" page as designed: places in pixels, kept in twips at 15 twips per pixel.
 #include "wash/other_page.h"
 
-#include <utility>
+#include <vector>
 
 #include "app/text.h"
 #include "lang/string_table.h"
+#include "wash/item_page_design.h"
 
 namespace nimbra {
 namespace {
 
-constexpr int kHeaderLeft = 5;
-constexpr int kHeaderWidth = 520;
-constexpr int kLineHeight = 18;
-// The first row of boxes sits this far below its section's header, as on the Windows page.
-constexpr int kFirstRow = 24;
-constexpr int kRow = 20;
-// Between the last row of a section and the next header.
-constexpr int kSectionGap = 10;
-constexpr int kBoxLeft = 14;
+using namespace item_page;
 
-// The browsers' short captions go in two columns of three rows, the section's Profiles button
-// last in the second. The Office captions are long (and longer still in other languages): one
-// column.
-constexpr int kBrowserColumns[] = {kBoxLeft, 220};
-constexpr int kBrowserColumnWidth = 200;
-constexpr int kBrowserRows = 3;
-constexpr int kFullWidth = kHeaderLeft + kHeaderWidth - kBoxLeft;
-
+// The browsers' short captions go in the two columns, the section's Profiles button last in the
+// second. The Office captions are long (and longer still in other languages): one column.
 constexpr int kNSFirst = 0;
 constexpr int kOperaFirst = 5;
 constexpr int kOfficeFirst = 10;
 constexpr int kBrowserBoxes = 5;
 constexpr int kOfficeBoxes = 10;
 
-void Add(ui::WindowDesign& design, const char* name, int index, ui::DesignKind kind, ui::Box pixels,
-         std::string properties) {
-  design.controls.push_back(ui::PageControl(name, index, kind, pixels, std::move(properties)));
-}
-
-void AddHeader(ui::WindowDesign& design, int index, int top, const char* caption) {
-  Add(design, "fhHdr", index, ui::DesignKind::kHeader,
-      {kHeaderLeft, top, kHeaderWidth, kLineHeight}, std::string("Caption=") + caption);
-}
-
-void AddBox(ui::WindowDesign& design, int index, ui::Box place, const char* caption) {
-  Add(design, "chOther", index, ui::DesignKind::kCheckBox, place,
-      std::string("Caption=") + caption);
-}
-
 struct BrowserSection {
   int header;
   const char* title;
   int firstBox;
-  const char* captions[kBrowserBoxes];
+  std::vector<const char*> captions;
   const char* button;
 };
 
 // Adds the section at `top`; returns where the next one begins.
 int AddBrowserSection(ui::WindowDesign& design, const BrowserSection& section, int top) {
-  AddHeader(design, section.header, top, section.title);
+  AddHeader(design, "fhHdr", section.header, top, section.title);
   const int rows = top + kFirstRow;
-  for (int i = 0; i < kBrowserBoxes; ++i) {
-    AddBox(design, section.firstBox + i,
-           {kBrowserColumns[i / kBrowserRows], rows + (i % kBrowserRows) * kRow,
-            kBrowserColumnWidth, kLineHeight},
-           section.captions[i]);
-  }
+  AddColumnBoxes(design, "chOther", section.firstBox, section.captions, rows);
   // Centred on the row it shares with the first column's last box.
   Add(design, section.button, -1, ui::DesignKind::kFlatButton,
-      {kBrowserColumns[1], rows + (kBrowserRows - 1) * kRow - 2, 75, 22}, "Caption=Profiles...");
-  return rows + kBrowserRows * kRow - (kRow - kLineHeight) + kSectionGap;
+      {kColumns[1], rows + (kColumnRows - 1) * kRow - 2, 75, 22}, "Caption=Profiles...");
+  return SectionEnd(rows, kColumnRows);
 }
 
 void AddOfficeSection(ui::WindowDesign& design, int top) {
-  AddHeader(design, 5, top, "Microsoft Office");
+  AddHeader(design, "fhHdr", 5, top, "Microsoft Office");
   const char* const captions[kOfficeBoxes] = {
       "Clear Common Open/Save and Find History",
       "Clear Microsoft Word tracks",
@@ -88,8 +55,9 @@ void AddOfficeSection(ui::WindowDesign& design, int top) {
   };
   const int rows = top + kFirstRow;
   for (int i = 0; i < kOfficeBoxes; ++i) {
-    AddBox(design, kOfficeFirst + i, {kBoxLeft, rows + i * kRow, kFullWidth, kLineHeight},
-           captions[i]);
+    Add(design, "chOther", kOfficeFirst + i, ui::DesignKind::kCheckBox,
+        {kBoxLeft, rows + i * kRow, kFullWidth, kLineHeight},
+        std::string("Caption=") + captions[i]);
   }
   // Shown only when no Office version is registered.
   Add(design, "flOther", -1, ui::DesignKind::kLabel,
@@ -133,10 +101,8 @@ void ArrangeOtherPage(ui::PageArrangement& arrangement) {
                metrics.Margin();
   for (int header = 3; header <= 5; ++header) arrangement.Stretch("fhHdr", header);
   // The boxes that end a row too, so that their captions never run under the scroll bar.
-  for (int i = kBrowserRows; i < kBrowserBoxes; ++i) {
-    arrangement.Stretch("chOther", kNSFirst + i);
-    arrangement.Stretch("chOther", kOperaFirst + i);
-  }
+  StretchRowEnds(arrangement, "chOther", kNSFirst, kBrowserBoxes);
+  StretchRowEnds(arrangement, "chOther", kOperaFirst, kBrowserBoxes);
   for (int i = kOfficeFirst; i < kOfficeFirst + kOfficeBoxes; ++i)
     arrangement.Stretch("chOther", i);
 }
