@@ -159,10 +159,11 @@ RecordedChange& PreviewSystem::Record(ChangeKind kind, const std::string& path) 
 }
 
 void PreviewSystem::RecordRowDeletions(const std::string& database, const std::string& table,
-                                       std::vector<RowMark> rows) {
+                                       uint64_t rows, std::vector<std::string> statements) {
   RecordedChange& change = Record(ChangeKind::kDeleteRows, database);
   change.valueName = table;
-  change.rows = std::move(rows);
+  change.rowCount = rows;
+  change.rowStatements = std::move(statements);
 }
 
 // --- Files and folders.

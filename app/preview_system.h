@@ -59,7 +59,8 @@ struct RecordedChange {
   uint64_t writeTime = 0;   // a file's write time as found before the change
   bool zeroPass = false;    // kWriteFile: zeros from the start over the whole length
   bool link = false;        // the path was a link itself: the change leaves its target alone
-  std::vector<RowMark> rows;  // kDeleteRows
+  uint64_t rowCount = 0;    // kDeleteRows: the rows that would go
+  std::vector<std::string> rowStatements;  // kDeleteRows: the statements that select them
 };
 
 class PreviewSystem : public System {
@@ -70,11 +71,12 @@ class PreviewSystem : public System {
   // Tells whom each change belongs to (asked at every recorded change).
   void SetOwnerSource(std::function<ChangeOwner()> source) { ownerSource_ = std::move(source); }
   const std::vector<RecordedChange>& Changes() const { return changes_; }
-  // The rows a database's statement would delete (SQLite writes past the seam, so the database
-  // work records its own deletions here); recorded even when none would go, so a later preview
-  // still knows the table as one the item deletes from.
-  void RecordRowDeletions(const std::string& database, const std::string& table,
-                          std::vector<RowMark> rows);
+  // How many rows of a table a database's statements would delete (SQLite writes past the
+  // seam, so the database work records its own deletions here), with those statements, which
+  // give the rows themselves when a list needs them; recorded even when none would go, so a
+  // later preview still knows the table as one the item deletes from.
+  void RecordRowDeletions(const std::string& database, const std::string& table, uint64_t rows,
+                          std::vector<std::string> statements);
 
   // --- Registry.
   int RegCreateKey(uint32_t root, const std::string& key) override;

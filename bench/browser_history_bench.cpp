@@ -1,6 +1,7 @@
 // Benchmark: the history wash of a History database with 100,000 visits against the same DELETE
-// statements run by the sqlite3 command-line program on a copy, and the wash's preview (a read-only
-// count of the rows it would delete) against plain count queries, natively on real files. Each
+// statements run by the sqlite3 command-line program on a copy, the wash's preview (a read-only
+// count of the rows it would delete) against plain count queries, and the saving of its list (the
+// key and digest of every row) against plain queries of those rows, natively on real files. Each
 // figure is the best of several rounds, every round on a fresh copy.
 #include <sqlite3.h>
 
@@ -19,6 +20,7 @@
 #include "app/program.h"
 #include "browsers/browser_washers.h"
 #include "browsers/database_files.h"
+#include "wash/wash_preview.h"
 
 namespace {
 
@@ -165,19 +167,27 @@ int main() {
     if (std::system(command.c_str()) != 0) std::exit(1);
   });
 
-  nimbra::Program previewing(system);
+  // The preview: the washer over a preview system, which counts the rows each table would lose.
+  nimbra::PreviewSystem previewSystem(system);
+  nimbra::Program previewing(previewSystem);
   previewing.databaseFiles = std::make_shared<DiskFiles>(true);
   int64_t counted = 0;
   const double preview =
       Seconds(fresh, [&] { counted = nimbra::WashDatabase(previewing, copy, plan, nullptr).rows; });
-  // The preview itself: a preview system over the program's, where the washer lists every row
-  // by key and digest for the wash list.
-  nimbra::PreviewSystem listingSystem(system);
-  nimbra::Program listing(listingSystem);
-  listing.databaseFiles = std::make_shared<DiskFiles>(true);
-  int64_t listed = 0;
-  const double listingPreview =
-      Seconds(fresh, [&] { listed = nimbra::WashDatabase(listing, copy, plan, nullptr).rows; });
+  // Saving the list of one such preview: every row's key and digest, read from the statements
+  // that counted them.
+  nimbra::PreviewSystem onceSystem(system);
+  nimbra::Program once(onceSystem);
+  once.databaseFiles = previewing.databaseFiles;
+  fresh();
+  nimbra::WashDatabase(once, copy, plan, nullptr);
+  const nimbra::WashPreview counts = nimbra::WashPreview::FromChanges(onceSystem.Changes());
+  uint64_t listed = 0;
+  const double saving = Seconds(fresh, [&] {
+    nimbra::WashPreview list = counts;
+    if (!nimbra::GatherListedRows(once, &list).empty()) std::exit(1);
+    listed = list.Total().rows;
+  });
   const double rowQuery = Seconds(fresh, [&] {
     sqlite3* db = nullptr;
     sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
@@ -210,11 +220,10 @@ int main() {
               preview * 1000);
   std::printf("  plain count queries: %.2f ms\n", count * 1000);
   std::printf("  ratio %.2f (at most 1.2)\n", preview / count);
-  std::printf("preview listing its rows (%lld rows by key and digest): %.2f ms\n",
-              static_cast<long long>(listed), listingPreview * 1000);
-  std::printf("  ratio %.2f to the count queries\n", listingPreview / count);
+  std::printf("the list saved from the preview (%llu rows by key and digest): %.2f ms\n",
+              static_cast<unsigned long long>(listed), saving * 1000);
   std::printf("  plain queries of the same rows and columns: %.2f ms, ratio %.2f\n",
-              rowQuery * 1000, listingPreview / rowQuery);
+              rowQuery * 1000, saving / rowQuery);
   fs::remove_all(folder);
   return 0;
 }

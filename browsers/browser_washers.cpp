@@ -189,15 +189,16 @@ DatabaseOutcome WashDatabase(Program& program, const std::string& path, const Da
   outcome.status = Statements(db, plan, keep, &statements);
   if (!outcome.status.ok()) return outcome;
   if (statements.empty()) return outcome;
-  // A preview lists every row the statements would delete, so that a wash from its list deletes
-  // those rows and no other.
+  // A preview counts the rows each table would lose and keeps the statements that select them:
+  // their keys and digests are read only when a list is saved or washed from.
   if (auto* preview = dynamic_cast<PreviewSystem*>(&program.system)) {
-    std::vector<std::pair<std::string, std::vector<RowMark>>> tables;
-    outcome.status = db.MarkDeletions(statements, &tables);
+    std::vector<TableDeletions> tables;
+    outcome.status = db.CountDeletions(statements, &tables);
     if (!outcome.status.ok()) return outcome;
-    for (auto& [table, rows] : tables) {
-      outcome.rows += static_cast<int64_t>(rows.size());
-      preview->RecordRowDeletions(path, table, std::move(rows));
+    for (TableDeletions& table : tables) {
+      outcome.rows += table.rows;
+      preview->RecordRowDeletions(path, table.table, static_cast<uint64_t>(table.rows),
+                                  std::move(table.statements));
     }
     return outcome;
   }

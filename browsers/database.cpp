@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <set>
 
+#include "app/text.h"
+
 namespace nimbra {
 namespace {
 
@@ -158,20 +160,26 @@ DatabaseStatus Database::Exec(const std::string& sql) {
 }
 
 DatabaseStatus Database::Check(const std::vector<TableNeed>& needs) {
-  for (const TableNeed& need : needs) {
-    Statement info(handle_, "SELECT name FROM pragma_table_info(?1)");
-    if (info.code() != SQLITE_OK) return StatusOf(info.code());
-    sqlite3_bind_text(info.get(), 1, need.table.c_str(), static_cast<int>(need.table.size()),
-                      SQLITE_TRANSIENT);
-    std::set<std::string> columns;
+  // The whole schema in one query, read at the first check: a plan checks a dozen tables, most
+  // of them optional, and each query of its own would cost a preview as much as its counting.
+  if (!schemaRead_) {
+    Statement columns(handle_,
+                      "SELECT m.name, p.name FROM sqlite_master AS m, pragma_table_info(m.name) "
+                      "AS p WHERE m.type = 'table'");
+    if (columns.code() != SQLITE_OK) return StatusOf(columns.code());
     int code = SQLITE_OK;
-    while ((code = sqlite3_step(info.get())) == SQLITE_ROW) {
-      columns.insert(reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 0)));
+    while ((code = sqlite3_step(columns.get())) == SQLITE_ROW) {
+      schema_[LowerCase(reinterpret_cast<const char*>(sqlite3_column_text(columns.get(), 0)))]
+          .insert(reinterpret_cast<const char*>(sqlite3_column_text(columns.get(), 1)));
     }
     if (code != SQLITE_DONE) return StatusOf(code);
-    if (columns.empty()) return {DatabaseState::kSchema, "table " + need.table};
+    schemaRead_ = true;
+  }
+  for (const TableNeed& need : needs) {
+    const auto table = schema_.find(LowerCase(need.table));
+    if (table == schema_.end()) return {DatabaseState::kSchema, "table " + need.table};
     for (const std::string& column : need.columns) {
-      if (columns.count(column) == 0) {
+      if (table->second.count(column) == 0) {
         return {DatabaseState::kSchema, "column " + need.table + "." + column};
       }
     }
@@ -179,15 +187,26 @@ DatabaseStatus Database::Check(const std::vector<TableNeed>& needs) {
   return {};
 }
 
-DatabaseStatus Database::CountDeletions(const std::vector<std::string>& statements, int64_t* rows) {
-  *rows = 0;
+DatabaseStatus Database::CountDeletions(const std::vector<std::string>& statements,
+                                        std::vector<TableDeletions>* tables) {
+  tables->clear();
   for (const std::string& sql : statements) {
     if (sql.compare(0, sizeof kDelete - 1, kDelete) != 0) continue;
+    const std::string rest = sql.substr(sizeof kDelete - 1);
+    const std::string table = rest.substr(0, rest.find(' '));
     int64_t count = 0;
-    const DatabaseStatus status =
-        QueryInteger("SELECT count(*) FROM " + sql.substr(sizeof kDelete - 1), &count);
+    const DatabaseStatus status = QueryInteger("SELECT count(*) FROM " + rest, &count);
     if (!status.ok()) return status;
-    *rows += count;
+    TableDeletions* deletions = nullptr;
+    for (TableDeletions& entry : *tables) {
+      if (entry.table == table) deletions = &entry;
+    }
+    if (deletions == nullptr) {
+      tables->push_back({table, {}, 0});
+      deletions = &tables->back();
+    }
+    deletions->statements.push_back(sql);
+    deletions->rows += count;
   }
   return {};
 }
@@ -207,8 +226,10 @@ DatabaseStatus Database::InWriteTransaction(const std::function<DatabaseStatus()
 
 DatabaseStatus Database::Run(const std::vector<std::string>& statements, int64_t* changed) {
   if (dryRun_) {
+    std::vector<TableDeletions> tables;
+    const DatabaseStatus counted = CountDeletions(statements, &tables);
     int64_t rows = 0;
-    const DatabaseStatus counted = CountDeletions(statements, &rows);
+    for (const TableDeletions& table : tables) rows += table.rows;
     if (changed != nullptr) *changed = rows;
     return counted;
   }
@@ -224,28 +245,17 @@ DatabaseStatus Database::Run(const std::vector<std::string>& statements, int64_t
   return status;
 }
 
-DatabaseStatus Database::MarkDeletions(
-    const std::vector<std::string>& statements,
-    std::vector<std::pair<std::string, std::vector<RowMark>>>* tables) {
-  tables->clear();
+DatabaseStatus Database::MarkDeletions(const std::vector<std::string>& statements,
+                                       std::vector<RowMark>* rows) {
+  rows->clear();
   RowDigest digest;
   for (const std::string& sql : statements) {
     if (sql.compare(0, sizeof kDelete - 1, kDelete) != 0) continue;
-    const std::string rest = sql.substr(sizeof kDelete - 1);
-    const std::string table = rest.substr(0, rest.find(' '));
-    Statement rows(handle_, "SELECT rowid, * FROM " + rest);
-    if (rows.code() != SQLITE_OK) return StatusOf(rows.code());
-    std::vector<RowMark>* marks = nullptr;
-    for (auto& entry : *tables) {
-      if (entry.first == table) marks = &entry.second;
-    }
-    if (marks == nullptr) {
-      tables->emplace_back(table, std::vector<RowMark>());
-      marks = &tables->back().second;
-    }
+    Statement selected(handle_, "SELECT rowid, * FROM " + sql.substr(sizeof kDelete - 1));
+    if (selected.code() != SQLITE_OK) return StatusOf(selected.code());
     int code = SQLITE_OK;
-    while ((code = sqlite3_step(rows.get())) == SQLITE_ROW) {
-      marks->push_back({sqlite3_column_int64(rows.get(), 0), digest.Of(rows.get())});
+    while ((code = sqlite3_step(selected.get())) == SQLITE_ROW) {
+      rows->push_back({sqlite3_column_int64(selected.get(), 0), digest.Of(selected.get())});
     }
     if (code != SQLITE_DONE) return StatusOf(code);
   }

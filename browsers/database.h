@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,6 +40,13 @@ struct TableNeed {
   std::vector<std::string> columns;
 };
 
+// The rows the DELETE statements of one table would remove.
+struct TableDeletions {
+  std::string table;
+  std::vector<std::string> statements;  // the table's DELETE statements, in their order
+  int64_t rows = 0;
+};
+
 class Database {
  public:
   ~Database();
@@ -61,10 +70,14 @@ class Database {
   DatabaseStatus QueryInteger(const std::string& query, int64_t* value);
   // The first column of every row a query gives, as text; reads only.
   DatabaseStatus QueryTexts(const std::string& query, std::vector<std::string>* texts);
-  // The rows each DELETE statement would remove, by table, with the key and content digest of
-  // each; reads only. Tables come in the statements' order, each once.
+  // How many rows the DELETE statements would remove, by table; reads only. Tables come in the
+  // statements' order, each once.
+  DatabaseStatus CountDeletions(const std::vector<std::string>& statements,
+                                std::vector<TableDeletions>* tables);
+  // The key and content digest of every row the DELETE statements would remove, in their order;
+  // reads only.
   DatabaseStatus MarkDeletions(const std::vector<std::string>& statements,
-                               std::vector<std::pair<std::string, std::vector<RowMark>>>* tables);
+                               std::vector<RowMark>* rows);
   // Deletes the rows of the table whose key is there with the content the mark recorded, in one
   // write transaction with secure deletion on; any other row stays. *deleted: the rows gone.
   DatabaseStatus DeleteRows(const std::string& table, const std::vector<RowMark>& rows,
@@ -78,12 +91,14 @@ class Database {
   // before: a dry run leaves the folder as it found it.
   std::vector<std::string> logsMade_;
   DatabaseStatus InWriteTransaction(const std::function<DatabaseStatus()>& work);
-  DatabaseStatus CountDeletions(const std::vector<std::string>& statements, int64_t* rows);
   DatabaseStatus StatusOf(int code) const;
   DatabaseStatus Exec(const std::string& sql);
 
   sqlite3* handle_;
   bool dryRun_;
+  // Each table's columns by the table's case-folded name, once read.
+  bool schemaRead_ = false;
+  std::map<std::string, std::set<std::string>> schema_;
 };
 
 }  // namespace nimbra

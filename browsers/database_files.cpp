@@ -35,6 +35,12 @@ class DirectFiles : public DatabaseFiles {
   bool dryRun_;
 };
 
+// Whether a test set the program's way to its databases (rather than the paths themselves).
+bool SetByTest(const Program& program) {
+  return program.databaseFiles &&
+         dynamic_cast<const DirectFiles*>(program.databaseFiles.get()) == nullptr;
+}
+
 }  // namespace
 
 DatabaseFiles& DatabaseFilesOf(Program& program) {
@@ -47,10 +53,13 @@ DatabaseFiles& DatabaseFilesOf(Program& program) {
   return *program.databaseFiles;
 }
 
+std::shared_ptr<DatabaseFiles> ReadingDatabaseFiles(Program& program) {
+  if (SetByTest(program)) return program.databaseFiles;
+  return std::make_shared<DirectFiles>(program.system, true);
+}
+
 void ShareDatabaseFiles(const Program& program, Program& preview) {
-  if (dynamic_cast<const DirectFiles*>(program.databaseFiles.get()) == nullptr) {
-    preview.databaseFiles = program.databaseFiles;
-  }
+  if (SetByTest(program)) preview.databaseFiles = program.databaseFiles;
 }
 
 }  // namespace nimbra

@@ -31,6 +31,10 @@ class DatabaseFiles {
 // itself.
 DatabaseFiles& DatabaseFilesOf(Program& program);
 
+// A way to the program's databases that only reads: the way a test set for the program, else
+// the paths themselves opened for reading, as a preview's.
+std::shared_ptr<DatabaseFiles> ReadingDatabaseFiles(Program& program);
+
 // Hands a preview's program the way a test set for the program; the program's own way, which
 // opens the files for writing, is never handed on, so the preview makes its own that only reads.
 void ShareDatabaseFiles(const Program& program, Program& preview);

@@ -5,6 +5,7 @@
 
 #include "app/paths.h"
 #include "app/text.h"
+#include "lang/language_file.h"
 
 namespace nimbra {
 namespace {
@@ -23,9 +24,20 @@ std::string PageHelpTopic(int page) {
   return kPageTopics[page];
 }
 
+std::string HelpFileFolder(Program& program, const std::string& fileName) {
+  if (fileName.empty()) return {};
+  for (const std::string& folder : {program.localisation.HelpFolder, MainHelpFolder(program)}) {
+    if (FileExists(program.system, folder + fileName)) return folder;
+  }
+  return {};
+}
+
 HelpPage ResolveHelpTopic(Program& program, const std::string& topic) {
   ProfileAccessor& profile = program.profile;
-  profile.SelectProfile(program.localisation.HelpFolder + kHelpIndexFile, "Topics");
+  const std::string indexFolder = HelpFileFolder(program, kHelpIndexFile);
+  profile.SelectProfile(
+      (indexFolder.empty() ? program.localisation.HelpFolder : indexFolder) + kHelpIndexFile,
+      "Topics");
   const std::string value =
       profile.ReadText(topic.empty() ? "INDEX" : topic, "0", kHelpValueLength);
   const size_t comma = value.find(',');
@@ -37,6 +49,7 @@ HelpPage ResolveHelpTopic(Program& program, const std::string& topic) {
   }
   profile.SelectProfile("", "Files");
   page.fileName = profile.ReadText(fileKey, "", kHelpValueLength);
+  page.folder = HelpFileFolder(program, page.fileName);
   return page;
 }
 
@@ -54,9 +67,9 @@ std::string HelpCommandLine(const std::string& browser, const std::string& pageP
 }
 
 bool ShowHelp(Program& program, const std::string& topic) {
-  const std::string& folder = program.localisation.HelpFolder;
   const HelpPage page = ResolveHelpTopic(program, topic);
-  if (!FileExists(program.system, folder + page.fileName)) {
+  const std::string& folder = page.folder;
+  if (folder.empty()) {
     program.reporter.ReportError(-17, page.fileName);
     return false;
   }

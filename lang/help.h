@@ -19,13 +19,18 @@ inline constexpr const char* kHelpIndexFile = "help.ini";
 // The topic of a page's "Show Help" button; empty for a number that names no page.
 std::string PageHelpTopic(int page);
 
-// A topic's page: its file name in the help folder and what follows it (an anchor).
+// A topic's page: its file name, the folder that holds it and what follows it (an anchor).
 struct HelpPage {
   std::string fileName;
   std::string suffix;
+  std::string folder;  // empty when no help folder holds the page
 };
-// Reads the help index of `HelpFolder`; an empty topic is the contents, and a topic the index
-// does not name reads file key "0".
+// A language's help folder may hold only some of the pages, and no index of its own: each file
+// it lacks is taken from the data folder's main help folder. The folder of the file, empty when
+// neither holds it.
+std::string HelpFileFolder(Program& program, const std::string& fileName);
+// Reads the help index; an empty topic is the contents, and a topic the index does not name
+// reads file key "0".
 HelpPage ResolveHelpTopic(Program& program, const std::string& topic);
 
 // The web browser: the program of the "open" command of the ".htm" class; empty when none.

@@ -60,8 +60,10 @@ void LoadLanguageInfo(Program& program) {
   state.LanguageName = ReadLangInfo(program, "Language", BaseNameOf(program.settings.LanguageFile));
 }
 
+std::string MainHelpFolder(const Program& program) { return program.values.DataFolder + "Help\\"; }
+
 void UpdateHelpFolders(Program& program) {
-  const std::string help = program.values.DataFolder + "Help\\";
+  const std::string help = MainHelpFolder(program);
   program.localisation.HelpFolder =
       WithTrailingSlash(help + ReadLangInfo(program, "HelpSubDir", ""));
   program.localisation.TipsFolder =

@@ -32,6 +32,8 @@ std::string ReadLangInfo(Program& program, const std::string& key, const std::st
 void LoadLanguageInfo(Program& program);
 // `HelpFolder` and `TipsFolder`: the data folder's "Help\" with the language's subfolders.
 void UpdateHelpFolders(Program& program);
+// The data folder's "Help\", which holds every page in English.
+std::string MainHelpFolder(const Program& program);
 
 // Applies the window's section of the language file in use to the window. The main window's
 // tooltips are kept in `MainTooltips`.

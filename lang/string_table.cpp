@@ -269,6 +269,8 @@ const StringKey kStringKeys[] = {
     {"Preview_Report", R"(Washed: %1 done, %2 skipped, %3 failed (see the activity log))"},
     {"Preview_Save", R"(Please, choose file to save the wash list)"},
     {"Preview_SaveFilter", R"(Text files (*.TXT)|*.txt|All files (*)|*)"},
+    {"Preview_RowsUnread",
+     R"(Saved. These database rows could not be read now and are not in the list:\n%1)"},
     {"Preview_Default", R"((default))"},
     {"Preview_Delete", R"(delete)"},
     {"Preview_Wipe", R"(wipe)"},

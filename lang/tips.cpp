@@ -2,6 +2,7 @@
 #include "lang/tips.h"
 
 #include "app/text.h"
+#include "lang/language_file.h"
 
 namespace nimbra {
 namespace {
@@ -17,7 +18,7 @@ bool ChooseTip(Program& program, TipSelection* selection) {
   std::string file = program.localisation.TipsFolder + kTipsFile;
   int total = ReadTotal(program, file);
   if (total <= 0) {
-    file = program.values.DataFolder + "Help\\" + kTipsFile;
+    file = MainHelpFolder(program) + kTipsFile;
     total = ReadTotal(program, file);
   }
   if (total <= 0) {

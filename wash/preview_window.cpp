@@ -210,7 +210,7 @@ PreviewRow PreviewWindow::ActionRow(size_t item, size_t index) const {
       break;
     case Kind::kDeleteRows:
       row.detail = FillInserts(program_.strings.Text("Preview_RowsOf"),
-                               {std::to_string(action.rows.size()), action.name, action.path});
+                               {std::to_string(action.rowCount), action.name, action.path});
       break;
     default:
       row.detail = action.path;
@@ -348,10 +348,20 @@ bool PreviewWindow::Save() {
                                     kMbYesNo | kMbIconQuestion, {}, owner) != kIdYes) {
     return false;
   }
-  const int result = WriteFileAtomically(program_.system, path, preview_.ToText());
+  // The rows are read now, as they are at the time of saving.
+  WashPreview list = preview_;
+  const std::vector<std::string> unread = GatherListedRows(program_, &list);
+  const int result = WriteFileAtomically(program_.system, path, list.ToText());
   if (result != kOk) {
     program_.reporter.ReportError(result, {}, path, false, owner);
     return false;
+  }
+  if (!unread.empty()) {
+    std::string tables;
+    for (const std::string& table : unread) tables += (tables.empty() ? "" : "\r\n") + table;
+    program_.reporter.ShowMessage(
+        FillInserts(program_.strings.Text("Preview_RowsUnread"), {tables}), kMbOk | kMbIconWarning,
+        {}, owner);
   }
   return true;
 }

@@ -26,16 +26,22 @@ bool UsageError(Console& console, const CliArgs& args, const std::vector<std::st
 
 int PreviewVerb(Program& program, const CliArgs& args, Console& console) {
   ConsoleSession session(program, console, args.Flag("yes"));
-  const WashPreview preview = PreviewWash(program);
+  WashPreview preview = PreviewWash(program);
   for (const std::string& line : preview.Describe()) console.Print(line);
   std::string file;
   if (!args.Value("save", &file)) return kExitOk;
+  // The rows are read now, as they are at the time of saving.
+  const std::vector<std::string> unread = GatherListedRows(program, &preview);
   if (WriteFileAtomically(program.system, file, preview.ToText()) != kOk) {
     console.PrintError("nimbra-cli wash: cannot write " + file);
     return kExitFailed;
   }
   console.Print("Saved to " + file);
-  return kExitOk;
+  for (const std::string& table : unread) {
+    console.PrintError("nimbra-cli wash: not in the list, cannot be read now: the rows of " +
+                       table);
+  }
+  return unread.empty() ? kExitOk : kExitFailed;
 }
 
 // A list of a million entries is some hundred megabytes.
@@ -197,7 +203,9 @@ CliVerb WashVerb() {
           "Washes the items checked in the settings file, then the selected scripts; prints each "
           "line. Exit 0 finished, 2 aborted. --preview changes nothing and prints what the wash "
           "would do, by item, each browser profile's items apart with the rows each database "
-          "table would lose (--save keeps it as a list, rows by key); --from-list shows a saved "
+          "table would lose (--save keeps it as a list, rows by key as they are when it is "
+          "saved; exit 3 when a database cannot be read then, its rows left out); --from-list "
+          "shows a saved "
           "list's items and counts, then carries out exactly its actions, skipping what changed "
           "since, a database row too (exit 3 "
           "when anything was skipped or failed, or when the list was refused: it asks what a "

@@ -287,10 +287,11 @@ bool ParseAction(const std::vector<std::string>& f, PreviewAction* a) {
     case Kind::kEmptyClipboard:
       return count(1);
     case Kind::kDeleteRows:
-      if (!count(4) || f[2].empty()) return false;
+      if (!count(4) || f[2].empty() || !ParseRowMarks(f[3], &a->rows)) return false;
       a->path = f[1];
       a->name = f[2];
-      return ParseRowMarks(f[3], &a->rows);
+      a->rowCount = a->rows.size();
+      return true;
     case Kind::kCreateFolder:
     case Kind::kChangeFile:
     case Kind::kDeleteKey:
@@ -383,7 +384,8 @@ std::string ActionText(const PreviewAction& a) {
     case Kind::kEmptyClipboard:
       return "empty the clipboard";
     case Kind::kDeleteRows:
-      return "delete " + Plural(a.rows.size(), "row", "rows") + " of " + a.name + " in " + a.path;
+      return "delete " + Plural(static_cast<size_t>(a.rowCount), "row", "rows") + " of " + a.name +
+             " in " + a.path;
   }
   return {};
 }
@@ -448,10 +450,11 @@ class ActionFolder {
       case ChangeKind::kDeleteRows:
         item.rowTables.emplace_back(change.path, change.valueName);
         // A table that loses no row now is only known as one the item deletes from.
-        if (change.rows.empty()) return;
+        if (change.rowCount == 0) return;
         action.kind = Kind::kDeleteRows;
         action.name = change.valueName;
-        action.rows = change.rows;
+        action.rowCount = change.rowCount;
+        action.rowStatements = change.rowStatements;
         break;
     }
     if (IsRegistry(action.kind)) action.path = RegistryPath(change.root, change.path);
@@ -570,8 +573,8 @@ PreviewCounts WashPreview::CountsOf(const PreviewItem& item) {
         counts.other += 1;
         break;
       case Kind::kDeleteRows:
-        counts.rows += a.rows.size();
-        counts.tables += a.rows.empty() ? 0 : 1;
+        counts.rows += a.rowCount;
+        counts.tables += a.rowCount == 0 ? 0 : 1;
         break;
     }
   }
@@ -596,11 +599,13 @@ PreviewCounts WashPreview::Total() const {
 std::string WashPreview::ToText() const {
   std::string text = std::string(kListHeader) + "\r\n";
   for (const PreviewItem& item : items_) {
-    if (CountsOf(item).Actions() == 0) continue;
-    text += Line({"item", item.group, item.item});
+    std::string entries;
     for (const PreviewAction& action : item.actions) {
-      if (action.checked) text += Line(ActionFields(action));
+      // Rows not read for a list (GatherListedRows) are not written: none would be deleted.
+      if (!action.checked || (action.kind == Kind::kDeleteRows && action.rows.empty())) continue;
+      entries += Line(ActionFields(action));
     }
+    if (!entries.empty()) text += Line({"item", item.group, item.item}) + entries;
   }
   return text;
 }
@@ -712,6 +717,32 @@ std::vector<std::string> ActionsBeyondPreview(const WashPreview& list, const Was
     }
   }
   return beyond;
+}
+
+std::vector<std::string> GatherListedRows(Program& program, WashPreview* preview) {
+  std::vector<std::string> unread;
+  const std::shared_ptr<DatabaseFiles> files = ReadingDatabaseFiles(program);
+  // Each database is opened once for all its tables.
+  std::map<std::string, std::unique_ptr<DatabaseSession>> sessions;
+  for (PreviewItem& item : preview->Items()) {
+    for (PreviewAction& action : item.actions) {
+      if (action.kind != Kind::kDeleteRows || !action.checked || action.rowStatements.empty()) {
+        continue;
+      }
+      DatabaseStatus status;
+      std::unique_ptr<DatabaseSession>& session = sessions[LowerCase(action.path)];
+      if (!session) session = files->Open(action.path, &status);
+      if (session) status = session->database().MarkDeletions(action.rowStatements, &action.rows);
+      if (!session || !status.ok()) {
+        action.rows.clear();
+        unread.push_back(
+            action.name + " in " + action.path + ": " +
+            (status.state == DatabaseState::kMissing ? "no such file" : status.detail));
+      }
+      action.rowCount = action.rows.size();
+    }
+  }
+  return unread;
 }
 
 WashPreview PreviewWash(Program& program) {
@@ -1018,7 +1049,7 @@ class ListWash {
   // changed stays and is counted as skipped. SQLite writes where the path leads, so a database
   // reached through a link is left as the wash leaves it.
   Result DeleteRows(const PreviewAction& action) {
-    if (action.rows.empty()) return Result::kDone;
+    if (action.rows.empty() && action.rowStatements.empty()) return Result::kDone;
     if (IsLinkedFile(system_, action.path)) return Skip("Preview_Skip_Link", action.path);
     DatabaseStatus status;
     std::unique_ptr<DatabaseSession> session = DatabaseFilesOf(program_).Open(action.path, &status);
@@ -1028,12 +1059,17 @@ class ListWash {
       return DoneIf(false);
     }
     Database& db = session->database();
+    // A preview's entry (the Preview window's "Wash these") names its rows by the statements
+    // that counted them: the rows they select now are the ones deleted.
+    std::vector<RowMark> selected;
+    if (action.rows.empty()) status = db.MarkDeletions(action.rowStatements, &selected);
+    const std::vector<RowMark>& rows = action.rows.empty() ? selected : action.rows;
     size_t deleted = 0;
-    status = db.DeleteRows(action.name, action.rows, &deleted);
+    if (status.ok()) status = db.DeleteRows(action.name, rows, &deleted);
     if (status.ok()) status = db.Checkpoint();
     if (status.state == DatabaseState::kInUse) return Skip("Preview_Skip_InUse", action.path);
     if (!status.ok()) return DoneIf(false);
-    const size_t stayed = action.rows.size() - deleted;
+    const size_t stayed = rows.size() - deleted;
     if (stayed == 0) return Result::kDone;
     Say(FillInserts(program_.strings.Text("Preview_Skip_Rows"),
                     {std::to_string(stayed), action.name, action.path}));

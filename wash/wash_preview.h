@@ -42,7 +42,11 @@ struct PreviewAction {
   bool link = false;    // the path is a link itself: only the link goes
   RegValue value;       // what kSetValue writes
   bool checked = true;  // unchecked entries are neither saved nor carried out
-  std::vector<RowMark> rows;  // kDeleteRows: each row's key and content digest
+  // kDeleteRows: how many rows go; each row's key and content digest, which a list holds and a
+  // preview leaves to be read from the statements that counted them (`GatherListedRows`).
+  uint64_t rowCount = 0;
+  std::vector<RowMark> rows;
+  std::vector<std::string> rowStatements;
 };
 
 // The actions of one wash item, in the order the wash takes them.
@@ -97,6 +101,13 @@ class WashPreview {
 // program's system: nothing is changed, and what would be is returned.
 WashPreview PreviewWash(Program& program);
 
+// Reads the keys and digests of the rows of each checked row entry of a preview, from the
+// statements that counted them, as a list saved now holds them: a row that came, went or changed
+// since the preview is listed as it is now, and the entry's count follows. An entry whose
+// database cannot be read now keeps no rows, so a list leaves it out; one text each
+// ("TABLE in PATH: why") is returned for them. Only reads.
+std::vector<std::string> GatherListedRows(Program& program, WashPreview* preview);
+
 // What a list asks beyond what the wash of its items does: one text for each kind of action of
 // an item that `fresh` (a preview made now) has no action of for the same item, naming the item,
 // the kind and its first such action. A list from anywhere but a preview could otherwise set
@@ -113,7 +124,8 @@ struct ListWashReport {
 };
 
 // Carries out the checked actions of the list and nothing else, in its order, through the wash's
-// own deletion (the item's deletion mode, links never followed). An entry that changed since the
+// own deletion (the item's deletion mode, links never followed). The rows of a preview's entry
+// are read just before they are deleted, in the same session. An entry that changed since the
 // preview (size or time, now a link, gone) is skipped, and so is a folder or key that holds
 // anything that is not removed with it; each skip is written to the activity log. The abort
 // combination, held between two entries, asks the wash's abort question; Yes ends the wash there.

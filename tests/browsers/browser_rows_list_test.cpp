@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <regex>
 
 #include "app/program.h"
 #include "browsers/database_files.h"
 #include "browsers/site_keep_list.h"
 #include "tests/browsers/browser_schemas.h"
 #include "tests/browsers/browser_wash_fixture.h"
+#include "wash/preview_window.h"
 #include "wash/wash_preview.h"
 
 namespace nimbra {
@@ -39,11 +41,12 @@ class BrowserRowsListTest : public test::BrowserRunTest {
   }
 
   // The list a preview saves, read back as a wash from it reads it.
-  WashPreview SavedList() {
+  WashPreview SavedList() { return Saved(PreviewWash(program())); }
+  WashPreview Saved(WashPreview preview) {
+    EXPECT_EQ(std::vector<std::string>(), GatherListedRows(program(), &preview));
     WashPreview list;
     std::string problem;
-    EXPECT_TRUE(WashPreview::FromText(PreviewWash(program()).ToText(), &list, &problem))
-        << problem;
+    EXPECT_TRUE(WashPreview::FromText(preview.ToText(), &list, &problem)) << problem;
     return list;
   }
 
@@ -93,6 +96,72 @@ TEST_F(BrowserRowsListTest, AListDeletesItsRowsAndLeavesRowsAddedOrChangedSince)
   EXPECT_EQ(0, Query(kHistory, "SELECT count(*) FROM keyword_search_terms"));
   // Rows the preview never saw are never deleted, even where the wash itself would delete them.
   EXPECT_EQ(1, Query(kHistory, "SELECT count(*) FROM meta"));
+}
+
+// A preview only counts the rows; their keys and digests are read when its list is saved, or when
+// it is washed from at once (the Preview window's "Wash these"), as they are then.
+TEST_F(BrowserRowsListTest, RowsAreListedAsTheyAreWhenTheListIsSavedOrWashedFrom) {
+  const char kChange[] =
+      "INSERT INTO visits(id, url, visit_time) VALUES(8, 2, 3);"
+      "UPDATE urls SET title = 'Two, retitled' WHERE id = 2;";
+  WashPreview preview = PreviewWash(program());
+  Change(kHistory, kChange);
+  const WashPreview list = Saved(preview);
+  EXPECT_EQ(7u, WashPreview::CountsOf(*ItemNamed(list, "Google Chrome: Person 1 - History")).rows);
+  ListWashReport report = WashFromList(program(), list);
+  EXPECT_EQ(0u, report.skipped + report.failed);
+  EXPECT_EQ(0, Query(kHistory, "SELECT count(*) FROM visits"));
+  EXPECT_EQ(0, Query(kHistory, "SELECT count(*) FROM urls"));
+
+  PutDatabase(kHistory, std::string(test::kChromeHistory));
+  preview = PreviewWash(program());
+  Change(kHistory, kChange);
+  report = WashFromList(program(), preview);
+  EXPECT_EQ(0u, report.skipped + report.failed);
+  EXPECT_EQ(0, Query(kHistory, "SELECT count(*) FROM visits"));
+  EXPECT_EQ(0, Query(kHistory, "SELECT count(*) FROM urls"));
+}
+
+// A database that cannot be read when the list is saved gives no rows to the list, and says so.
+TEST_F(BrowserRowsListTest, ADatabaseUnreadableAtSavingIsLeftOutOfTheListAndNamed) {
+  WashPreview preview = PreviewWash(program());
+  ASSERT_EQ(kOk, sys().DeleteFile(root() + kHistory));
+  const std::vector<std::string> unread = GatherListedRows(program(), &preview);
+  ASSERT_EQ(4u, unread.size());
+  EXPECT_EQ(0u, unread[0].find("visits in " + root() + kHistory)) << unread[0];
+  EXPECT_EQ(std::string::npos, preview.ToText().find("rows\t"));
+}
+
+class QuietView : public PreviewWindowView {
+ public:
+  void ShowBusy(bool) override {}
+  void ShowRows(const std::vector<PreviewRow>&) override {}
+  void UpdateRows(const std::vector<PreviewRow>&, size_t, size_t) override {}
+  void ShowTotals(const std::string&) override {}
+  void EnableWash(bool) override {}
+  intptr_t Window() override { return 0; }
+  void Close() override {}
+};
+
+// The Preview window's Save reads the rows then too, and names a database it cannot read then.
+TEST_F(BrowserRowsListTest, ThePreviewWindowSavesTheRowsAsTheyAreWhenSaving) {
+  if (memory() == nullptr) GTEST_SKIP() << "the file chooser is answered on the substitute only";
+  QuietView view;
+  PreviewWindow window(program(), view);
+  ASSERT_TRUE(window.Open());
+  Change(kHistory, "INSERT INTO visits(id, url, visit_time) VALUES(8, 2, 3);");
+  memory()->QueueChooseFileAnswer(root() + "list.txt");
+  ASSERT_TRUE(window.Save());
+  EXPECT_TRUE(std::regex_search(ReadFile("list.txt"),
+                                std::regex("\tvisits\t1:[0-9A-F]{16},7:[0-9A-F]{16},8:")));
+  ASSERT_EQ(kOk, sys().DeleteFile(root() + kHistory));
+  memory()->QueueChooseFileAnswer(root() + "unread.txt");
+  ASSERT_TRUE(window.Save());
+  EXPECT_EQ(std::string::npos, ReadFile("unread.txt").find("rows\t"));
+  ASSERT_FALSE(memory()->ShownMessages().empty());
+  EXPECT_NE(std::string::npos,
+            memory()->ShownMessages().back().text.find("visits in " + root() + kHistory));
+  window.Close();
 }
 
 // The rows a Firefox history wash deletes only after others went (the origins of the places that
@@ -152,8 +221,11 @@ TEST_F(BrowserRowsListTest, APreviewAfterAWashLeavesALogNotYetCopiedAsItWas) {
   ASSERT_FALSE(log.empty());
   program().settings.BrowserOptions[5] = true;  // Firefox history
   DatabaseFilesOf(program());
-  EXPECT_LT(0u, WashPreview::CountsOf(*ItemNamed(PreviewWash(program()), "Firefox: default - History"))
-                    .rows);
+  WashPreview preview = PreviewWash(program());
+  EXPECT_LT(0u, WashPreview::CountsOf(*ItemNamed(preview, "Firefox: default - History")).rows);
+  // Saving its list reads the rows, and only reads.
+  EXPECT_EQ(std::vector<std::string>(), GatherListedRows(program(), &preview));
+  EXPECT_NE(std::string::npos, preview.ToText().find("rows\t"));
   EXPECT_TRUE(file == ReadFile(places)) << "the database file changed";
   EXPECT_TRUE(log == ReadFile(places + "-wal")) << "the log changed";
 }

@@ -47,12 +47,22 @@ from_help_menu() {
   timeout 10 xdotool search --sync --onlyvisible --name "$2" | head -1
 }
 
+# The program started with the settings file as it is, until its window is framed ($pid, $wid).
+start_nimbra() { # start_nimbra CHECK_TEXT
+  "$wine" 'C:\Nimbra\nimbra.exe' >/dev/null 2>&1 &
+  pid=$!
+  wid=$(timeout 60 xdotool search --sync --onlyvisible --name "^$title\$" | head -1)
+  check "$1" test -n "$wid"
+  within 10 managed "$wid"
+}
+close_nimbra() {
+  xdotool windowactivate --sync "$wid" key alt+F4 >/dev/null 2>&1
+  within 30 ended "$pid" || echo "FAILED: the program did not end"
+  wait "$pid" 2>/dev/null
+}
+
 printf '[Interface]\r\nTips=1\r\n' >"$dir/nimbra.ini"
-"$wine" 'C:\Nimbra\nimbra.exe' >/dev/null 2>&1 &
-pid=$!
-wid=$(timeout 60 xdotool search --sync --onlyvisible --name "^$title\$" | head -1)
-check "the main window shows" test -n "$wid"
-within 10 managed "$wid"
+start_nimbra "the main window shows"
 
 check "no tip was seen yet" test "$(info Last)" = 0
 # One tick after the first activation, with "Show tips on startup" set: the tip of the day.
@@ -117,10 +127,25 @@ if [ -n "$told" ]; then
 fi
 check "and no browser was started" test ! -e "$browser/opened.txt"
 
-xdotool windowactivate --sync "$wid" key alt+F4 >/dev/null 2>&1
-within 30 ended "$pid" || echo "FAILED: the program did not end"
-wait "$pid" 2>/dev/null
+close_nimbra
 check "the tip window's check box is the start-up option" test "$(setting Tips)" = 0
+
+# In German, the help of a page comes from the German help folder where it has the page, and from
+# the main one where it has not: the Web Browsers page (saved as page 8) has a German page, the
+# Windows page has none.
+use_noting_browser
+forget_opened_page
+printf '[General]\r\nLang_File=deutsch.lng\r\n[Interface]\r\nTips=0\r\nPage_Index=8\r\n' >"$dir/nimbra.ini"
+start_nimbra "the main window shows in German"
+timeout 10 xdotool windowactivate --sync "$wid" key F1 >/dev/null 2>&1
+check "F1 on the Web Browsers page opens its German help" within 20 opened_page 'Deutsch\browsers.htm'
+forget_opened_page
+source "$here/navigation.sh"
+xdotool mousemove --window "$wid" 80 $(($(nav_y 0) + menu_bar)) click 1 # Windows
+timeout 10 xdotool windowactivate --sync "$wid" key F1 >/dev/null 2>&1
+check "F1 on the Windows page opens the English page of the main help folder" \
+  within 20 opened_page windows.htm
+close_nimbra
 
 echo "help windows e2e: $passed passed, $failed failed (screenshots in $shots)"
 [ "$failed" -eq 0 ]

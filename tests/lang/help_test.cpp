@@ -56,6 +56,29 @@ TEST_F(HelpTest, AMissingPageIsReportedWithItsFileName) {
   }
 }
 
+// A language's help folder holds some pages and no index: each page it lacks, and the index,
+// come from the main help folder.
+TEST_F(HelpTest, ALanguageFolderLackingAPageTakesItFromTheMainFolder) {
+  PutData("Lang\\default.lng", "[Info]\nHelpSubDir=Deutsch\n");
+  UpdateHelpFolders(program());
+  PutData("Help\\help.ini", kHelpIndex);
+  PutData("Help\\Deutsch\\windows.htm", "<html>de</html>");
+  PutData("Help\\windows.htm", "<html>en</html>");
+  PutData("Help\\ie.htm", "<html>en</html>");
+  const std::string help = program().values.DataFolder + "Help\\";
+  const std::pair<const char*, std::string> cases[] = {
+      {"WINDOWS", help + "Deutsch\\"},  // in the language's folder
+      {"IE", help},                     // only in the main one
+      {"INDEX", ""},                    // in neither
+  };
+  for (const auto& [topic, folder] : cases) {
+    EXPECT_EQ(folder, ResolveHelpTopic(program(), topic).folder) << topic;
+  }
+  EXPECT_FALSE(ShowHelp(program(), "INDEX"));
+  ASSERT_EQ(1u, messages().size());
+  EXPECT_NE(std::string::npos, messages()[0].find("Help file \"contents.htm\" not found"));
+}
+
 // Starting the browser is checked on the substitute only: the real one would open a window.
 class HelpLaunchTest : public test::MemoryTest {
  protected:

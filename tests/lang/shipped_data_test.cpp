@@ -173,8 +173,13 @@ TEST_F(ShippedDataTest, HelpAndTipsResolveInBothLanguages) {
     EXPECT_EQ(name, program_.localisation.LanguageName);
     for (const char* topic : kHelpTopics) {
       const HelpPage page = ResolveHelpTopic(program_, topic);
-      EXPECT_TRUE(FileExists(system_, program_.localisation.HelpFolder + page.fileName))
-          << topic << ": " << page.fileName;
+      EXPECT_FALSE(page.folder.empty()) << topic << ": " << page.fileName;
+    }
+    // German users read the German page of the browsers, and English where none is German.
+    if (std::string(name) == "Deutsch") {
+      EXPECT_EQ(kDataFolder + std::string("Help\\Deutsch\\"),
+                ResolveHelpTopic(program_, "BROWSERS").folder);
+      EXPECT_EQ(kDataFolder + std::string("Help\\"), ResolveHelpTopic(program_, "WIPE").folder);
     }
     TipSelection selection;
     ASSERT_TRUE(ChooseTip(program_, &selection));
@@ -187,6 +192,21 @@ TEST_F(ShippedDataTest, HelpAndTipsResolveInBothLanguages) {
   std::vector<std::string> names = ListLanguages(program_).names;
   std::sort(names.begin(), names.end());
   EXPECT_EQ((std::vector<std::string>{"Deutsch", "English"}), names);
+}
+
+// A page in a language's folder links to the others where they are: the browser opening it knows
+// nothing of the program's fallback to the main folder.
+TEST_F(ShippedDataTest, EveryLinkOfAHelpPageLeadsToAShippedFile) {
+  const fs::path help = kSourceRoot / "data" / "Help";
+  const std::regex link(R"re(href="([^"#:]+)(#[^"]*)?")re");
+  for (const auto& entry : fs::recursive_directory_iterator(help)) {
+    if (entry.path().extension() != ".htm") continue;
+    const std::string page = HostFile(entry.path());
+    for (std::sregex_iterator it(page.begin(), page.end(), link), end; it != end; ++it) {
+      EXPECT_TRUE(fs::is_regular_file(entry.path().parent_path() / (*it)[1].str()))
+          << (*it)[1].str() << " in " << entry.path().string();
+    }
+  }
 }
 
 }  // namespace

@@ -88,7 +88,7 @@ TEST_F(PreviewWindowTest, DatabaseRowsAreCountedByTableBesideTheFiles) {
   rows.kind = PreviewActionKind::kDeleteRows;
   rows.path = "C:\\P\\History";
   rows.name = "visits";
-  rows.rows = {{1, 11}, {2, 22}};
+  rows.rowCount = 2;
   preview.Items().push_back({"Web Browsers",
                              "Google Chrome: Person 1 - History",
                              {rows, FileAction("C:\\P\\Visited Links", 2000)}});
