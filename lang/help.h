@@ -13,6 +13,7 @@ inline constexpr const char* kHelpTopics[] = {
     "INDEX",       "WINDOWS",      "IE",          "OTHER",        "ENCRYPTION", "AUTORUN",
     "SCRIPTS",     "SETTINGS",     "WIPE",        "BROWSERS",     "IE_KEEP",    "OTHER_NS",
     "OTHER_OPERA", "SCRIPTS_EDIT", "AUTORUN_ADD", "PASSW_CHANGE", "PREVIEW",    "BROWSERS_KEEP",
+    "CRYPT_CHOSEN",
 };
 inline constexpr const char* kHelpIndexFile = "help.ini";
 

@@ -7,6 +7,7 @@
 
 #include "app/settings.h"
 #include "app/startup.h"
+#include "main/shell_verbs.h"
 
 namespace nimbra {
 namespace {
@@ -153,6 +154,9 @@ ui::WindowDesign MakeDesign() {
   box(kScheduleBox, {14, 512, 500, 18}, "Wash automatically");
   c.push_back(ui::PageControl(kScheduleList, -1, DesignKind::kComboBox, {32, 534, 120, 200}));
   c.push_back(ui::PageControl(kScheduleTime, -1, DesignKind::kTextBox, {160, 534, 50, 20}));
+
+  header(5, 564, "Explorer:");
+  box(kShellMenuBox, {14, 586, 500, 18}, "Wipe and encrypt from Explorer's context menu");
   return design;
 }
 
@@ -226,6 +230,7 @@ void SettingsPage::Show() {
     view_.SelectEntry(kDeleteModeList, i, settings.*kDeleteModes[i]);
   }
   ListLanguages();
+  ShowShellMenu();
   if (!readScheduleAside) {
     ShowSchedule();
     return;
@@ -259,6 +264,20 @@ void SettingsPage::ShowSchedule(const WashSchedule& held) {
   ShowEnableRules();
 }
 
+void SettingsPage::ShowShellMenu() {
+  view_.SetChecked(kShellMenuBox,
+                   ShellMenuRegistered(program_.registry, kUserClassesKey,
+                                       Unquoted(program_.values.ProgramCommand)));
+}
+
+void SettingsPage::ApplyShellMenu(bool on) {
+  const int result =
+      on ? RegisterShellMenu(program_, kUserClassesKey, Unquoted(program_.values.ProgramCommand))
+         : RemoveShellMenu(program_.registry, kUserClassesKey);
+  if (result != kOk) program_.reporter.ReportError(result);
+  ShowShellMenu();
+}
+
 void SettingsPage::ApplySchedule() {
   const int result =
       ApplyWashSchedule(program_.system, schedule_, Unquoted(program_.values.ProgramCommand));
@@ -280,6 +299,10 @@ void SettingsPage::ShowEnableRules() {
 }
 
 bool SettingsPage::BoxClicked(const std::string& name, bool checked) {
+  if (name == kShellMenuBox) {
+    ApplyShellMenu(checked);
+    return true;
+  }
   if (name == kScheduleBox) {
     schedule_.on = checked;
     int hour = 0;

@@ -29,6 +29,8 @@ inline constexpr int kDegreeMaxLength = 2;
 inline constexpr const char* kScheduleBox = "chbOptSchedule";
 inline constexpr const char* kScheduleList = "cmbOptSchedule";
 inline constexpr const char* kScheduleTime = "txtOptSchedTime";
+// Explorer's context menu of the user: the box shows whether the registry holds its entries.
+inline constexpr const char* kShellMenuBox = "chbOptShellMenu";
 
 // The entries each deletion-mode list has until a language file replaces them.
 const std::vector<std::string>& DeleteModeDesignEntries();
@@ -98,6 +100,9 @@ class SettingsPage {
   // Registers or removes the task for what the controls say; a refusal is reported and the
   // controls show the task as it is.
   void ApplySchedule();
+  // The context menu's box as the registry holds the entries, and its change written there.
+  void ShowShellMenu();
+  void ApplyShellMenu(bool on);
 
   Program& program_;
   WashSchedule schedule_;

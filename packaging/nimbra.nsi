@@ -17,6 +17,9 @@ RequestExecutionLevel user
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${PRODUCT}"
 !define RUN_KEY "Software\Microsoft\Windows\CurrentVersion\Run"
 !define SHORTCUT "$SMPROGRAMS\${PRODUCT}.lnk"
+; Explorer's context menu of the user's files and folders (the Settings page's box writes the same).
+!define FILE_VERBS "Software\Classes\*\shell"
+!define FOLDER_VERBS "Software\Classes\Directory\shell"
 
 Name "${PRODUCT} ${VERSION}"
 OutFile "${OUT_FILE}"
@@ -59,6 +62,20 @@ Section "Nimbra"
 
   CreateShortcut "${SHORTCUT}" "$INSTDIR\nimbra.exe" "" "$INSTDIR\nimbra.exe" 0
 
+  ; The entries are the user's own, so they need no administrator rights.
+  WriteRegStr HKCU "${FILE_VERBS}\NimbraWipe" "" "Wipe with Nimbra"
+  WriteRegStr HKCU "${FILE_VERBS}\NimbraWipe" "Icon" "$INSTDIR\nimbra.exe"
+  WriteRegStr HKCU "${FILE_VERBS}\NimbraWipe\command" "" '"$INSTDIR\nimbra.exe" /wipe "%1"'
+  WriteRegStr HKCU "${FOLDER_VERBS}\NimbraWipe" "" "Wipe with Nimbra"
+  WriteRegStr HKCU "${FOLDER_VERBS}\NimbraWipe" "Icon" "$INSTDIR\nimbra.exe"
+  WriteRegStr HKCU "${FOLDER_VERBS}\NimbraWipe\command" "" '"$INSTDIR\nimbra.exe" /wipe "%1"'
+  WriteRegStr HKCU "${FILE_VERBS}\NimbraEncrypt" "" "Encrypt with Nimbra"
+  WriteRegStr HKCU "${FILE_VERBS}\NimbraEncrypt" "Icon" "$INSTDIR\nimbra.exe"
+  WriteRegStr HKCU "${FILE_VERBS}\NimbraEncrypt\command" "" '"$INSTDIR\nimbra.exe" /encrypt "%1"'
+  WriteRegStr HKCU "${FILE_VERBS}\NimbraDecrypt" "" "Decrypt with Nimbra"
+  WriteRegStr HKCU "${FILE_VERBS}\NimbraDecrypt" "Icon" "$INSTDIR\nimbra.exe"
+  WriteRegStr HKCU "${FILE_VERBS}\NimbraDecrypt\command" "" '"$INSTDIR\nimbra.exe" /decrypt "%1"'
+
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
@@ -86,6 +103,12 @@ Section "Uninstall"
   ; The program's own "start with Windows" value, wherever it could write it.
   DeleteRegValue HKCU "${RUN_KEY}" "${PRODUCT}"
   DeleteRegValue HKLM "${RUN_KEY}" "${PRODUCT}"
+
+  ; Explorer's context menu, whichever copy wrote it: its verbs would start a program that is gone.
+  DeleteRegKey HKCU "${FILE_VERBS}\NimbraWipe"
+  DeleteRegKey HKCU "${FOLDER_VERBS}\NimbraWipe"
+  DeleteRegKey HKCU "${FILE_VERBS}\NimbraEncrypt"
+  DeleteRegKey HKCU "${FILE_VERBS}\NimbraDecrypt"
 
   Delete "${SHORTCUT}"
   Delete "$INSTDIR\nimbra.exe"

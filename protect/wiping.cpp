@@ -51,13 +51,8 @@ enum class PassesEnd { kDone, kAborted, kFileError };
 
 WipeResult WipeFile(Program& program, const std::string& path, int requestedPasses,
                     WipeView* view) {
-  // Fewer than one pass would delete the file without overwriting it and still log success.
-  const int passes = WipePasses(requestedPasses);
   System& system = program.system;
   Reporter& reporter = program.reporter;
-  const StringTable& strings = program.strings;
-  const HotKeyCombination& abortKey = program.hotKeys.AbortHotKey;
-
   if (!FileExists(system, path)) {
     reporter.ReportError(-6, path);
     return WipeResult::kNotWiped;
@@ -67,10 +62,21 @@ WipeResult WipeFile(Program& program, const std::string& path, int requestedPass
     reporter.ReportError(kErrReachedThroughLink, path);
     return WipeResult::kFailed;
   }
-  if (reporter.ShowMessage(FillInserts(strings.Text("Wipe_Ask"), {path}),
+  if (reporter.ShowMessage(FillInserts(program.strings.Text("Wipe_Ask"), {path}),
                            kMbYesNo | kMbIconQuestion, {}, kForegroundWindow) != kIdYes) {
     return WipeResult::kNotWiped;
   }
+  return WipeConfirmedFile(program, path, requestedPasses, view);
+}
+
+WipeResult WipeConfirmedFile(Program& program, const std::string& path, int requestedPasses,
+                             WipeView* view) {
+  // Fewer than one pass would delete the file without overwriting it and still log success.
+  const int passes = WipePasses(requestedPasses);
+  System& system = program.system;
+  Reporter& reporter = program.reporter;
+  const StringTable& strings = program.strings;
+  const HotKeyCombination& abortKey = program.hotKeys.AbortHotKey;
   reporter.GetStatus().SetStatus(StatusWorking);
   ClearKeyPresses(system, abortKey.key, true);
   const uint32_t start = system.TickCount();

@@ -38,6 +38,10 @@ constexpr int kMaxWipePasses = 10;
 // the user itself (questions, log lines, progress, errors). A count outside 1 to 10 is brought
 // to the nearer end.
 WipeResult WipeFile(Program& program, const std::string& path, int passes, WipeView* view);
+// The same once the user has said Yes (a question asked for several files at once): nothing is
+// asked but the abort question.
+WipeResult WipeConfirmedFile(Program& program, const std::string& path, int passes,
+                             WipeView* view);
 
 // The passes the page's box asks for when it holds a whole number from 1 to 10 (blanks around
 // it allowed), which becomes the setting; otherwise the user is told the allowed range and

@@ -29,6 +29,7 @@ declare -A source_of=(
 )
 scenarios='main_window|wash_pages|help_windows|display_scale|autorun_page|profile_dialogs'
 scenarios+='|lock_screen|script_page|settings_page|tool_pages|tray|preview_window|abort|browsers_page'
+scenarios+='|context_menu'
 
 status=0
 # One at a time: two scenarios started together can take the same virtual screen.

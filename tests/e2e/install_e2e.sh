@@ -124,10 +124,23 @@ uninstall_silently() { # uninstall_silently WHEN
     check "$when: no Run value in $key" absent reg_has "$key" /v Nimbra
   done
   check "$when: no ravlin registration left" absent registry_mentions_ravlin
+  for key in "${verb_keys[@]}"; do
+    check "$when: no context-menu entry $key" absent reg_has "$key"
+  done
 }
+
+# Explorer's context menu of the user: each entry's key and the command it runs.
+verb_keys=('HKCU\Software\Classes\*\shell\NimbraWipe' 'HKCU\Software\Classes\Directory\shell\NimbraWipe'
+  'HKCU\Software\Classes\*\shell\NimbraEncrypt' 'HKCU\Software\Classes\*\shell\NimbraDecrypt')
+verb_words=(wipe wipe encrypt decrypt)
 
 # --- A silent install, and a silent uninstall of what the installer alone wrote.
 install_silently
+for i in "${!verb_keys[@]}"; do
+  check "the context-menu entry ${verb_keys[$i]} starts the installed program" \
+    test "$(wine_text reg query "${verb_keys[$i]}\command" /ve | sed -n 's/.*REG_SZ *//p')" = \
+    "\"$win_dir\\nimbra.exe\" /${verb_words[$i]} \"%1\""
+done
 for file in nimbra.exe nimbra-cli.exe ravlin.dll Data/Lang/default.lng Data/Help/help.ini; do
   check "installed $file" test -f "$dir/$file"
 done

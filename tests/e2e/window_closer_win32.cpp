@@ -5,9 +5,12 @@
 // it asks the shown window to take that outer size, as the system's own sizing does (the window may
 // refuse), and prints the size it then has. With "quit" it posts a quit message to the window's
 // thread instead. With "redraw" it has the shown window and every window inside it drawn whole
-// again, frame and background too, as a fresh paint draws them. Exit code 0 when the window came,
+// again, frame and background too, as a fresh paint draws them. With "text" it prints the texts
+// of the shown window's controls, a line each (every item of a list), and with "count" how many
+// shown windows have such a title, leaving them open. Exit code 0 when the window came,
 // 1 when it did not in time. Usage:
-// nimbra_e2e_closer TITLE_PREFIX [WAIT_MILLISECONDS [shown | size W H | quit | redraw]]
+// nimbra_e2e_closer TITLE_PREFIX [WAIT_MILLISECONDS [shown | size W H | quit | redraw | text |
+// count]]
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -37,6 +40,43 @@ void CloseOwnedWindows(HWND owner) {
   }
 }
 
+BOOL CALLBACK PrintText(HWND control, LPARAM) {
+  wchar_t className[64] = {};
+  ::GetClassNameW(control, className, 64);
+  std::wstring text;
+  if (std::wstring(className) == L"ListBox") {
+    const LRESULT count = ::SendMessageW(control, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+      std::wstring item(static_cast<size_t>(::SendMessageW(control, LB_GETTEXTLEN, i, 0)) + 1, L'\0');
+      item.resize(static_cast<size_t>(
+          ::SendMessageW(control, LB_GETTEXT, i, reinterpret_cast<LPARAM>(&item[0]))));
+      text += (i == 0 ? L"" : L"\n") + item;
+    }
+  } else {
+    text.resize(static_cast<size_t>(::GetWindowTextLengthW(control)) + 1);
+    text.resize(static_cast<size_t>(::GetWindowTextW(control, &text[0], static_cast<int>(text.size()))));
+  }
+  if (!text.empty()) std::printf("%s\n", nimbra::win32::Narrow(text).c_str());
+  return TRUE;
+}
+
+int CountShown(const std::wstring& prefix) {
+  struct Count {
+    std::wstring prefix;
+    int shown = 0;
+  } count{prefix};
+  ::EnumWindows(
+      [](HWND window, LPARAM data) -> BOOL {
+        auto& c = *reinterpret_cast<Count*>(data);
+        wchar_t title[256] = {};
+        ::GetWindowTextW(window, title, 256);
+        if (::IsWindowVisible(window) && std::wstring(title).rfind(c.prefix, 0) == 0) ++c.shown;
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&count));
+  return count.shown;
+}
+
 }  // namespace
 
 int main() {
@@ -45,7 +85,7 @@ int main() {
   if (argc < 2) return 2;
   const std::wstring mode = argc > 3 ? argv[3] : L"";
   const bool shownOnly = mode == L"shown" || mode == L"size" || mode == L"quit" ||
-                         mode == L"redraw";
+                         mode == L"redraw" || mode == L"text" || mode == L"count";
   HWND found = nullptr;
   const DWORD wait = argc > 2 ? static_cast<DWORD>(std::stoul(argv[2])) : 60000;
   const DWORD start = ::GetTickCount();
@@ -64,6 +104,14 @@ int main() {
     RECT outer{};
     ::GetWindowRect(found, &outer);
     std::printf("%ld %ld\n", outer.right - outer.left, outer.bottom - outer.top);
+    return 0;
+  }
+  if (mode == L"text") {
+    ::EnumChildWindows(found, PrintText, 0);
+    return 0;
+  }
+  if (mode == L"count") {
+    std::printf("%d\n", CountShown(argv[1]));
     return 0;
   }
   if (mode == L"redraw") {

@@ -19,6 +19,7 @@
 #include "lang/window_entries.h"
 #include "lock/lock_screen.h"
 #include "lock/password_dialog.h"
+#include "protect/chosen_crypt_dialog.h"
 #include "main/main_pages.h"
 #include "scripts/script_editor.h"
 #include "wash/cookie_dialog.h"
@@ -386,6 +387,7 @@ const std::map<std::string, const ui::WindowDesign*>& DialogDesigns() {
       {"[frmNSProfiles]", &ProfileDialogDesign(ProfileBrowser::kMozilla)},
       {"[frmOperaProfiles]", &ProfileDialogDesign(ProfileBrowser::kOpera)},
       {"[frmScript]", &ScriptEditorDesign()},
+      {"[frmCryptChosen]", &ChosenCryptDialogDesign()},
   };
   return designs;
 }

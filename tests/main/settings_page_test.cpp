@@ -1,6 +1,7 @@
 // The Settings page's model: what each control shows, what a change of it stores and where the
 // settings file keeps it, and the enable rules between its controls.
 #include "main/settings_page.h"
+#include "main/shell_verbs.h"
 
 #include <gtest/gtest.h>
 
@@ -285,6 +286,31 @@ TEST_F(SettingsPageTest, TheScheduledWashBoxShowsAndChangesTheTaskAsItIs) {
   page_->BoxClicked(kScheduleBox, true);
   EXPECT_TRUE(ReadWashSchedule(system_, program).on);
   EXPECT_TRUE(view_.Find(kScheduleBox).checked);
+}
+
+TEST_F(SettingsPageTest, TheContextMenuBoxShowsAndChangesTheUsersEntries) {
+  const std::string program = "C:\\Nimbra\\nimbra.exe";
+  program_->values.ProgramCommand = "\"" + program + "\"";
+  Registry& registry = program_->registry;
+  // Another copy's entries are not this program's.
+  ASSERT_EQ(kOk, RegisterShellMenu(*program_, kUserClassesKey, "C:\\Old\\nimbra.exe"));
+  page_->Show();
+  EXPECT_FALSE(view_.Find(kShellMenuBox).checked);
+  // The installer's entries for this copy show when the page shows.
+  ASSERT_EQ(kOk, RegisterShellMenu(*program_, kUserClassesKey, program));
+  page_->Show();
+  EXPECT_TRUE(view_.Find(kShellMenuBox).checked);
+  page_->BoxClicked(kShellMenuBox, false);
+  EXPECT_FALSE(registry.RegKeyExists(kHkeyCurrentUser, "Software\\Classes\\*\\shell\\NimbraWipe"));
+  EXPECT_FALSE(view_.Find(kShellMenuBox).checked);
+  page_->BoxClicked(kShellMenuBox, true);
+  EXPECT_TRUE(ShellMenuRegistered(registry, kUserClassesKey, program));
+  EXPECT_TRUE(view_.Find(kShellMenuBox).checked);
+  ASSERT_EQ(kOk, RemoveShellMenu(registry, kUserClassesKey));
+  // A refused write shows the box as the registry has it.
+  system_.FailOn(FaultOp::kRegSetValue, "", kAccessDenied);
+  page_->BoxClicked(kShellMenuBox, true);
+  EXPECT_FALSE(view_.Find(kShellMenuBox).checked);
 }
 
 // The window reads the scheduler on another thread: until its answer the page shows the
