@@ -81,7 +81,13 @@ class BuiltControl : public LocalisedControl {
     return true;
   }
 
-  intptr_t TooltipWindow() const override { return reinterpret_cast<intptr_t>(window_); }
+  // A tooltip needs a window: a control its host draws is given one.
+  intptr_t TooltipWindow() const override {
+    if (design_ != nullptr && window_ == nullptr && !IsMenuEntry()) {
+      window_ = built_.Windowed(design_->name, design_->index);
+    }
+    return reinterpret_cast<intptr_t>(window_);
+  }
 
   bool Span(int* left, int* width) const override {
     if (!Made() || IsMenuEntry()) return false;
@@ -187,7 +193,7 @@ class BuiltControl : public LocalisedControl {
 
   ui::BuiltWindow& built_;
   const ui::ControlDesign* design_;  // null for the window itself
-  HWND window_;
+  mutable HWND window_;              // null for a part its host draws
 };
 
 }  // namespace

@@ -71,12 +71,15 @@ bool Window::PartMouse(UINT message, LPARAM lParam) {
   return true;
 }
 
-DrawnPart::~DrawnPart() {
+DrawnPart::~DrawnPart() { LeaveHost(); }
+
+void DrawnPart::LeaveHost() {
   if (host_ == nullptr) return;
   InvalidatePart(false);
   auto& parts = host_->parts_;
   parts.erase(std::remove(parts.begin(), parts.end(), this), parts.end());
   if (host_->pressed_ == this) host_->pressed_ = nullptr;
+  host_ = nullptr;
 }
 
 bool DrawnPart::JoinHost(HWND host, const RECT& rect) {

@@ -74,6 +74,8 @@ class DrawnPart {
 
   // Joins the program's window `host` at `rect`; false when the host is not one of them.
   bool JoinHost(HWND host, const RECT& rect);
+  // No longer drawn by the host (the control becomes a window of its own, say).
+  void LeaveHost();
   HWND host() const;
   bool drawn() const { return host_ != nullptr; }
   const RECT& rect() const { return rect_; }

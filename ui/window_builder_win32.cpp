@@ -352,7 +352,7 @@ void BuiltWindow::Make(const ControlDesign& control, HWND parent) {
         picture->JoinHost(parent, ToRect(box));
         made.part = picture.get();
       } else {
-        picture->CreateChild(parent, x, y, w, h);
+        picture->Create(parent, x, y, w, h);
       }
       made.object = std::move(picture);
       break;
@@ -573,6 +573,40 @@ RECT BuiltWindow::Extent(std::string_view name, int index) const {
   ::GetWindowRect(made->window, &rect);
   ::MapWindowPoints(nullptr, ::GetParent(made->window), reinterpret_cast<POINT*>(&rect), 2);
   return rect;
+}
+
+namespace {
+
+// Makes the window of a control that was a drawn part, where the part was.
+template <typename T>
+bool MakeWindowOf(Window* object, HWND host, const RECT& at) {
+  auto* control = dynamic_cast<T*>(object);
+  if (control == nullptr) return false;
+  control->LeaveHost();
+  const bool shown = control->shown();
+  const bool made = control->Create(host, at.left, at.top, at.right - at.left, at.bottom - at.top);
+  if (made && !shown) ::ShowWindow(control->hwnd(), SW_HIDE);
+  return made;
+}
+
+}  // namespace
+
+HWND BuiltWindow::Windowed(std::string_view name, int index) {
+  const auto found = made_.find(LowerCase(ControlKey(name, index)));
+  if (found == made_.end()) return nullptr;
+  Made& made = found->second;
+  if (made.part == nullptr) return made.window;
+  const HWND host = made.part->host();
+  const RECT at = made.part->rect();
+  Window* object = made.object.get();
+  const bool windowMade = MakeWindowOf<QLabel>(object, host, at) ||
+                           MakeWindowOf<QHeader>(object, host, at) ||
+                           MakeWindowOf<QLine>(object, host, at) ||
+                           MakeWindowOf<PictureControl>(object, host, at);
+  if (!windowMade) return nullptr;
+  made.part = nullptr;
+  made.window = object->hwnd();
+  return made.window;
 }
 
 void BuiltWindow::MoveExtent(std::string_view name, int index, int left, int top) {

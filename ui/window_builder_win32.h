@@ -43,6 +43,9 @@ class PictureBox : public Window {
 // through it to its parent. A window of its own or a part drawn by the window it lies in.
 class PictureControl : public Window, public DrawnPart {
  public:
+  bool Create(HWND parent, int x, int y, int width, int height) {
+    return CreateChild(parent, x, y, width, height);
+  }
   // The bitmap stays the owner's.
   void SetBitmap(HBITMAP bitmap);
   void SetMaskColour(COLORREF colour) {
@@ -98,6 +101,9 @@ class BuiltWindow {
   // Where the control is now within its host, in the host's client pixels (after scrolling):
   // for windows and drawn parts alike. Empty when unmade.
   RECT Extent(std::string_view name, int index = -1) const;
+  // The control's window, made now for a drawn part, which then leaves its host: what needs a
+  // window (a tooltip) asks for it. Null when the control is unmade or has none.
+  HWND Windowed(std::string_view name, int index = -1);
   // Moves the control to `left`, `top` of its host's client pixels, keeping its size, outside
   // the layout (what Place records stays).
   void MoveExtent(std::string_view name, int index, int left, int top);

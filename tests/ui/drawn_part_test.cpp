@@ -3,6 +3,7 @@
 // scrolling with their container, and the builder's choice of what becomes a drawn part.
 #include <gtest/gtest.h>
 
+#include "lang/built_localisation_win32.h"
 #include "tests/ui/ui_test_support_win32.h"
 #include "ui/container_win32.h"
 #include "ui/flat_button_win32.h"
@@ -235,6 +236,33 @@ TEST(DrawnPart, TheBuilderDrawsWhatOnlyShowsSomethingAndKeepsHoldersAsWindows) {
   windows.Build(design, other.hwnd(), ::GetModuleHandleW(nullptr), kFont);
   EXPECT_NE(nullptr, windows.Handle("flTitle"));
   EXPECT_NE(nullptr, windows.Handle("flTop"));
+}
+
+// A tooltip needs a window: a language file that gives a drawn label one gives it a window at
+// the part's place, which the tooltip then covers.
+TEST(DrawnPart, GivenATooltipBecomesAWindowWhereItWas) {
+  ui::WindowDesign design;
+  design.name = "frmTips";
+  design.controls = {ui::DialogControl("lblNote", -1, ui::DesignKind::kLabel, {12, 20, 90, 18},
+                                       "Caption=Note")};
+  HostWindow host(200, 100);
+  ui::BuiltWindow built;
+  built.DrawStaticParts(true);
+  built.Build(design, host.hwnd(), ::GetModuleHandleW(nullptr), kFont);
+  ASSERT_EQ(nullptr, built.Handle("lblNote"));
+  BuiltLocalisation localisation({&built}, host.hwnd());
+  LocalisedControl* note = localisation.Find("lblNote");
+  ASSERT_NE(nullptr, note);
+  const intptr_t window = note->TooltipWindow();
+  ASSERT_NE(0, window);
+  EXPECT_EQ(reinterpret_cast<HWND>(window), built.Handle("lblNote"));
+  EXPECT_EQ(host.hwnd(), ::GetParent(built.Handle("lblNote")));
+  EXPECT_TRUE(built.Host("lblNote") == host.hwnd() && host.parts().empty());
+  const RECT at = built.Extent("lblNote");
+  EXPECT_TRUE((at.left == 12 && at.top == 20 && at.right == 102 && at.bottom == 38));
+  ASSERT_TRUE(localisation.AddTooltip(window, "What the note says"));
+  EXPECT_EQ(1, ::SendMessageW(localisation.tooltipWindow(), TTM_GETTOOLCOUNT, 0, 0));
+  EXPECT_EQ("Note", built.Control<ui::QLabel>("lblNote")->properties().Caption);
 }
 
 }  // namespace
