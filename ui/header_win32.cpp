@@ -38,8 +38,7 @@ void QHeader::ReadProperties(const PropertyBag& bag) {
 void QHeader::Measure() {
   if (hwnd() == nullptr && !drawn()) return;
   win32::ScopedWindowDc dc(hwnd());
-  win32::ScopedGdiObject font(CreateControlFont(p_.Font));
-  ScopedSelection selected(dc.get(), font.get());
+  ScopedSelection selected(dc.get(), captionFont_.For(p_.Font));
   const std::wstring text = win32::Wide(p_.Caption);
   RECT r{0, 0, 0, 0};
   ::DrawTextW(dc.get(), text.c_str(), static_cast<int>(text.size()), &r,
@@ -68,8 +67,7 @@ void QHeader::Draw(HDC dc, int width, int height) {
   RECT edge = ToWin(plan.edgeRect);
   ::DrawEdge(dc, &edge, EDGE_ETCHED, BF_BOTTOM);
   FillSolid(dc, ToWin(plan.eraseRect), *back);
-  win32::ScopedGdiObject font(CreateControlFont(p_.Font));
-  ScopedSelection selected(dc, font.get());
+  ScopedSelection selected(dc, captionFont_.For(p_.Font));
   ::SetBkMode(dc, TRANSPARENT);
   ::SetTextColor(dc, *fore);
   const std::wstring text = win32::Wide(p_.Caption);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "ui/gdi_objects_win32.h"
 #include "ui/header.h"
 #include "ui/window_base_win32.h"
 
@@ -35,6 +36,7 @@ class QHeader : public Window, public DrawnPart {
   std::string name_;
   FontInfo font_;
   HeaderProperties p_;
+  CachedFont captionFont_;
   int captionWidth_ = 0;
   bool ready_ = false;
 };

@@ -83,8 +83,7 @@ void QLabel::Draw(HDC dc, int width, int height) {
     ::DrawEdge(dc, &border, static_cast<UINT>(plan.border), BF_RECT);
   }
   if (!plan.drawText) return;
-  win32::ScopedGdiObject font(CreateControlFont(p_.Font));
-  ScopedSelection selected(dc, font.get());
+  ScopedSelection selected(dc, captionFont_.For(p_.Font));
   ::SetBkMode(dc, TRANSPARENT);
   const std::wstring text = win32::Wide(LabelText(p_.Caption));
   auto draw = [&](const Rect& at, uint32_t colour) {

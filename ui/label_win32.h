@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "ui/gdi_objects_win32.h"
 #include "ui/label.h"
 #include "ui/window_base_win32.h"
 
@@ -43,6 +44,7 @@ class QLabel : public Window, public DrawnPart {
   FontInfo font_;
   uint32_t containerForeColor_;
   LabelProperties p_;
+  CachedFont captionFont_;
   bool ready_ = false;
 };
 

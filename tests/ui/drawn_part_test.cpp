@@ -238,6 +238,20 @@ TEST(DrawnPart, TheBuilderDrawsWhatOnlyShowsSomethingAndKeepsHoldersAsWindows) {
   EXPECT_NE(nullptr, windows.Handle("flTop"));
 }
 
+// Drawn parts paint with every paint of their host: their font is made once, and again only
+// when it changes.
+TEST(CachedFont, IsMadeAgainOnlyWhenTheFontChanges) {
+  ui::CachedFont cache;
+  const HGDIOBJ first = cache.For(kFont);
+  ASSERT_NE(nullptr, first);
+  EXPECT_EQ(first, cache.For(kFont));
+  ui::FontInfo bold = kFont;
+  bold.bold = true;
+  LOGFONTW made{};
+  ASSERT_NE(0, ::GetObjectW(cache.For(bold), sizeof made, &made));
+  EXPECT_EQ(700, made.lfWeight);
+}
+
 // A tooltip needs a window: a language file that gives a drawn label one gives it a window at
 // the part's place, which the tooltip then covers.
 TEST(DrawnPart, GivenATooltipBecomesAWindowWhereItWas) {
