@@ -81,13 +81,17 @@ class BuiltControl : public LocalisedControl {
     return true;
   }
 
-  intptr_t TooltipWindow() const override { return reinterpret_cast<intptr_t>(window_); }
+  // A tooltip needs a window: a control its host draws is given one.
+  intptr_t TooltipWindow() const override {
+    if (design_ != nullptr && window_ == nullptr && !IsMenuEntry()) {
+      window_ = built_.Windowed(design_->name, design_->index);
+    }
+    return reinterpret_cast<intptr_t>(window_);
+  }
 
   bool Span(int* left, int* width) const override {
-    if (window_ == nullptr || IsMenuEntry()) return false;
-    RECT rect;
-    ::GetWindowRect(window_, &rect);
-    ::MapWindowPoints(nullptr, ::GetParent(window_), reinterpret_cast<POINT*>(&rect), 2);
+    if (!Made() || IsMenuEntry()) return false;
+    const RECT rect = Extent();
     const int scale = Scale();
     *left = rect.left * scale;
     *width = (rect.right - rect.left) * scale;
@@ -95,7 +99,7 @@ class BuiltControl : public LocalisedControl {
   }
 
   bool SetLeft(int left) override {
-    if (window_ == nullptr || IsMenuEntry()) return false;
+    if (!Made() || IsMenuEntry()) return false;
     if (InPage()) {
       // Kept for the page's layout, which places its controls from the design otherwise.
       const ui::Box placed = built_.Placed(design_->name, design_->index);
@@ -104,16 +108,18 @@ class BuiltControl : public LocalisedControl {
                    placed.height);
       return true;
     }
-    RECT rect;
-    ::GetWindowRect(window_, &rect);
-    ::MapWindowPoints(nullptr, ::GetParent(window_), reinterpret_cast<POINT*>(&rect), 2);
-    ::SetWindowPos(window_, nullptr, left / Scale(), rect.top, 0, 0,
-                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (design_ == nullptr) {
+      const RECT rect = Extent();
+      ::SetWindowPos(window_, nullptr, left / Scale(), rect.top, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    } else {
+      built_.MoveExtent(design_->name, design_->index, left / Scale(), Extent().top);
+    }
     return true;
   }
 
   bool CaptionWidth(int* width) const override {
-    if (window_ == nullptr || IsMenuEntry()) return false;
+    if (!Made() || IsMenuEntry()) return false;
     std::wstring text;
     UINT flags = DT_SINGLELINE | DT_CALCRECT;
     int extra = 0;
@@ -149,7 +155,7 @@ class BuiltControl : public LocalisedControl {
   }
 
   bool SetWidth(int width) override {
-    if (window_ == nullptr || IsMenuEntry() || !InPage()) return false;
+    if (!Made() || IsMenuEntry() || !InPage()) return false;
     const ui::Box placed = built_.Placed(design_->name, design_->index);
     built_.Adjust(design_->name, design_->index, {-1, width / Scale()});
     built_.Place(design_->name, design_->index, placed.left, placed.top, width / Scale(),
@@ -168,6 +174,18 @@ class BuiltControl : public LocalisedControl {
     return design_ != nullptr && design_->unit == ui::DesignUnit::kTwips ? ui::kDesignTwipsPerPixel
                                                                          : 1;
   }
+  // A window, or a part its host draws (which has no window of its own).
+  bool Made() const {
+    return design_ == nullptr ? window_ != nullptr : built_.Exists(design_->name, design_->index);
+  }
+  // Where the control is within its parent (or host), in pixels.
+  RECT Extent() const {
+    if (design_ != nullptr) return built_.Extent(design_->name, design_->index);
+    RECT rect{};
+    ::GetWindowRect(window_, &rect);
+    ::MapWindowPoints(nullptr, ::GetParent(window_), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+  }
   template <typename T>
   T* Object() const {
     return design_ == nullptr ? nullptr : built_.Control<T>(design_->name, design_->index);
@@ -175,7 +193,7 @@ class BuiltControl : public LocalisedControl {
 
   ui::BuiltWindow& built_;
   const ui::ControlDesign* design_;  // null for the window itself
-  HWND window_;
+  mutable HWND window_;              // null for a part its host draws
 };
 
 }  // namespace

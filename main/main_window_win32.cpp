@@ -115,6 +115,8 @@ bool MainWindow::Load() {
   if (smallIcon_ != nullptr) {
     ::SendMessageW(hwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
   }
+  // The frame's labels, lines and pictures are drawn by the windows they lie in.
+  built_.DrawStaticParts(true);
   built_.Build(design, hwnd(), Resources(), kWindowFont);
   HookEvents();
   SetUp();

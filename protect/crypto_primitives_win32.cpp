@@ -1,4 +1,4 @@
-// The cryptographic primitives on Windows' CNG (bcrypt.dll).
+// The cryptographic primitives on Windows' CNG (bcrypt.dll), loaded at their first use.
 #include "app/windows_support_win32.h"
 
 #include <bcrypt.h>
@@ -13,14 +13,54 @@ namespace {
 
 bool Succeeded(NTSTATUS status) { return status >= 0; }
 
+// The library's functions. It is not imported: loading it brings the system's whole TLS stack
+// into the process, which a start that encrypts nothing has no need of.
+struct Cng {
+  decltype(&BCryptOpenAlgorithmProvider) OpenAlgorithmProvider = nullptr;
+  decltype(&BCryptGenRandom) GenRandom = nullptr;
+  decltype(&BCryptDeriveKeyPBKDF2) DeriveKeyPBKDF2 = nullptr;
+  decltype(&BCryptCreateHash) CreateHash = nullptr;
+  decltype(&BCryptHashData) HashData = nullptr;
+  decltype(&BCryptFinishHash) FinishHash = nullptr;
+  decltype(&BCryptDestroyHash) DestroyHash = nullptr;
+  bool loaded = false;
+};
+
+template <typename Function>
+bool Resolve(HMODULE module, const char* name, Function* function) {
+  // Through the generic function type, which converts to any other without a warning.
+  *function = reinterpret_cast<Function>(
+      reinterpret_cast<void (*)()>(::GetProcAddress(module, name)));
+  return *function != nullptr;
+}
+
+const Cng& Library() {
+  static const Cng cng = [] {
+    Cng c;
+    HMODULE module = ::LoadLibraryW(L"bcrypt.dll");
+    if (module == nullptr) return c;
+    c.loaded = Resolve(module, "BCryptOpenAlgorithmProvider", &c.OpenAlgorithmProvider) &&
+               Resolve(module, "BCryptGenRandom", &c.GenRandom) &&
+               Resolve(module, "BCryptDeriveKeyPBKDF2", &c.DeriveKeyPBKDF2) &&
+               Resolve(module, "BCryptCreateHash", &c.CreateHash) &&
+               Resolve(module, "BCryptHashData", &c.HashData) &&
+               Resolve(module, "BCryptFinishHash", &c.FinishHash) &&
+               Resolve(module, "BCryptDestroyHash", &c.DestroyHash);
+    return c;
+  }();
+  return cng;
+}
+
 // One algorithm provider for the process, opened at first use.
 BCRYPT_ALG_HANDLE Provider(bool hmac) {
   static BCRYPT_ALG_HANDLE plain = nullptr;
   static BCRYPT_ALG_HANDLE keyed = nullptr;
   static const bool opened = [] {
-    bool a = Succeeded(BCryptOpenAlgorithmProvider(&plain, BCRYPT_SHA256_ALGORITHM, nullptr, 0));
-    bool b = Succeeded(BCryptOpenAlgorithmProvider(&keyed, BCRYPT_SHA256_ALGORITHM, nullptr,
-                                                   BCRYPT_ALG_HANDLE_HMAC_FLAG));
+    const Cng& cng = Library();
+    if (!cng.loaded) return false;
+    bool a = Succeeded(cng.OpenAlgorithmProvider(&plain, BCRYPT_SHA256_ALGORITHM, nullptr, 0));
+    bool b = Succeeded(cng.OpenAlgorithmProvider(&keyed, BCRYPT_SHA256_ALGORITHM, nullptr,
+                                                 BCRYPT_ALG_HANDLE_HMAC_FLAG));
     return a && b;
   }();
   (void)opened;
@@ -30,9 +70,10 @@ BCRYPT_ALG_HANDLE Provider(bool hmac) {
 }  // namespace
 
 bool CryptoRandomBytes(void* out, size_t count) {
-  if (count > ULONG_MAX) return false;
-  return Succeeded(BCryptGenRandom(nullptr, static_cast<PUCHAR>(out), static_cast<ULONG>(count),
-                                   BCRYPT_USE_SYSTEM_PREFERRED_RNG));
+  const Cng& cng = Library();
+  if (count > ULONG_MAX || !cng.loaded) return false;
+  return Succeeded(cng.GenRandom(nullptr, static_cast<PUCHAR>(out), static_cast<ULONG>(count),
+                                 BCRYPT_USE_SYSTEM_PREFERRED_RNG));
 }
 
 bool DeriveKeyPbkdf2Sha256(std::string_view password, const uint8_t* salt, size_t saltBytes,
@@ -46,7 +87,7 @@ bool DeriveKeyPbkdf2Sha256(std::string_view password, const uint8_t* salt, size_
   std::vector<UCHAR> secret(password.begin(), password.end());
   std::vector<UCHAR> saltCopy(salt, salt + saltBytes);
   UCHAR empty = 0;
-  return Succeeded(BCryptDeriveKeyPBKDF2(
+  return Succeeded(Library().DeriveKeyPBKDF2(
       provider, secret.empty() ? &empty : secret.data(), static_cast<ULONG>(secret.size()),
       saltCopy.empty() ? &empty : saltCopy.data(), static_cast<ULONG>(saltCopy.size()),
       iterations, out, static_cast<ULONG>(outBytes), 0));
@@ -55,7 +96,7 @@ bool DeriveKeyPbkdf2Sha256(std::string_view password, const uint8_t* salt, size_
 struct HmacSha256::State {
   BCRYPT_HASH_HANDLE hash = nullptr;
   ~State() {
-    if (hash != nullptr) BCryptDestroyHash(hash);
+    if (hash != nullptr) Library().DestroyHash(hash);
   }
 };
 
@@ -64,9 +105,9 @@ HmacSha256::HmacSha256(const uint8_t* key, size_t keyBytes) : state_(new State) 
   std::vector<UCHAR> secret(key, key + keyBytes);
   UCHAR empty = 0;
   failed_ = provider == nullptr || keyBytes > ULONG_MAX ||
-            !Succeeded(BCryptCreateHash(provider, &state_->hash, nullptr, 0,
-                                        secret.empty() ? &empty : secret.data(),
-                                        static_cast<ULONG>(secret.size()), 0));
+            !Succeeded(Library().CreateHash(provider, &state_->hash, nullptr, 0,
+                                            secret.empty() ? &empty : secret.data(),
+                                            static_cast<ULONG>(secret.size()), 0));
 }
 
 HmacSha256::~HmacSha256() = default;
@@ -75,7 +116,7 @@ void HmacSha256::Update(const void* data, size_t count) {
   auto* bytes = static_cast<PUCHAR>(const_cast<void*>(data));
   while (!failed_ && count > 0) {
     ULONG piece = count > 0x40000000 ? 0x40000000 : static_cast<ULONG>(count);
-    failed_ = !Succeeded(BCryptHashData(state_->hash, bytes, piece, 0));
+    failed_ = !Succeeded(Library().HashData(state_->hash, bytes, piece, 0));
     bytes += piece;
     count -= piece;
   }
@@ -84,7 +125,7 @@ void HmacSha256::Update(const void* data, size_t count) {
 bool HmacSha256::Finish(uint8_t tag[kSha256Bytes]) {
   if (failed_) return false;
   failed_ = true;  // spent, whatever the result
-  return Succeeded(BCryptFinishHash(state_->hash, tag, kSha256Bytes, 0));
+  return Succeeded(Library().FinishHash(state_->hash, tag, kSha256Bytes, 0));
 }
 
 }  // namespace nimbra

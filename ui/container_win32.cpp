@@ -81,6 +81,19 @@ RECT ChildRect(HWND container, ContainerChild child) {
 
 }  // namespace
 
+// The children are the child windows and the parts the container draws: both scroll.
+DrawnPart* QContainer::PartOf(ContainerChild child) const {
+  for (DrawnPart* part : parts()) {
+    if (reinterpret_cast<ContainerChild>(part) == child) return part;
+  }
+  return nullptr;
+}
+
+RECT QContainer::ChildExtent(ContainerChild child) const {
+  if (const DrawnPart* part = PartOf(child)) return part->rect();
+  return ChildRect(hwnd(), child);
+}
+
 int QContainer::OwnHeight() { return ClientHeight() * twips_; }
 std::vector<ContainerChild> QContainer::Children() {
   std::vector<ContainerChild> children;
@@ -88,15 +101,20 @@ std::vector<ContainerChild> QContainer::Children() {
        child = ::GetWindow(child, GW_HWNDNEXT)) {
     children.push_back(reinterpret_cast<ContainerChild>(child));
   }
+  for (DrawnPart* part : parts()) children.push_back(reinterpret_cast<ContainerChild>(part));
   return children;
 }
-int QContainer::ChildTop(ContainerChild child) { return ChildRect(hwnd(), child).top * twips_; }
+int QContainer::ChildTop(ContainerChild child) { return ChildExtent(child).top * twips_; }
 int QContainer::ChildHeight(ContainerChild child) {
-  const RECT r = ChildRect(hwnd(), child);
+  const RECT r = ChildExtent(child);
   return (r.bottom - r.top) * twips_;
 }
 void QContainer::SetChildTop(ContainerChild child, int top) {
-  const RECT r = ChildRect(hwnd(), child);
+  const RECT r = ChildExtent(child);
+  if (DrawnPart* part = PartOf(child)) {
+    part->MovePart(RECT{r.left, top / twips_, r.right, top / twips_ + r.bottom - r.top});
+    return;
+  }
   ::SetWindowPos(WindowOf(child), nullptr, r.left, top / twips_, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }

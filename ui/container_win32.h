@@ -41,6 +41,8 @@ class QContainer : public Window, private ContainerView {
   class Listener;
   void Handle(UINT message, WPARAM wParam);
   int TwipsPerPixel() const { return twips_; }
+  DrawnPart* PartOf(ContainerChild child) const;
+  RECT ChildExtent(ContainerChild child) const;
   // ContainerView
   int OwnHeight() override;
   std::vector<ContainerChild> Children() override;

@@ -90,6 +90,23 @@ inline HFONT CreateControlFont(const FontInfo& font, int charset = DEFAULT_CHARS
                        win32::Wide(font.name).c_str());
 }
 
+// A control's font, made again only when the font it stands for changes: a drawn control is
+// painted with every paint of its host.
+class CachedFont {
+ public:
+  HGDIOBJ For(const FontInfo& font) {
+    if (font_.get() == nullptr || font != madeFor_) {
+      font_.Reset(CreateControlFont(font));
+      madeFor_ = font;
+    }
+    return font_.get();
+  }
+
+ private:
+  win32::ScopedGdiObject font_;
+  FontInfo madeFor_;
+};
+
 inline RECT ToWin(const Rect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
 
 }  // namespace nimbra::ui

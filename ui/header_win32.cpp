@@ -15,6 +15,13 @@ bool QHeader::Create(HWND parent, int x, int y, int width, int height) {
   return true;
 }
 
+bool QHeader::CreateDrawn(HWND host, const RECT& rect) {
+  if (!JoinHost(host, rect)) return false;
+  ready_ = true;
+  Measure();
+  return true;
+}
+
 void QHeader::Change(const std::function<void(HeaderProperties&)>& edit) {
   const HeaderProperties before = p_;
   edit(p_);
@@ -29,10 +36,9 @@ void QHeader::ReadProperties(const PropertyBag& bag) {
 }
 
 void QHeader::Measure() {
-  if (hwnd() == nullptr) return;
+  if (hwnd() == nullptr && !drawn()) return;
   win32::ScopedWindowDc dc(hwnd());
-  win32::ScopedGdiObject font(CreateControlFont(p_.Font));
-  ScopedSelection selected(dc.get(), font.get());
+  ScopedSelection selected(dc.get(), captionFont_.For(p_.Font));
   const std::wstring text = win32::Wide(p_.Caption);
   RECT r{0, 0, 0, 0};
   ::DrawTextW(dc.get(), text.c_str(), static_cast<int>(text.size()), &r,
@@ -41,32 +47,39 @@ void QHeader::Measure() {
 }
 
 void QHeader::Redraw() {
-  if (!ready_ || hwnd() == nullptr) return;
+  if (!ready_) return;
+  if (drawn()) {
+    InvalidatePart(::IsWindowVisible(host()) != FALSE);
+    return;
+  }
+  if (hwnd() == nullptr) return;
   ::InvalidateRect(hwnd(), nullptr, FALSE);
   ::UpdateWindow(hwnd());
+}
+
+void QHeader::Draw(HDC dc, int width, int height) {
+  if (!ready_) return;
+  const HeaderPlan plan = PlanHeader(width, height, captionWidth_, p_.LineGap);
+  const auto back = ConcreteColour(p_.BackColor);
+  const auto fore = ConcreteColour(p_.ForeColor);
+  if (!back || !fore) return;
+  FillSolid(dc, ToWin(plan.fillRect), *back);
+  RECT edge = ToWin(plan.edgeRect);
+  ::DrawEdge(dc, &edge, EDGE_ETCHED, BF_BOTTOM);
+  FillSolid(dc, ToWin(plan.eraseRect), *back);
+  ScopedSelection selected(dc, captionFont_.For(p_.Font));
+  ::SetBkMode(dc, TRANSPARENT);
+  ::SetTextColor(dc, *fore);
+  const std::wstring text = win32::Wide(p_.Caption);
+  RECT at = ToWin(plan.textRect);
+  ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &at, plan.textFlags);
 }
 
 LRESULT QHeader::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_PAINT: {
       ScopedPaint paint(hwnd());
-      if (!ready_) return 0;
-      const HDC dc = paint.get();
-      const HeaderPlan plan = PlanHeader(ClientWidth(), ClientHeight(), captionWidth_, p_.LineGap);
-      const auto back = ConcreteColour(p_.BackColor);
-      const auto fore = ConcreteColour(p_.ForeColor);
-      if (!back || !fore) return 0;
-      FillSolid(dc, ToWin(plan.fillRect), *back);
-      RECT edge = ToWin(plan.edgeRect);
-      ::DrawEdge(dc, &edge, EDGE_ETCHED, BF_BOTTOM);
-      FillSolid(dc, ToWin(plan.eraseRect), *back);
-      win32::ScopedGdiObject font(CreateControlFont(p_.Font));
-      ScopedSelection selected(dc, font.get());
-      ::SetBkMode(dc, TRANSPARENT);
-      ::SetTextColor(dc, *fore);
-      const std::wstring text = win32::Wide(p_.Caption);
-      RECT at = ToWin(plan.textRect);
-      ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &at, plan.textFlags);
+      Draw(paint.get(), ClientWidth(), ClientHeight());
       return 0;
     }
     case WM_ERASEBKGND:

@@ -35,6 +35,12 @@ bool QLabel::Create(HWND parent, int x, int y, int width, int height) {
   return true;
 }
 
+bool QLabel::CreateDrawn(HWND host, const RECT& rect) {
+  if (!JoinHost(host, rect)) return false;
+  ready_ = true;
+  return true;
+}
+
 void QLabel::Change(const std::function<void(LabelProperties&)>& edit) {
   edit(p_);
   Redraw();
@@ -46,17 +52,27 @@ void QLabel::ReadProperties(const PropertyBag& bag) {
 }
 
 void QLabel::Redraw() {
+  if (!ready_) return;
+  if (drawn()) {
+    // At once, as a window does: a long run changes its texts between its steps.
+    InvalidatePart(::IsWindowVisible(host()) != FALSE);
+    return;
+  }
   // A label nobody sees yet is drawn when it shows.
-  if (!ready_ || hwnd() == nullptr || !::IsWindowVisible(hwnd())) return;
+  if (hwnd() == nullptr || !::IsWindowVisible(hwnd())) return;
   ::InvalidateRect(hwnd(), nullptr, FALSE);
   ::UpdateWindow(hwnd());
 }
 
-void QLabel::Draw(HDC dc) {
-  const LabelPlan plan = PlanLabel(p_, ClientWidth(), ClientHeight());
+void QLabel::PaintPart(HDC dc) {
+  if (ready_) Draw(dc, PartWidth(), PartHeight());
+}
+
+void QLabel::Draw(HDC dc, int width, int height) {
+  const LabelPlan plan = PlanLabel(p_, width, height);
   const auto back = ConcreteColour(p_.BackColor);
-  // A label without a colour of its own shows its parent through it.
-  if (!back) win32::EraseWithParentBackground(hwnd(), dc);
+  // A label without a colour of its own shows its parent through it (a drawn one lies on it).
+  if (!back && !drawn()) win32::EraseWithParentBackground(hwnd(), dc);
   if (plan.frame) {
     if (const auto frame = ConcreteColour(p_.FrameColor))
       FrameSolid(dc, ToWin(plan.frameRect), *frame);
@@ -67,8 +83,7 @@ void QLabel::Draw(HDC dc) {
     ::DrawEdge(dc, &border, static_cast<UINT>(plan.border), BF_RECT);
   }
   if (!plan.drawText) return;
-  win32::ScopedGdiObject font(CreateControlFont(p_.Font));
-  ScopedSelection selected(dc, font.get());
+  ScopedSelection selected(dc, captionFont_.For(p_.Font));
   ::SetBkMode(dc, TRANSPARENT);
   const std::wstring text = win32::Wide(LabelText(p_.Caption));
   auto draw = [&](const Rect& at, uint32_t colour) {
@@ -82,11 +97,32 @@ void QLabel::Draw(HDC dc) {
   draw(plan.textRect, p_.ForeColor);
 }
 
+void QLabel::Pressed(UINT message) {
+  if (Press) Press(ButtonOf(message));
+}
+
+void QLabel::Released(UINT message, POINT at, int width, int height) {
+  if (at.x >= 0 && at.x <= width && at.y >= 0 && at.y <= height && Click) {
+    Click(ButtonOf(message));
+  }
+}
+
+// A drawn label takes the mouse only when someone listens; otherwise it goes to its host.
+bool QLabel::PartMouse(UINT message, POINT at) {
+  if (!Press && !Click) return false;
+  if (IsButtonUp(message)) {
+    Released(message, at, PartWidth(), PartHeight());
+  } else {
+    Pressed(message);
+  }
+  return true;
+}
+
 LRESULT QLabel::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_PAINT: {
       ScopedPaint paint(hwnd());
-      if (ready_) Draw(paint.get());
+      if (ready_) Draw(paint.get(), ClientWidth(), ClientHeight());
       return 0;
     }
     case WM_ERASEBKGND:
@@ -98,18 +134,14 @@ LRESULT QLabel::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
       ::SetCapture(hwnd());
-      if (Press) Press(ButtonOf(message));
+      Pressed(message);
       return 0;
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
-    case WM_MBUTTONUP: {
+    case WM_MBUTTONUP:
       ReleaseCaptureOf(hwnd());
-      const POINT at = MousePosition(lParam);
-      if (at.x >= 0 && at.x <= ClientWidth() && at.y >= 0 && at.y <= ClientHeight() && Click) {
-        Click(ButtonOf(message));
-      }
+      Released(message, MousePosition(lParam), ClientWidth(), ClientHeight());
       return 0;
-    }
     default:
       return Default(message, wParam, lParam);
   }

@@ -5,16 +5,19 @@
 #include <functional>
 #include <string>
 
+#include "ui/gdi_objects_win32.h"
 #include "ui/label.h"
 #include "ui/window_base_win32.h"
 
 namespace nimbra::ui {
 
-class QLabel : public Window {
+// A window of its own (Create) or a part drawn by the window it lies in (CreateDrawn).
+class QLabel : public Window, public DrawnPart {
  public:
   QLabel(const std::string& name, const FontInfo& containerFont, uint32_t containerForeColor);
 
   bool Create(HWND parent, int x, int y, int width, int height);
+  bool CreateDrawn(HWND host, const RECT& rect);
   const LabelProperties& properties() const { return p_; }
   // Changes properties and redraws: label.Change([](LabelProperties& p) { p.Frame = true; }).
   void Change(const std::function<void(LabelProperties&)>& edit);
@@ -27,15 +30,21 @@ class QLabel : public Window {
 
  protected:
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void PaintPart(HDC dc) override;
+  bool PartMouse(UINT message, POINT at) override;
 
  private:
-  void Draw(HDC dc);
+  void Draw(HDC dc, int width, int height);
+  // A press and a release inside: the events, for a window and a drawn part alike.
+  void Pressed(UINT message);
+  void Released(UINT message, POINT at, int width, int height);
   void Redraw();
 
   std::string name_;
   FontInfo font_;
   uint32_t containerForeColor_;
   LabelProperties p_;
+  CachedFont captionFont_;
   bool ready_ = false;
 };
 

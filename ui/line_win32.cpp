@@ -11,7 +11,24 @@ bool QLine::Create(HWND parent, int x, int y, int width, int height) {
   return true;
 }
 
+bool QLine::CreateDrawn(HWND host, const RECT& rect) {
+  const LineShape shape = ShapeLine(rect.right - rect.left, rect.bottom - rect.top);
+  orientation_ = shape.orientation;
+  return JoinHost(host, RECT{rect.left, rect.top, rect.left + shape.forcedWidth,
+                             rect.top + shape.forcedHeight});
+}
+
+void QLine::PaintPart(HDC dc) {
+  const LineShape shape = ShapeLine(PartWidth(), PartHeight());
+  RECT r{shape.edgeRect.left, shape.edgeRect.top, shape.edgeRect.right, shape.edgeRect.bottom};
+  ::DrawEdge(dc, &r, EDGE_ETCHED, shape.orientation == kHorizontal ? BF_TOP : BF_LEFT);
+}
+
 void QLine::Redraw() {
+  if (drawn()) {
+    InvalidatePart(false);
+    return;
+  }
   // A line nobody sees yet is drawn when it shows.
   if (hwnd() == nullptr || !::IsWindowVisible(hwnd())) return;
   win32::ScopedWindowDc dc(hwnd());

@@ -6,9 +6,12 @@
 
 namespace nimbra::ui {
 
-class QLine : public Window {
+// A window of its own (Create) or a part drawn by the window it lies in (CreateDrawn).
+class QLine : public Window, public DrawnPart {
  public:
   bool Create(HWND parent, int x, int y, int width, int height);
+  // The part takes the thickness of a line at once.
+  bool CreateDrawn(HWND host, const RECT& rect);
   int Orientation() const { return orientation_; }
   // Only redraws: the orientation follows the shape.
   void SetOrientation(int) { Redraw(); }
@@ -17,6 +20,7 @@ class QLine : public Window {
 
  protected:
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void PaintPart(HDC dc) override;
 
  private:
   void Redraw();

@@ -7,6 +7,8 @@ void PageWindow::Build(HWND container, HINSTANCE resources, const FontInfo& font
                        int twipsPerPixel) {
   container_ = container;
   twipsPerPixel_ = twipsPerPixel;
+  // What only shows something is drawn by the container or the box it lies in.
+  built_.DrawStaticParts(true);
   built_.Build(design_, container, resources, font, twipsPerPixel);
   OnBuilt();
 }

@@ -2,9 +2,13 @@
 // every message to the object's OnMessage.
 #pragma once
 
+#include <vector>
+
 #include "app/windows_support_win32.h"
 
 namespace nimbra::ui {
+
+class DrawnPart;
 
 class Window {
  public:
@@ -29,6 +33,11 @@ class Window {
   // Moves and sizes the window within its parent.
   void Place(int x, int y, int width, int height);
 
+  // The program's own window behind a handle; null for any other window.
+  static Window* Of(HWND window);
+  // The parts drawn in this window, in the order they were added (the later over the earlier).
+  const std::vector<DrawnPart*>& parts() const { return parts_; }
+
  protected:
   // Every message of the window; the default is the system's default handling.
   virtual LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
@@ -41,7 +50,56 @@ class Window {
   bool Create(HWND parent, const wchar_t* title, DWORD style, DWORD exStyle, int x, int y,
               int width, int height);
 
+  friend class DrawnPart;
+  // After the window's own painting: the parts inside what was to be painted.
+  void PaintParts(HRGN dirty);
+  // A mouse button on a part that takes the mouse; true when one took it.
+  bool PartMouse(UINT message, LPARAM lParam);
+
   HWND hwnd_ = nullptr;
+  std::vector<DrawnPart*> parts_;
+  DrawnPart* pressed_ = nullptr;  // holds the mouse capture from its press to the release
+};
+
+// A control that only shows something (a label, a header, a line, a picture) drawn by the window
+// it lies in rather than as a window of its own: it keeps its rectangle in its host's client
+// pixels, and the host paints it after its own background and drawing, clipped to that
+// rectangle and under every child window. A window costs the system far more than a rectangle.
+class DrawnPart {
+ public:
+  DrawnPart() = default;
+  DrawnPart(const DrawnPart&) = delete;
+  DrawnPart& operator=(const DrawnPart&) = delete;
+  virtual ~DrawnPart();
+
+  // Joins the program's window `host` at `rect`; false when the host is not one of them.
+  bool JoinHost(HWND host, const RECT& rect);
+  // No longer drawn by the host (the control becomes a window of its own, say).
+  void LeaveHost();
+  HWND host() const;
+  bool drawn() const { return host_ != nullptr; }
+  const RECT& rect() const { return rect_; }
+  int PartWidth() const { return rect_.right - rect_.left; }
+  int PartHeight() const { return rect_.bottom - rect_.top; }
+  // Moves within the host; the old and the new place are drawn again.
+  void MovePart(const RECT& rect);
+  void ShowPart(bool shown);
+  bool shown() const { return shown_; }
+  // Has the host draw the part again, at once when `now`.
+  void InvalidatePart(bool now) const;
+
+ protected:
+  // Draws with the origin at the part's top left and the clip on its rectangle.
+  virtual void PaintPart(HDC dc) = 0;
+  // A mouse button message at `at` (part pixels; captured releases may lie outside); true when
+  // the part takes the mouse. Parts that take none let it through to the host.
+  virtual bool PartMouse(UINT, POINT) { return false; }
+
+ private:
+  friend class Window;
+  Window* host_ = nullptr;
+  RECT rect_{};
+  bool shown_ = true;
 };
 
 inline bool IsButtonUp(UINT message) {

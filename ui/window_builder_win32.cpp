@@ -1,6 +1,7 @@
 // One builder for every window: walks the design and makes each row's control.
 #include "ui/window_builder_win32.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
@@ -92,11 +93,26 @@ std::unique_ptr<Window> Created(std::unique_ptr<T> control, const PropertyBag& p
   return control;
 }
 
+// The same control as a part its host draws.
+template <typename T>
+std::unique_ptr<Window> CreatedDrawn(std::unique_ptr<T> control, const PropertyBag& properties,
+                                     HWND host, const Box& box) {
+  control->ReadProperties(properties);
+  control->CreateDrawn(host, RECT{box.left, box.top, box.left + box.width, box.top + box.height});
+  return control;
+}
+
+RECT ToRect(const Box& box) {
+  return RECT{box.left, box.top, box.left + std::max(box.width, 0),
+              box.top + std::max(box.height, 0)};
+}
+
 }  // namespace
 
 void PictureControl::SetBitmap(HBITMAP bitmap) {
   bitmap_ = bitmap;
   if (hwnd() != nullptr) ::InvalidateRect(hwnd(), nullptr, TRUE);
+  InvalidatePart(false);
 }
 
 LRESULT PictureControl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -107,54 +123,58 @@ LRESULT PictureControl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 1;
     case WM_PAINT: {
       ScopedPaint paint(hwnd());
-      if (bitmap_ == nullptr) return 0;
-      BITMAP size{};
-      ::GetObjectW(bitmap_, sizeof size, &size);
-      HDC picture = ::CreateCompatibleDC(paint.get());
-      HGDIOBJ previous = ::SelectObject(picture, bitmap_);
-      // On a screen with larger text the picture grows with the control that holds it, pixel
-      // by pixel, so that its mask colour stays exact.
-      const int dpi = ScreenDpi();
-      const int width = ToScreenPixels(size.bmWidth, dpi);
-      const int height = ToScreenPixels(size.bmHeight, dpi);
-      HDC shown = picture;
-      win32::ScopedGdiObject grown;
-      HDC grownDc = nullptr;
-      HGDIOBJ grownPrevious = nullptr;
-      if (width != size.bmWidth || height != size.bmHeight) {
-        grown.Reset(::CreateCompatibleBitmap(paint.get(), width, height));
-        grownDc = ::CreateCompatibleDC(paint.get());
-        grownPrevious = ::SelectObject(grownDc, grown.get());
-        ::SetStretchBltMode(grownDc, COLORONCOLOR);
-        ::StretchBlt(grownDc, 0, 0, width, height, picture, 0, 0, size.bmWidth, size.bmHeight,
-                     SRCCOPY);
-        shown = grownDc;
-      }
-      if (masked_) {
-        // What the mask colour covers shows the parent's own background, or the colour named.
-        if (hasUnder_) {
-          win32::ScopedGdiObject under(::CreateSolidBrush(under_));
-          RECT all{0, 0, width, height};
-          ::FillRect(paint.get(), &all, static_cast<HBRUSH>(under.get()));
-        } else {
-          ::SendMessageW(::GetParent(hwnd()), WM_ERASEBKGND,
-                         reinterpret_cast<WPARAM>(paint.get()), 0);
-        }
-        win32::DrawTransparent(paint.get(), 0, 0, width, height, shown, 0, 0, mask_);
-      } else {
-        ::BitBlt(paint.get(), 0, 0, width, height, shown, 0, 0, SRCCOPY);
-      }
-      if (grownDc != nullptr) {
-        ::SelectObject(grownDc, grownPrevious);
-        ::DeleteDC(grownDc);
-      }
-      ::SelectObject(picture, previous);
-      ::DeleteDC(picture);
+      Draw(paint.get());
       return 0;
     }
     default:
       return Default(message, wParam, lParam);
   }
+}
+
+void PictureControl::Draw(HDC dc) {
+  if (bitmap_ == nullptr) return;
+  BITMAP size{};
+  ::GetObjectW(bitmap_, sizeof size, &size);
+  HDC picture = ::CreateCompatibleDC(dc);
+  HGDIOBJ previous = ::SelectObject(picture, bitmap_);
+  // On a screen with larger text the picture grows with the control that holds it, pixel
+  // by pixel, so that its mask colour stays exact.
+  const int dpi = ScreenDpi();
+  const int width = ToScreenPixels(size.bmWidth, dpi);
+  const int height = ToScreenPixels(size.bmHeight, dpi);
+  HDC shown = picture;
+  win32::ScopedGdiObject grown;
+  HDC grownDc = nullptr;
+  HGDIOBJ grownPrevious = nullptr;
+  if (width != size.bmWidth || height != size.bmHeight) {
+    grown.Reset(::CreateCompatibleBitmap(dc, width, height));
+    grownDc = ::CreateCompatibleDC(dc);
+    grownPrevious = ::SelectObject(grownDc, grown.get());
+    ::SetStretchBltMode(grownDc, COLORONCOLOR);
+    ::StretchBlt(grownDc, 0, 0, width, height, picture, 0, 0, size.bmWidth, size.bmHeight,
+                 SRCCOPY);
+    shown = grownDc;
+  }
+  if (masked_) {
+    // What the mask colour covers shows the colour named, or what lies under the picture: a
+    // drawn picture lies on its host's painting, a window has its parent erase under it.
+    if (hasUnder_) {
+      win32::ScopedGdiObject under(::CreateSolidBrush(under_));
+      RECT all{0, 0, width, height};
+      ::FillRect(dc, &all, static_cast<HBRUSH>(under.get()));
+    } else if (!drawn()) {
+      ::SendMessageW(::GetParent(hwnd()), WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+    }
+    win32::DrawTransparent(dc, 0, 0, width, height, shown, 0, 0, mask_);
+  } else {
+    ::BitBlt(dc, 0, 0, width, height, shown, 0, 0, SRCCOPY);
+  }
+  if (grownDc != nullptr) {
+    ::SelectObject(grownDc, grownPrevious);
+    ::DeleteDC(grownDc);
+  }
+  ::SelectObject(picture, previous);
+  ::DeleteDC(picture);
 }
 
 PictureBox::~PictureBox() {
@@ -259,6 +279,7 @@ void BuiltWindow::Make(const ControlDesign& control, HWND parent) {
   const int y = box.top;
   const int w = box.width;
   const int h = box.height;
+  const bool drawn = Drawn(control, parent);
   // A parent draws around its children, never over them.
   const LONG_PTR parentStyle = ::GetWindowLongPtrW(parent, GWL_STYLE);
   if ((parentStyle & WS_CLIPCHILDREN) == 0) {
@@ -278,18 +299,28 @@ void BuiltWindow::Make(const ControlDesign& control, HWND parent) {
       made.object = Created(std::move(button), properties, parent, x, y, w, h);
       break;
     }
-    case DesignKind::kLabel:
-      made.object =
-          Created(std::make_unique<QLabel>(control.name, fontInfo_, ::GetSysColor(COLOR_BTNTEXT)),
-                  properties, parent, x, y, w, h);
+    case DesignKind::kLabel: {
+      auto label =
+          std::make_unique<QLabel>(control.name, fontInfo_, ::GetSysColor(COLOR_BTNTEXT));
+      made.part = drawn ? label.get() : nullptr;
+      made.object = drawn ? CreatedDrawn(std::move(label), properties, parent, box)
+                          : Created(std::move(label), properties, parent, x, y, w, h);
       break;
-    case DesignKind::kHeader:
-      made.object = Created(std::make_unique<QHeader>(control.name, fontInfo_), properties, parent,
-                            x, y, w, h);
+    }
+    case DesignKind::kHeader: {
+      auto header = std::make_unique<QHeader>(control.name, fontInfo_);
+      made.part = drawn ? header.get() : nullptr;
+      made.object = drawn ? CreatedDrawn(std::move(header), properties, parent, box)
+                          : Created(std::move(header), properties, parent, x, y, w, h);
       break;
-    case DesignKind::kLine:
-      made.object = Created(std::make_unique<QLine>(), properties, parent, x, y, w, h);
+    }
+    case DesignKind::kLine: {
+      auto line = std::make_unique<QLine>();
+      made.part = drawn ? line.get() : nullptr;
+      made.object = drawn ? CreatedDrawn(std::move(line), properties, parent, box)
+                          : Created(std::move(line), properties, parent, x, y, w, h);
       break;
+    }
     case DesignKind::kProgress:
       made.object = Created(std::make_unique<QProgress>(), properties, parent, x, y, w, h);
       break;
@@ -317,7 +348,12 @@ void BuiltWindow::Make(const ControlDesign& control, HWND parent) {
       if (!name.empty()) picture->SetBitmap(Bitmap(name));
       if (properties.Has("MaskColor"))
         picture->SetMaskColour(properties.ReadColour("MaskColor", 0));
-      picture->CreateChild(parent, x, y, w, h);
+      if (drawn) {
+        picture->JoinHost(parent, ToRect(box));
+        made.part = picture.get();
+      } else {
+        picture->Create(parent, x, y, w, h);
+      }
       made.object = std::move(picture);
       break;
     }
@@ -335,8 +371,24 @@ void BuiltWindow::Make(const ControlDesign& control, HWND parent) {
   if (made.window != nullptr && !properties.ReadBool("Visible", true)) {
     ::ShowWindow(made.window, SW_HIDE);
   }
+  if (made.part != nullptr && !properties.ReadBool("Visible", true)) made.part->ShowPart(false);
   made.placed = designed;
   made_[LowerCase(control.Key())] = std::move(made);
+}
+
+bool BuiltWindow::Drawn(const ControlDesign& control, HWND parent) const {
+  switch (control.kind) {
+    case DesignKind::kLabel:
+    case DesignKind::kHeader:
+    case DesignKind::kLine:
+    case DesignKind::kPicture:
+      break;
+    default:
+      return false;
+  }
+  // A control that holds others stays a window: they are windows inside it.
+  if (!drawsParts_ || !design_->Children(control.Key()).empty()) return false;
+  return Window::Of(parent) != nullptr;
 }
 
 bool BuiltWindow::MakeOnDemand(std::string_view name, int index) {
@@ -458,13 +510,19 @@ HCURSOR BuiltWindow::Cursor(const std::string& name) {
 void BuiltWindow::Place(std::string_view name, int index, int left, int top, int width,
                         int height) {
   const auto found = made_.find(LowerCase(ControlKey(name, index)));
-  if (found == made_.end() || found->second.window == nullptr) return;
+  if (found == made_.end()) return;
+  Made& made = found->second;
+  if (made.window == nullptr && made.part == nullptr) return;
   const Box wanted{left, top, width, height};
-  Box& placed = found->second.placed;
+  Box& placed = made.placed;
   if (wanted == placed) return;
   const bool resized = width != placed.width || height != placed.height;
   placed = wanted;
-  const Box box = found->second.scaled ? ToScreenPixels(wanted, dpi_) : wanted;
+  const Box box = made.scaled ? ToScreenPixels(wanted, dpi_) : wanted;
+  if (made.part != nullptr) {
+    made.part->MovePart(ToRect(box));
+    return;
+  }
   ::MoveWindow(found->second.window, box.left, box.top, std::max(box.width, 0),
                std::max(box.height, 0), TRUE);
   // Controls that draw to their size are drawn whole again, not only where they grew.
@@ -488,8 +546,80 @@ const BuiltWindow::Adjustment* BuiltWindow::Adjusted(std::string_view name, int 
 }
 
 void BuiltWindow::Show(std::string_view name, int index, bool shown) {
-  HWND window = Handle(name, index);
-  if (window != nullptr) ::ShowWindow(window, shown ? SW_SHOW : SW_HIDE);
+  const Made* made = Find(name, index);
+  if (made == nullptr) return;
+  if (made->part != nullptr) made->part->ShowPart(shown);
+  if (made->window != nullptr) ::ShowWindow(made->window, shown ? SW_SHOW : SW_HIDE);
+}
+
+bool BuiltWindow::Exists(std::string_view name, int index) const {
+  const Made* made = Find(name, index);
+  return made != nullptr && (made->window != nullptr || made->part != nullptr);
+}
+
+HWND BuiltWindow::Host(std::string_view name, int index) const {
+  const Made* made = Find(name, index);
+  if (made == nullptr) return nullptr;
+  if (made->part != nullptr) return made->part->host();
+  return made->window == nullptr ? nullptr : ::GetParent(made->window);
+}
+
+RECT BuiltWindow::Extent(std::string_view name, int index) const {
+  const Made* made = Find(name, index);
+  if (made == nullptr) return RECT{};
+  if (made->part != nullptr) return made->part->rect();
+  RECT rect{};
+  if (made->window == nullptr) return rect;
+  ::GetWindowRect(made->window, &rect);
+  ::MapWindowPoints(nullptr, ::GetParent(made->window), reinterpret_cast<POINT*>(&rect), 2);
+  return rect;
+}
+
+namespace {
+
+// Makes the window of a control that was a drawn part, where the part was.
+template <typename T>
+bool MakeWindowOf(Window* object, HWND host, const RECT& at) {
+  auto* control = dynamic_cast<T*>(object);
+  if (control == nullptr) return false;
+  control->LeaveHost();
+  const bool shown = control->shown();
+  const bool made = control->Create(host, at.left, at.top, at.right - at.left, at.bottom - at.top);
+  if (made && !shown) ::ShowWindow(control->hwnd(), SW_HIDE);
+  return made;
+}
+
+}  // namespace
+
+HWND BuiltWindow::Windowed(std::string_view name, int index) {
+  const auto found = made_.find(LowerCase(ControlKey(name, index)));
+  if (found == made_.end()) return nullptr;
+  Made& made = found->second;
+  if (made.part == nullptr) return made.window;
+  const HWND host = made.part->host();
+  const RECT at = made.part->rect();
+  Window* object = made.object.get();
+  const bool windowMade = MakeWindowOf<QLabel>(object, host, at) ||
+                           MakeWindowOf<QHeader>(object, host, at) ||
+                           MakeWindowOf<QLine>(object, host, at) ||
+                           MakeWindowOf<PictureControl>(object, host, at);
+  if (!windowMade) return nullptr;
+  made.part = nullptr;
+  made.window = object->hwnd();
+  return made.window;
+}
+
+void BuiltWindow::MoveExtent(std::string_view name, int index, int left, int top) {
+  const Made* made = Find(name, index);
+  if (made == nullptr) return;
+  if (made->part != nullptr) {
+    const RECT& now = made->part->rect();
+    made->part->MovePart(
+        RECT{left, top, left + now.right - now.left, top + now.bottom - now.top});
+  } else if (made->window != nullptr) {
+    ::SetWindowPos(made->window, nullptr, left, top, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
 }
 
 bool BuiltWindow::AccessKey(wchar_t key) {

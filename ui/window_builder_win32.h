@@ -40,9 +40,12 @@ class PictureBox : public Window {
 };
 
 // A picture from the resources, drawn with an optional transparent colour; the mouse goes
-// through it to its parent.
-class PictureControl : public Window {
+// through it to its parent. A window of its own or a part drawn by the window it lies in.
+class PictureControl : public Window, public DrawnPart {
  public:
+  bool Create(HWND parent, int x, int y, int width, int height) {
+    return CreateChild(parent, x, y, width, height);
+  }
   // The bitmap stays the owner's.
   void SetBitmap(HBITMAP bitmap);
   void SetMaskColour(COLORREF colour) {
@@ -58,8 +61,11 @@ class PictureControl : public Window {
 
  protected:
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void PaintPart(HDC dc) override { Draw(dc); }
 
  private:
+  void Draw(HDC dc);
+
   HBITMAP bitmap_ = nullptr;
   bool masked_ = false;
   COLORREF mask_ = 0;
@@ -80,10 +86,27 @@ class BuiltWindow {
   // Controls designed in twips are placed at `twipsPerPixel`.
   void Build(const WindowDesign& design, HWND window, HINSTANCE resources, const FontInfo& font,
              int twipsPerPixel = 15);
+  // Before Build: labels, headers, lines and pictures that hold no other control become parts
+  // drawn by the program's window they lie in instead of windows of their own.
+  void DrawStaticParts(bool on) { drawsParts_ = on; }
 
   const WindowDesign& design() const { return *design_; }
-  // The control's window; null when the design has no such control or it has none.
+  // The control's window; null when the design has no such control or it has none (a part
+  // drawn by its host).
   HWND Handle(std::string_view name, int index = -1) const;
+  // The control was made: a window or a drawn part.
+  bool Exists(std::string_view name, int index = -1) const;
+  // The window the control lies in (its parent, or the host that draws it); null when unmade.
+  HWND Host(std::string_view name, int index = -1) const;
+  // Where the control is now within its host, in the host's client pixels (after scrolling):
+  // for windows and drawn parts alike. Empty when unmade.
+  RECT Extent(std::string_view name, int index = -1) const;
+  // The control's window, made now for a drawn part, which then leaves its host: what needs a
+  // window (a tooltip) asks for it. Null when the control is unmade or has none.
+  HWND Windowed(std::string_view name, int index = -1);
+  // Moves the control to `left`, `top` of its host's client pixels, keeping its size, outside
+  // the layout (what Place records stays).
+  void MoveExtent(std::string_view name, int index, int left, int top);
   // The program's own control object (QButton, QLabel, ...); null for other kinds.
   template <typename T>
   T* Control(std::string_view name, int index = -1) const {
@@ -135,10 +158,13 @@ class BuiltWindow {
   struct Made {
     HWND window = nullptr;
     std::unique_ptr<Window> object;
+    DrawnPart* part = nullptr;  // the object, when its host draws it
     Box placed;           // in the units Place takes
     bool scaled = false;  // designed in pixels: placed in design pixels, scaled to the screen's
   };
   void Make(const ControlDesign& control, HWND parent);
+  // Whether the row becomes a part drawn by `parent`.
+  bool Drawn(const ControlDesign& control, HWND parent) const;
   void MakeMenus();
   const Made* Find(std::string_view name, int index) const;
 
@@ -149,6 +175,7 @@ class BuiltWindow {
   int twipsPerPixel_ = 15;
   int dpi_ = 96;
   HFONT font_ = nullptr;
+  bool drawsParts_ = false;
   std::map<std::string, Made> made_;  // by lower-cased key
   std::map<std::string, Adjustment> adjusted_;  // by lower-cased key
   std::map<std::string, HMENU> menus_;

@@ -43,6 +43,19 @@ run_value() {
 
 mkdir -p "$dir"
 cp "$exe" "$dir/nimbra.exe"
+
+# The program's sections lie on page boundaries in its file, so that the loader maps its pages as
+# they are needed rather than reading the whole image into memory at every start.
+file_alignment() {
+  python3 - "$exe" <<'PY'
+import struct, sys
+data = open(sys.argv[1], "rb").read(4096)
+pe = struct.unpack_from("<I", data, 0x3C)[0]
+print(struct.unpack_from("<I", data, pe + 24 + 36)[0])
+PY
+}
+check "the program file's sections are aligned to pages ($(file_alignment))" \
+  test "$(file_alignment)" -eq 4096
 "$wine" reg delete "$run_key" /v Nimbra /f >/dev/null 2>&1
 
 # First start without a settings file: folders, the Run value (the option defaults to on), and
