@@ -113,3 +113,12 @@ install_program() {
   cp "$build/nimbra.exe" "$build/ravlin.dll" "$dir/"
   cp -r "$here/../../data/." "$dir/Data/"
 }
+
+# The settings file the program writes at exit, read by section and key.
+ini_value() { # ini_value SECTION KEY
+  tr -d '\r' <"$dir/nimbra.ini" 2>/dev/null |
+    awk -F= -v section="[$1]" -v key="$2" \
+      '/^\[/ { inside = ($0 == section) } inside && $1 == key { sub(/^[^=]*=/, ""); print }'
+}
+ini_is() { [ "$(ini_value "$1" "$2")" = "$3" ]; }
+activate() { timeout 10 xdotool windowactivate --sync "$1" >/dev/null 2>&1; }
