@@ -20,8 +20,8 @@ page_y=78
 page_w=828
 bar_y=464
 
-mkdir -p "$shots" "$c/t"
 install_program
+mkdir -p "$c/t"
 
 pid=""
 wid=""

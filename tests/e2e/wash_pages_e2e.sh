@@ -18,12 +18,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 shots=${NIMBRA_SCREENSHOTS:-$build/screenshots}
 
 source "$here/desktop.sh"
-c="$WINEPREFIX/drive_c"
 
-dir="$c/Nimbra"
-win_exe='C:\Nimbra\nimbra.exe'
-title='Nimbra 2004 / 1.00.425'
-menu_bar=19
 # Where a page's container starts in the window's client area, and the middle of the square of a
 # check box placed at (left, top) on the page.
 page_x=158
@@ -31,14 +26,10 @@ page_y=78
 box_dx=7
 box_dy=9
 
-mkdir -p "$dir" "$shots"
-cp "$build/nimbra.exe" "$build/ravlin.dll" "$dir/"
-[ -d "$here/../../data" ] && cp -r "$here/../../data" "$dir/Data"
+install_program
 
 pid=""
 wid=""
-window_gone() { ! xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
-screenshot() { screenshot_window "$1" "${2:-$wid}"; }
 # A text value of the registry, read while the program runs.
 reg_text() { # reg_text KEY NAME
   wine_text reg query "$1" /v "$2" | sed -n "s/^ *$2 *REG_SZ *//p" | sed 's/[[:space:]]*$//'
