@@ -175,3 +175,16 @@ screenshot() { screenshot_window "$1" "${2:-$wid}"; } # screenshot FILE [WINDOW]
 window_gone() { ! xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
 # The dialog titled $dialog_title is shown: its window is $dialog.
 dialog_shown() { dialog=$(xdotool search --onlyvisible --name "^$dialog_title\$" | head -1) && [ -n "$dialog" ]; }
+# A settings file for a start on PAGE in a 1000 x 740 window at the screen's top left, without
+# the tip of the day and the Run entry; the lines given follow in [Interface] or in the sections
+# they open.
+settings_for_page() { # settings_for_page PAGE [LINE...]
+  local page=$1
+  shift
+  {
+    printf '[General]\r\nAutorun=0\r\n'
+    printf '[Interface]\r\nPage_Index=%s\r\nWindow_X=0\r\nWindow_Y=0\r\nWindow_W=1000\r\n' "$page"
+    printf 'Window_H=740\r\nResolution=1024x768\r\nTips=0\r\n'
+    printf '%s\r\n' "$@"
+  } >"$dir/nimbra.ini"
+}

@@ -34,14 +34,7 @@ pick() { # pick PAGE_X PAGE_Y KEYS...: opens a list, moves in it with the keys, 
   xdotool key "$@" Return
   sleep 0.2
 }
-settings() { # settings LINES...: a start on the Settings page in a 1000 x 740 window, no tips
-  {
-    printf '[General]\r\nAutorun=0\r\n'
-    printf '[Interface]\r\nPage_Index=6\r\nWindow_X=0\r\nWindow_Y=0\r\nWindow_W=1000\r\n'
-    printf 'Window_H=740\r\nResolution=1024x768\r\nLog_Minimize=1\r\nTips=0\r\n'
-    printf '%s\r\n' "$@"
-  } >"$dir/nimbra.ini"
-}
+settings() { settings_for_page 6 Log_Minimize=1 "$@"; } # settings LINES...: on the Settings page
 # A copy in C:\Nimbra, outside Program Files, is started for the user alone.
 run_entry() { "$wine" reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Run' /v Nimbra; }
 machine_run_entry() { "$wine" reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Run' /v Nimbra; }

@@ -43,15 +43,7 @@ pixel() { # pixel CLIENT_X CLIENT_Y
 }
 size_is() { [ "$(stat -c %s "$1" 2>/dev/null)" = "$2" ]; }
 lacks_text() { ! grep -qi "$2" "$1"; } # lacks_text FILE TEXT
-settings() { # settings PAGE LINES...: a start on PAGE in a 1000 x 740 window
-  local page=$1
-  shift
-  {
-    printf '[Interface]\r\nPage_Index=%s\r\nWindow_X=0\r\nWindow_Y=0\r\n' "$page"
-    printf 'Window_W=1000\r\nWindow_H=740\r\nResolution=1024x768\r\nTips=0\r\n'
-    printf '%s\r\n' "$@"
-  } >"$dir/nimbra.ini"
-}
+settings() { settings_for_page "$@"; } # settings PAGE LINES...: a start on PAGE
 
 # --- Files Encryption. Fields (page coordinates of a point inside each): the two paths, the two
 # passwords; the progress bar's right end; Encrypt and Decrypt on the bar.

@@ -27,11 +27,7 @@ install_program
 # The language picked below names the window's caption, which is the icon's tip.
 printf '[Info]\r\nLanguage=Zweite\r\n[frmMain]\r\n.caption=Nimbra %%lang\r\n' \
   >"$dir/Data/Lang/zweite.lng"
-{
-  printf '[General]\r\nAutorun=0\r\n'
-  printf '[Interface]\r\nPage_Index=6\r\nWindow_X=0\r\nWindow_Y=0\r\nWindow_W=1000\r\n'
-  printf 'Window_H=740\r\nResolution=1024x768\r\nLog_Minimize=1\r\nTips=0\r\nHide=1\r\n'
-} >"$dir/nimbra.ini"
+settings_for_page 6 Log_Minimize=1 Hide=1
 
 # The stand-in notification area, started until it stands in, and its end.
 area_pid=""

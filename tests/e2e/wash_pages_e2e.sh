@@ -43,10 +43,8 @@ option() { # option SECTION INDEX: a check box's flag in the settings file
 # The settings file for a start on PAGE, the window large enough to show every box, the flags of
 # the three pages all VALUE.
 settings() { # settings PAGE VALUE
+  settings_for_page "$1" Wash_AutoClose=1 Wash_AutoClose_Delay=1500
   {
-    printf '[Interface]\r\nPage_Index=%s\r\nWindow_X=0\r\nWindow_Y=0\r\n' "$1"
-    printf 'Window_W=1000\r\nWindow_H=740\r\nResolution=1024x768\r\nTips=0\r\n'
-    printf 'Wash_AutoClose=1\r\nWash_AutoClose_Delay=1500\r\n'
     if [ "$2" = 1 ]; then
       option_section Windows 16 $(seq 0 15)
       option_section IE 7 $(seq 0 6)
@@ -56,7 +54,7 @@ settings() { # settings PAGE VALUE
       option_section IE 7
       option_section Other 20
     fi
-  } >"$dir/nimbra.ini"
+  } >>"$dir/nimbra.ini"
 }
 
 # The check boxes: page, settings section, then index:left:top of each box on the page.
