@@ -48,7 +48,10 @@ state_is() { [ "$(window_state)" = "$1" ]; }
 # Stays so for a second: a hide would follow the minimise at once.
 stays() { state_is "$1" && sleep 1 && state_is "$1"; }
 icon_shown() { "$wine" "$shell" "$title" has; }
-tray_click() { xdotool mousemove --window "$(xdotool search --onlyvisible --name '^Wine System Tray$' | head -1)" 10 10 click 1; }
+tray_click() { # the icon, the first in Wine's notification area
+  xdotool mousemove --window "$(xdotool search --onlyvisible --name '^Wine System Tray$' | head -1)" \
+    10 10 click 1
+}
 
 stand_in refuse
 start
@@ -86,8 +89,8 @@ check "the icon's menu brings the program to the foreground" in_front
 xdotool mousemove 200 200 click 1
 check "a click elsewhere closes the icon's menu" within 10 eval '! menu_shown'
 "$wine" "$shell" "$title" right-click
-within 10 menu_shown
-check "the icon's menu opens a second time" in_front
+check "the icon's menu opens again" within 10 menu_shown
+check "opened again, it brings the program to the foreground again" in_front
 activate "$wid"
 xdotool key Escape
 check "Esc closes the icon's menu" within 10 eval '! menu_shown'
