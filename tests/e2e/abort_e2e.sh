@@ -20,8 +20,8 @@ page_y=78
 page_w=828
 bar_y=464
 
-mkdir -p "$shots" "$c/t"
 install_program
+mkdir -p "$c/t"
 
 pid=""
 wid=""
@@ -41,15 +41,7 @@ press_abort() {
   return $shown
 }
 settings() { # settings PAGE LINES...: a start on PAGE in a 1000 x 740 window, no tips
-  local page=$1
-  shift
-  {
-    printf '[General]\r\nAutorun=0\r\n'
-    printf '[Interface]\r\nPage_Index=%s\r\nWindow_X=0\r\nWindow_Y=0\r\nWindow_W=1000\r\n' "$page"
-    printf 'Window_H=740\r\nResolution=1024x768\r\nTips=0\r\n'
-    printf '%s\r\n' "$@"
-    printf '[Options:Keys]\r\nWash_Key=8\r\nWash_Ctrl=1\r\nAbort_Key=11\r\nAbort_Ctrl=1\r\n'
-  } >"$dir/nimbra.ini"
+  settings_for_page "$@" '[Options:Keys]' Wash_Key=8 Wash_Ctrl=1 Abort_Key=11 Abort_Ctrl=1
 }
 files_left() { find "$temp_dir" -name '*.tmp' | wc -l; }
 

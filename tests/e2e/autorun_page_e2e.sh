@@ -16,13 +16,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 shots=${NIMBRA_SCREENSHOTS:-$build/screenshots}
 
 source "$here/desktop.sh"
-c="$WINEPREFIX/drive_c"
 
-dir="$c/Nimbra"
-win_exe='C:\Nimbra\nimbra.exe'
-title='Nimbra 2004 / 1.00.425'
 dialog_title='Add item in the autorun'
-menu_bar=19
 # Where the page's container starts in the window's client area; in the 1000 x 740 window the
 # page is 828 pixels wide and its bottom controls keep to its bottom, 203 pixels below their
 # design places.
@@ -32,9 +27,8 @@ page_w=828
 grown=203
 run='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
 
-mkdir -p "$dir" "$shots" "$c/t"
-cp "$build/nimbra.exe" "$build/ravlin.dll" "$dir/"
-[ -d "$here/../../data" ] && cp -r "$here/../../data" "$dir/Data"
+install_program
+mkdir -p "$c/t"
 printf 'MZ' >"$c/t/tool.exe"
 "$wine" reg add "$run" /v Seeded /t REG_SZ /d 'C:\t\seeded.exe /s' /f >/dev/null 2>&1
 startup=$(wine_text reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders' /v Startup |
@@ -70,18 +64,7 @@ lacks_value() { ! has_value "$@"; }
 value_is() { # value_is KEY NAME DATA
   [ "$(wine_text reg query "$1" /v "$2" | sed -n "s/^ *$2 *REG_SZ *//p")" = "$3" ]
 }
-message_box() { xdotool search --onlyvisible --name '^Nimbra 2004$' 2>/dev/null | head -1; }
-has_message_box() { [ -n "$(message_box)" ]; }
-answer_message_box() { # presses the box's default button (Yes, or OK)
-  local box
-  box=$(message_box)
-  [ -n "$box" ] || return 1
-  timeout 10 xdotool windowactivate --sync "$box" >/dev/null 2>&1
-  xdotool key Return
-  within 10 test -z "$(message_box)"
-}
 dialog=""
-dialog_shown() { dialog=$(xdotool search --onlyvisible --name "^$dialog_title\$" | head -1) && [ -n "$dialog" ]; }
 click_dialog() { xdotool mousemove --window "$dialog" "$1" "$2" click 1; }
 type_into_dialog() { # type_into_dialog X Y TEXT
   click_dialog "$1" "$2"

@@ -15,12 +15,7 @@ shots=${NIMBRA_SCREENSHOTS:-$build/screenshots}
 
 source "$here/desktop.sh"
 command -v sqlite3 >/dev/null || { echo "browsers page e2e: needs the sqlite3 program"; exit 1; }
-c="$WINEPREFIX/drive_c"
 
-dir="$c/Nimbra"
-win_exe='C:\Nimbra\nimbra.exe'
-title='Nimbra 2004 / 1.00.425'
-menu_bar=19
 page_x=158
 page_y=78
 box_dx=7
@@ -28,9 +23,7 @@ box_dy=9
 # In the 1000-pixel window the page is this much wider than designed.
 wider=343
 
-mkdir -p "$dir" "$shots"
-cp "$build/nimbra.exe" "$build/ravlin.dll" "$dir/"
-[ -d "$here/../../data" ] && cp -r "$here/../../data" "$dir/Data"
+install_program
 
 win_local=$(wine_text cmd /c 'echo %LOCALAPPDATA%')
 win_roaming=$(wine_text cmd /c 'echo %APPDATA%')
@@ -59,8 +52,6 @@ INSERT INTO moz_cookies(name,value,host,path) VALUES('s','a','.example.com','/')
 
 pid=""
 wid=""
-window_gone() { ! xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
-screenshot() { screenshot_window "$1" "${2:-$wid}"; }
 option() { # option INDEX: a box's flag in [Browsers] of the settings file
   tr -d '\r' <"$dir/nimbra.ini" 2>/dev/null |
     awk -F= -v key="Option_$1" '/^\[/ { inside = ($0 == "[Browsers]") } inside && $1 == key { print $2 }'

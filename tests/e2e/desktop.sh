@@ -62,11 +62,17 @@ wait_redrawn() { # wait_redrawn WINDOW BEFORE
 # names it) and $title (the window's whole title): started until it shows and the window manager
 # has framed it ($pid, $wid), and closed as a user closes it.
 managed() { framed "$wid"; }
-start() {
-  "$wine" "$win_exe" >/dev/null 2>&1 &
+launch() { # launch [SWITCH...]: starts the program in the background; the window is looked for apart
+  "$wine" "$win_exe" "$@" >/dev/null 2>&1 &
   pid=$!
+}
+wait_window() { # the main window once it is shown and framed
   wid=$(timeout 60 xdotool search --sync --onlyvisible --name "^$title\$" | head -1)
-  [ -n "$wid" ] && within 10 managed || echo "FAILED to see the main window"
+  [ -n "$wid" ] && within 10 managed
+}
+start() { # start [SWITCH...]: a start that shows the window, made the active one
+  launch "$@"
+  wait_window || echo "FAILED to see the main window${*:+ after start $*}"
   timeout 10 xdotool windowactivate --sync "$wid" >/dev/null 2>&1
 }
 close() {
@@ -108,8 +114,77 @@ dir="$c/Nimbra"
 win_exe='C:\Nimbra\nimbra.exe'
 title='Nimbra 2004 / 1.00.425'
 menu_bar=19 # xdotool's coordinates in the main window are the client's shifted by the menu bar
-install_program() {
-  mkdir -p "$dir/Data"
+install_program() { # also makes the screenshots' folder $shots, when the scenario names one
+  mkdir -p "$dir/Data" ${shots:+"$shots"}
   cp "$build/nimbra.exe" "$build/ravlin.dll" "$dir/"
   cp -r "$here/../../data/." "$dir/Data/"
+}
+
+# The settings file the program writes at exit, read by section and key.
+ini_value() { # ini_value SECTION KEY
+  tr -d '\r' <"$dir/nimbra.ini" 2>/dev/null |
+    awk -F= -v section="[$1]" -v key="$2" \
+      '/^\[/ { inside = ($0 == section) } inside && $1 == key { sub(/^[^=]*=/, ""); print }'
+}
+ini_is() { [ "$(ini_value "$1" "$2")" = "$3" ]; }
+activate() { timeout 10 xdotool windowactivate --sync "$1" >/dev/null 2>&1; }
+setting() { ini_value Interface "$1"; } # setting KEY: a value of the window's own section
+
+# Waits until the window's picture holds still, looking TRIES times (30) every PAUSE seconds (0.1).
+wait_settled() { # wait_settled WINDOW [TRIES [PAUSE]]
+  local previous current
+  [ -n "$1" ] || return 1
+  previous=$(window_pixels "$1")
+  for _ in $(seq 1 "${2:-30}"); do
+    sleep "${3:-0.1}"
+    current=$(window_pixels "$1")
+    [ "$current" = "$previous" ] && return 0
+    previous=$current
+  done
+  return 1
+}
+# Moves the pointer off the main window, so that no control is lit and no tooltip shows.
+pointer_away() {
+  xdotool mousemove 1020 760
+  wait_settled "$wid"
+}
+width_is() { # width_is OPERATOR WIDTH: the main window's width against WIDTH, as test compares
+  [ "$(xwininfo -id "$wid" | awk '/Width:/ { print $NF }')" "$1" "$2" ]
+}
+# The first row of the log splitter's grip dots in the main window's picture, menu bar included.
+splitter_grip_row() {
+  local width height grip_left
+  read -r width height < <(xwininfo -id "$wid" | awk '/Width:/ { w = $NF } /Height:/ { print w, $NF }')
+  grip_left=$((158 + (width - 161 - 15) / 2))
+  import -window "$wid" -crop "15x$height+$grip_left+0" -depth 8 txt:- 2>/dev/null |
+    grep -i -m1 '#167C72' | sed 's/^[0-9]*,\([0-9]*\):.*/\1/'
+}
+
+# The program's message boxes, titled with the product's name alone.
+message_box() { xdotool search --onlyvisible --name '^Nimbra 2004$' 2>/dev/null | head -1; }
+has_message_box() { [ -n "$(message_box)" ]; }
+answer_message_box() { # presses the box's default button (Yes, or OK)
+  local box
+  box=$(message_box)
+  [ -n "$box" ] || return 1
+  timeout 10 xdotool windowactivate --sync "$box" >/dev/null 2>&1
+  xdotool key Return
+  within 10 test -z "$(message_box)"
+}
+screenshot() { screenshot_window "$1" "${2:-$wid}"; } # screenshot FILE [WINDOW]: the main window's
+window_gone() { ! xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
+# The dialog titled $dialog_title is shown: its window is $dialog.
+dialog_shown() { dialog=$(xdotool search --onlyvisible --name "^$dialog_title\$" | head -1) && [ -n "$dialog" ]; }
+# A settings file for a start on PAGE in a 1000 x 740 window at the screen's top left, without
+# the tip of the day and the Run entry; the lines given follow in [Interface] or in the sections
+# they open.
+settings_for_page() { # settings_for_page PAGE [LINE...]
+  local page=$1
+  shift
+  {
+    printf '[General]\r\nAutorun=0\r\n'
+    printf '[Interface]\r\nPage_Index=%s\r\nWindow_X=0\r\nWindow_Y=0\r\nWindow_W=1000\r\n' "$page"
+    printf 'Window_H=740\r\nResolution=1024x768\r\nTips=0\r\n'
+    printf '%s\r\n' "$@"
+  } >"$dir/nimbra.ini"
 }

@@ -14,23 +14,16 @@ shots=${NIMBRA_SCREENSHOTS:-$build/screenshots}
 
 source "$here/desktop.sh"
 
-dir="$WINEPREFIX/drive_c/Nimbra"
-title='Nimbra 2004 / 1.00.425'
 dpi=144
 menu_bar=28 # the menu bar's height at this text size
 
-mkdir -p "$dir" "$shots"
-cp "$build/nimbra.exe" "$build/ravlin.dll" "$dir/"
-[ -d "$here/../../data" ] && cp -r "$here/../../data" "$dir/Data"
+install_program
 for key in 'HKCU\Control Panel\Desktop' \
   'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts'; do
   "$wine" reg add "$key" /v LogPixels /t REG_DWORD /d $dpi /f >/dev/null 2>&1
 done
 printf '[Interface]\r\nTips=0\r\nPage_Index=0\r\n' >"$dir/nimbra.ini"
 
-setting() { # setting KEY: a value of section [Interface] of the settings file
-  tr -d '\r' <"$dir/nimbra.ini" | awk -F= -v key="$1" '/^\[/ { inside = ($0 == "[Interface]") } inside && $1 == key { print $2 }'
-}
 size_of() { xwininfo -id "$1" | awk '/Width:/ { w = $NF } /Height:/ { print w "x" $NF }'; }
 at_least() { # at_least WINDOW WIDTH HEIGHT
   local w h

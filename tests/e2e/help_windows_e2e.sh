@@ -17,27 +17,16 @@ shots=${NIMBRA_SCREENSHOTS:-$build/screenshots}
 
 source "$here/desktop.sh"
 
-dir="$WINEPREFIX/drive_c/Nimbra"
-title='Nimbra 2004 / 1.00.425'
-mkdir -p "$dir" "$shots"
-cp "$build/nimbra.exe" "$build/ravlin.dll" "$dir/"
-cp -r "$here/../../data" "$dir/Data"
+install_program
 tips="$dir/Data/Help/tips.ini"
 
 use_noting_browser
 
-shown() { title_shown "$1"; }
-gone() { title_gone "$1"; }
-managed() { framed "$1"; }
-screenshot() { screenshot_window "$@"; }
 info() { # info KEY: a value of the tips file's [Info]
   tr -d '\r' <"$tips" | awk -F= -v key="$1" '/^\[/ { inside = ($0 == "[Info]") } inside && $1 == key { print $2 }'
 }
 # The tips file is written as the tip closes, which may land just after its window is gone.
 last_is() { test "$(info Last)" = "$1"; }
-setting() {
-  tr -d '\r' <"$dir/nimbra.ini" | awk -F= -v key="$1" '/^\[/ { inside = ($0 == "[Interface]") } inside && $1 == key { print $2 }'
-}
 # A dialog from the Help menu: ACCESS_KEY WINDOW_TITLE; prints the dialog's window.
 from_help_menu() {
   xdotool windowactivate --sync "$wid" >/dev/null 2>&1
@@ -47,31 +36,18 @@ from_help_menu() {
   timeout 10 xdotool search --sync --onlyvisible --name "$2" | head -1
 }
 
-# The program started with the settings file as it is, until its window is framed ($pid, $wid).
-start_nimbra() { # start_nimbra CHECK_TEXT
-  "$wine" 'C:\Nimbra\nimbra.exe' >/dev/null 2>&1 &
-  pid=$!
-  wid=$(timeout 60 xdotool search --sync --onlyvisible --name "^$title\$" | head -1)
-  check "$1" test -n "$wid"
-  within 10 managed "$wid"
-}
-close_nimbra() {
-  xdotool windowactivate --sync "$wid" key alt+F4 >/dev/null 2>&1
-  within 30 ended "$pid" || echo "FAILED: the program did not end"
-  wait "$pid" 2>/dev/null
-}
-
 printf '[Interface]\r\nTips=1\r\n' >"$dir/nimbra.ini"
-start_nimbra "the main window shows"
+start
+check "the main window shows" test -n "$wid"
 
 check "no tip was seen yet" test "$(info Last)" = 0
 # One tick after the first activation, with "Show tips on startup" set: the tip of the day.
-check "the tip of the day shows at start-up" within 20 shown '^Tip$'
+check "the tip of the day shows at start-up" within 20 title_shown '^Tip$'
 start_tip=$(xdotool search --onlyvisible --name '^Tip$' | head -1)
 if [ -n "$start_tip" ]; then
-  within 10 managed "$start_tip"
+  within 10 framed "$start_tip"
   timeout 10 xdotool windowactivate --sync "$start_tip" key Return >/dev/null 2>&1
-  check "OK closes the start-up tip" within 10 gone '^Tip$'
+  check "OK closes the start-up tip" within 10 title_gone '^Tip$'
 fi
 check "the start-up tip is the first one" within 10 last_is 1
 
@@ -89,17 +65,17 @@ check "Help > Contents opens the help index" within 20 opened_page index.htm
 about=$(from_help_menu a '^About...$')
 check "Help > About... shows the about box" test -n "$about"
 if [ -n "$about" ]; then
-  within 10 managed "$about"
+  within 10 framed "$about"
   sleep 0.3
   screenshot "$shots/dialog-about.png" "$about"
   xdotool key Return
-  check "Enter closes the about box" within 10 gone '^About...$'
+  check "Enter closes the about box" within 10 title_gone '^About...$'
 fi
 
 tip=$(from_help_menu t '^Tip$')
 check "Help > Tips... shows the tip of the day" test -n "$tip"
 if [ -n "$tip" ]; then
-  within 10 managed "$tip"
+  within 10 framed "$tip"
   xdotool key alt+n # Next
   sleep 0.3
   screenshot "$shots/dialog-tip.png" "$tip"
@@ -108,7 +84,7 @@ if [ -n "$tip" ]; then
   xdotool mousemove --window "$tip" 18 205 click 1
   sleep 0.3
   xdotool key Return
-  check "OK closes the tip window" within 10 gone '^Tip$'
+  check "OK closes the tip window" within 10 title_gone '^Tip$'
 fi
 check "the tip on screen when it closed is the last one seen" within 10 last_is 3
 
@@ -116,18 +92,18 @@ check "the tip on screen when it closed is the last one seen" within 10 last_is 
 "$wine" reg delete 'HKCR\.htm' /f >/dev/null 2>&1
 forget_opened_page
 timeout 10 xdotool windowactivate --sync "$wid" key F1 >/dev/null 2>&1
-check "without a browser F1 tells where the help page is" within 20 shown '^Nimbra 2004$'
+check "without a browser F1 tells where the help page is" within 20 title_shown '^Nimbra 2004$'
 told=$(xdotool search --onlyvisible --name '^Nimbra 2004$' | head -1)
 if [ -n "$told" ]; then
-  within 10 managed "$told"
+  within 10 framed "$told"
   sleep 0.3
   screenshot "$shots/message-help-not-shown.png" "$told"
   xdotool key Return
-  check "the message closes with Enter" within 10 gone '^Nimbra 2004$'
+  check "the message closes with Enter" within 10 title_gone '^Nimbra 2004$'
 fi
 check "and no browser was started" test ! -e "$browser/opened.txt"
 
-close_nimbra
+close
 check "the tip window's check box is the start-up option" test "$(setting Tips)" = 0
 
 # In German, the help of a page comes from the German help folder where it has the page, and from
@@ -136,7 +112,8 @@ check "the tip window's check box is the start-up option" test "$(setting Tips)"
 use_noting_browser
 forget_opened_page
 printf '[General]\r\nLang_File=deutsch.lng\r\n[Interface]\r\nTips=0\r\nPage_Index=8\r\n' >"$dir/nimbra.ini"
-start_nimbra "the main window shows in German"
+start
+check "the main window shows in German" test -n "$wid"
 timeout 10 xdotool windowactivate --sync "$wid" key F1 >/dev/null 2>&1
 check "F1 on the Web Browsers page opens its German help" within 20 opened_page 'Deutsch\browsers.htm'
 forget_opened_page
@@ -145,7 +122,7 @@ xdotool mousemove --window "$wid" 80 $(($(nav_y 0) + menu_bar)) click 1 # Window
 timeout 10 xdotool windowactivate --sync "$wid" key F1 >/dev/null 2>&1
 check "F1 on the Windows page opens the English page of the main help folder" \
   within 20 opened_page windows.htm
-close_nimbra
+close
 
 echo "help windows e2e: $passed passed, $failed failed (screenshots in $shots)"
 [ "$failed" -eq 0 ]

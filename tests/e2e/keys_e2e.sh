@@ -27,13 +27,6 @@ printf '[Info]\r\nLanguage=Keys\r\n[frmMain]\r\nchbOptHide=&Hide window when min
   printf '[Interface]\r\nPage_Index=6\r\nWindow_X=0\r\nWindow_Y=0\r\nWindow_W=1000\r\n'
   printf 'Window_H=740\r\nResolution=1024x768\r\nLog_Minimize=1\r\nTips=1\r\nHide=1\r\n'
 } >"$dir/nimbra.ini"
-ini_value() { # ini_value SECTION KEY
-  tr -d '\r' <"$dir/nimbra.ini" 2>/dev/null |
-    awk -F= -v section="[$1]" -v key="$2" \
-      '/^\[/ { inside = ($0 == section) } inside && $1 == key { sub(/^[^=]*=/, ""); print }'
-}
-ini_is() { [ "$(ini_value "$1" "$2")" = "$3" ]; }
-activate() { timeout 10 xdotool windowactivate --sync "$1" >/dev/null 2>&1; }
 # Presses keys in the window of that title once it shows.
 keys_to() { # keys_to TITLE KEYS...
   local window

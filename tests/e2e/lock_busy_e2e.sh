@@ -17,7 +17,6 @@ source "$here/desktop.sh"
 source "$here/lock_window.sh"
 washing='^Washing\.\.\.$'
 
-mkdir -p "$shots"
 install_program
 
 temp_win=$(wine_text cmd /c echo %TMP% | sed 's/[[:space:]]*$//')

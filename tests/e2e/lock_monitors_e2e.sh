@@ -18,14 +18,9 @@ export NIMBRA_XVFB_SCREENS='-screen 0 800x600x24 -screen 1 1024x768x24 +xinerama
 source "$here/desktop.sh"
 source "$here/lock_window.sh"
 
-c="$WINEPREFIX/drive_c"
-dir="$c/Nimbra"
 ini="$dir/nimbra.ini"
-title='Nimbra 2004 / 1.00.425'
 
-mkdir -p "$dir" "$shots"
-cp "$build/nimbra.exe" "$build/ravlin.dll" "$dir/"
-[ -d "$here/../../data" ] && cp -r "$here/../../data" "$dir/Data"
+install_program
 # The lock combination Ctrl+F10, an opaque lock screen and no password.
 printf '[General]\r\nLockPassw=\r\n[Interface]\r\nTips=0\r\nWindow_X=0\r\nWindow_Y=0\r\n' >"$ini"
 printf 'Window_W=705\r\nWindow_H=543\r\nResolution=1024x768\r\n' >>"$ini"

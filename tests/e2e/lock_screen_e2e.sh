@@ -21,18 +21,12 @@ shots=${NIMBRA_SCREENSHOTS:-$build/screenshots}
 source "$here/desktop.sh"
 source "$here/lock_window.sh"
 
-c="$WINEPREFIX/drive_c"
-dir="$c/Nimbra"
 ini="$dir/nimbra.ini"
-title='Nimbra 2004 / 1.00.425'
 dialog_title='Change password'
-menu_bar=19
 password='Open Sesame 7'
 closer="$build/tests/nimbra_e2e_closer.exe"
 
-mkdir -p "$dir" "$shots"
-cp "$build/nimbra.exe" "$build/ravlin.dll" "$dir/"
-[ -d "$here/../../data" ] && cp -r "$here/../../data" "$dir/Data"
+install_program
 
 # A section of the settings file, one "key=value" a line.
 section() {
@@ -95,7 +89,6 @@ write_settings 0 25 0
 start
 click_main $((158 + 298)) $((78 + 170))
 dialog=""
-dialog_shown() { dialog=$(xdotool search --onlyvisible --name "^$dialog_title\$" | head -1) && [ -n "$dialog" ]; }
 if check "Change... opens the password dialog" within 20 dialog_shown; then
   within 10 framed "$dialog"
   timeout 10 xdotool windowactivate --sync "$dialog" >/dev/null 2>&1

@@ -15,71 +15,9 @@ shots=${NIMBRA_SCREENSHOTS:-$build/screenshots}
 
 # A display, a window manager and a prefix of its own, whatever the caller runs in: the window
 # manager gives the window its frame and activation, and nothing else draws on this screen.
-source "$here/../../tools/wine-env.sh"
-unset DISPLAY
-nimbra_start_display
-nimbra_start_window_manager
-nimbra_make_prefix
-wineserver="$(dirname "$wine")/wineserver"
-[ -x "$wineserver" ] || wineserver=$WINESERVER
-source "$here/checks.sh"
-source "$here/navigation.sh"
+source "$here/desktop.sh"
+install_program
 
-dir="$WINEPREFIX/drive_c/Nimbra"
-win_exe='C:\Nimbra\nimbra.exe'
-title='Nimbra 2004 / 1.00.425'
-# Wine draws the menu bar inside the window's X window, above the client area: xdotool's window
-# coordinates are the client's shifted down by the menu bar's height.
-menu_bar=19
-grip_colour='#167C72' # the dots of the splitter's grip picture
-
-mkdir -p "$dir" "$shots"
-cp "$build/nimbra.exe" "$build/ravlin.dll" "$dir/"
-[ -d "$here/../../data" ] && cp -r "$here/../../data" "$dir/Data"
-
-# Waits up to $1 seconds for the command to succeed.
-within() {
-  local deadline=$(($(date +%s) + $1))
-  shift
-  until "$@" >/dev/null 2>&1; do
-    [ "$(date +%s)" -lt "$deadline" ] || return 1
-    sleep 0.1
-  done
-}
-wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
-within 10 wm_ready || echo "no window manager: the checks that need one will fail"
-# A persistent server keeps each start of the program near a second.
-"$wineserver" -p
-
-pid=""
-wid=""
-# Starts the program in the background; the window is looked for separately.
-launch() {
-  "$wine" "$win_exe" "$@" >/dev/null 2>&1 &
-  pid=$!
-}
-ended() { ! kill -0 "$1" 2>/dev/null; }
-managed() { xprop -id "$wid" _NET_FRAME_EXTENTS | grep -q '='; }
-# The main window once it is shown and placed by the window manager.
-wait_window() {
-  wid=$(timeout 60 xdotool search --sync --onlyvisible --name "^$title\$" | head -1)
-  [ -n "$wid" ] && within 10 managed
-}
-start() { # start [SWITCH...]: a start that shows the window
-  launch "$@"
-  wait_window || echo "FAILED to see the main window after start $*"
-}
-# Closes the window as a user does (activate it, alt+F4) and waits for the process to end: the
-# settings file is written by then.
-close() {
-  timeout 20 xdotool windowactivate --sync "$wid" key alt+F4 >/dev/null 2>&1
-  within 30 ended "$pid" || echo "FAILED: the program did not end"
-  wait "$pid" 2>/dev/null
-}
-setting() { # setting KEY: a value of section [Interface] of the settings file
-  tr -d '\r' <"$dir/nimbra.ini" 2>/dev/null |
-    awk -F= -v key="$1" '/^\[/ { inside = ($0 == "[Interface]") } inside && $1 == key { print $2 }'
-}
 # check_setting DESCRIPTION KEY VALUE: a check that names the value found when it fails.
 check_setting() {
   local found
@@ -90,59 +28,20 @@ write_interface() { # write_interface KEY=VALUE...: a settings file with only th
   { printf '[Interface]\r\nTips=0\r\n'; printf '%s\r\n' "$@"; } >"$dir/nimbra.ini"
 }
 
-# --- The window's pixels
-
-window_pixels() { import -window "$wid" -depth 8 rgb:- 2>/dev/null | md5sum; }
-pixels_differ() { [ "$(window_pixels)" != "$1" ]; }
-# Waits for the window to show something else than before and to stop changing.
-wait_redrawn() { # wait_redrawn PIXELS_BEFORE
-  within 10 pixels_differ "$1" && wait_settled
-}
-# Waits for the window to stop changing.
-wait_settled() {
-  local previous current
-  previous=$(window_pixels)
-  for _ in $(seq 1 30); do
-    sleep 0.1
-    current=$(window_pixels)
-    [ "$current" = "$previous" ] && return 0
-    previous=$current
-  done
-  return 1
-}
 # Points at a control as a user does before pressing it, waits for it to light up, then clicks.
 hover_and_click() { # hover_and_click CLIENT_X CLIENT_Y
   local before
-  before=$(window_pixels)
+  before=$(window_pixels "$wid")
   xdotool mousemove --window "$wid" "$1" $(($2 + menu_bar))
-  wait_redrawn "$before" || return 1
-  before=$(window_pixels)
+  wait_redrawn "$wid" "$before" || return 1
+  before=$(window_pixels "$wid")
   xdotool click 1
-  wait_redrawn "$before"
-}
-# Moves the pointer off the window, so that no control is lit and no tooltip shows.
-pointer_away() {
-  xdotool mousemove 1020 760
-  wait_settled
-}
-# The window with its frame, from the screen, as the window manager places it.
-screenshot() { # screenshot FILE
-  local x y w h extents
-  read -r x y < <(xwininfo -id "$wid" | awk '/Absolute upper-left X/ { x = $NF }
-                                             /Absolute upper-left Y/ { print x, $NF }')
-  read -r w h < <(xwininfo -id "$wid" | awk '/Width:/ { w = $NF } /Height:/ { print w, $NF }')
-  extents=$(xprop -id "$wid" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
-  read -r left right top bottom <<<"$extents"
-  import -window root -crop "$((w + left + right))x$((h + top + bottom))+$((x - left))+$((y - top))" \
-    +repage -strip "$1"
+  wait_redrawn "$wid" "$before"
 }
 # The splitter's top in client coordinates, found by its grip in the middle of the bar.
 splitter_top() {
-  local width height grip_left row
-  read -r width height < <(xwininfo -id "$wid" | awk '/Width:/ { w = $NF } /Height:/ { print w, $NF }')
-  grip_left=$((158 + (width - 161 - 15) / 2))
-  row=$(import -window "$wid" -crop "15x$height+$grip_left+0" -depth 8 txt:- 2>/dev/null |
-    grep -i -m1 "$grip_colour" | sed 's/^[0-9]*,\([0-9]*\):.*/\1/')
+  local row
+  row=$(splitter_grip_row) # which fails on the picture cut short once the grip is found
   [ -n "$row" ] && echo $((row - 1 - menu_bar))
 }
 splitter_moved_from() { local top; top=$(splitter_top) && [ "$top" != "$1" ]; }
@@ -241,8 +140,7 @@ done
 # --- The minimum size: a resize far below it still saves at least 640 x 400.
 start
 xdotool windowsize "$wid" 300 200
-width_is() { xwininfo -id "$wid" | grep -q "Width: $1\$"; }
-check "the window manager resized the window" within 10 width_is 300
+check "the window manager resized the window" within 10 width_is = 300
 close
 check "the saved width is at least 640" test "$(setting Window_W)" -ge 640
 check "the saved height is at least 400" test "$(setting Window_H)" -ge 400

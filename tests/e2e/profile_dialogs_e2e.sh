@@ -15,15 +15,10 @@ shots=${NIMBRA_SCREENSHOTS:-$build/screenshots}
 
 source "$here/desktop.sh"
 
-c="$WINEPREFIX/drive_c"
-dir="$c/Nimbra"
 ini="$dir/nimbra.ini"
-title='Nimbra 2004 / 1.00.425'
 mozilla='Netscape / Mozilla profiles'
 opera='Opera profiles'
-menu_bar=19 # xdotool's coordinates in the main window are the client's shifted by the menu bar
 
-mkdir -p "$shots"
 install_program
 
 # The profiles to be found, and the abort combination Ctrl+F9 (F9 is the list's ninth entry).
@@ -45,9 +40,9 @@ gone() { title_gone "^$1\$"; }
 # Points at a control of the main window as a user does, lets it light up, then clicks.
 click_main() { # click_main CLIENT_X CLIENT_Y
   xdotool mousemove --window "$wid" "$1" $(($2 + menu_bar))
-  window_settled "$wid"
+  wait_settled "$wid" 60 0.5
   xdotool click 1
-  window_settled "$wid"
+  wait_settled "$wid" 60 0.5
 }
 # Opens a dialog with its "Profiles..." button on the Other Programs page.
 open_dialog() { # open_dialog TITLE BUTTON_Y
@@ -58,20 +53,8 @@ open_dialog() { # open_dialog TITLE BUTTON_Y
   return 1
 }
 click_at() { [ -n "$dialog" ] && xdotool mousemove --window "$dialog" "$1" "$2" click 1; }
-# A window's pixels stop changing (a search has ended once its folder label stands still).
-window_settled() { # window_settled WINDOW
-  local previous current
-  [ -n "$1" ] || return 1
-  previous=$(window_pixels "$1")
-  for _ in $(seq 1 60); do
-    sleep 0.5
-    current=$(window_pixels "$1")
-    [ "$current" = "$previous" ] && return 0
-    previous=$current
-  done
-  return 1
-}
-settled() { window_settled "$dialog"; }
+# The dialog's pixels stop changing (a search has ended once its folder label stands still).
+settled() { wait_settled "$dialog" 60 0.5; }
 find_profiles() {
   click_at 55 307
   settled

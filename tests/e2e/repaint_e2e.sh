@@ -12,7 +12,6 @@ wine=$2
 closer=$3
 here=$(cd "$(dirname "$0")" && pwd)
 shots=${NIMBRA_SCREENSHOTS:-$build/screenshots}
-mkdir -p "$shots"
 
 source "$here/desktop.sh"
 install_program
@@ -29,7 +28,6 @@ settled() { # settled FILE
   done
   import -window "$wid" +repage -strip "$1" 2>/dev/null
 }
-pointer_away() { xdotool mousemove 1020 760; }
 # The picture after STEP against the one after a forced whole repaint: no pixel may differ.
 drawn_as_fresh() { # drawn_as_fresh STEP
   local after="$shots/repaint-$1.png" fresh="$shots/repaint-$1-fresh.png" differing
@@ -60,17 +58,8 @@ toggle_maximised() {
   read -r x y < <(frame_top_centre)
   xdotool mousemove "$x" "$y" click --repeat 2 --delay 80 1
 }
-width_is() { [ "$(xwininfo -id "$wid" | awk '/Width:/ { print $NF }')" "$1" "$2" ]; }
 show_page() { # show_page PAGE: its navigation button, as a user clicks it
   xdotool mousemove --window "$wid" 80 $(($(nav_y "$1") + menu_bar)) click 1
-}
-# The splitter's top in the window's picture: the first row of its grip's dots.
-splitter_top() {
-  local width height grip_left
-  read -r width height < <(xwininfo -id "$wid" | awk '/Width:/ { w = $NF } /Height:/ { print w, $NF }')
-  grip_left=$((158 + (width - 161 - 15) / 2))
-  import -window "$wid" -crop "15x$height+$grip_left+0" -depth 8 txt:- 2>/dev/null |
-    grep -i -m1 '#167C72' | sed 's/^[0-9]*,\([0-9]*\):.*/\1/'
 }
 resize_to() { # resize_to WIDTH HEIGHT (the client's)
   xdotool windowsize "$wid" "$1" "$2"
@@ -99,7 +88,7 @@ check "the Scripts page grown is drawn as a fresh paint" drawn_as_fresh grown-5
 # The log splitter of the Files Encryption page dragged up.
 show_page 3
 pointer_away
-xdotool mousemove --window "$wid" 393 $(($(splitter_top) + 2)) mousedown 1
+xdotool mousemove --window "$wid" 393 $(($(splitter_grip_row) + 2)) mousedown 1
 sleep 0.3
 xdotool mousemove_relative -- 0 -30
 sleep 0.3

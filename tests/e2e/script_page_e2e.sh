@@ -17,23 +17,17 @@ here=$(cd "$(dirname "$0")" && pwd)
 shots=${NIMBRA_SCREENSHOTS:-$build/screenshots}
 
 source "$here/desktop.sh"
-c="$WINEPREFIX/drive_c"
 
-dir="$c/Nimbra"
 win_dir='C:\Nimbra'
-win_exe="$win_dir\\nimbra.exe"
-title='Nimbra 2004 / 1.00.425'
-menu_bar=19
 # Where the page's container starts in the window's client area; in the 1000 x 740 window the page
 # is 828 pixels wide and tall enough for its details to keep to its bottom.
 page_x=158
 page_y=78
 page_w=828
 
-mkdir -p "$dir" "$shots" "$c/t"
-cp "$build/nimbra.exe" "$build/ravlin.dll" "$dir/"
+install_program
+mkdir -p "$c/t"
 cp "$cli" "$dir/nimbra-cli.exe"
-[ -d "$here/../../data" ] && cp -r "$here/../../data" "$dir/Data"
 scripts="$dir/Data/Scripts"
 selection="$dir/Data/nimbra.scripts.ini"
 {
@@ -48,16 +42,6 @@ button_x=$((page_w - 5 - 42))
 click_button() { click_page "$button_x" $((41 + 27 * $1)); } # 0 New, 1 Remove, 2 Edit, 3 Run
 first_item="60 40"
 
-message_box() { xdotool search --onlyvisible --name '^Nimbra 2004$' | head -1; }
-has_message_box() { [ -n "$(message_box)" ]; }
-answer_message_box() { # presses the box's default button (Yes, or OK)
-  local box
-  box=$(message_box)
-  [ -n "$box" ] || return 1
-  timeout 10 xdotool windowactivate --sync "$box" >/dev/null 2>&1
-  xdotool key Return
-  within 10 test -z "$(message_box)"
-}
 editor_window() { xdotool search --onlyvisible --name '^Edit script \[' | head -1; }
 editor_shown() { [ -n "$(editor_window)" ]; }
 editor_gone() { ! editor_shown; }

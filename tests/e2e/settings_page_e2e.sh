@@ -15,19 +15,12 @@ here=$(cd "$(dirname "$0")" && pwd)
 shots=${NIMBRA_SCREENSHOTS:-$build/screenshots}
 
 source "$here/desktop.sh"
-c="$WINEPREFIX/drive_c"
 
-dir="$c/Nimbra"
-win_exe='C:\Nimbra\nimbra.exe'
-title='Nimbra 2004 / 1.00.425'
 washing='^Washing\.\.\.$'
-menu_bar=19
 page_x=158
 page_y=78
 
-mkdir -p "$dir" "$shots"
-cp "$build/nimbra.exe" "$build/ravlin.dll" "$dir/"
-cp -r "$here/../../data" "$dir/Data"
+install_program
 
 pid=""
 wid=""
@@ -35,31 +28,13 @@ click_page() { # click_page PAGE_X PAGE_Y: a point of the page shown
   xdotool mousemove --window "$wid" $((page_x + $1)) $((page_y + $2 + menu_bar)) click 1
   sleep 0.2
 }
-type_into() { # type_into PAGE_X PAGE_Y TEXT: replaces a field's text
-  click_page "$1" "$2"
-  xdotool key ctrl+a BackSpace
-  xdotool type --delay 10 "$3"
-}
 pick() { # pick PAGE_X PAGE_Y KEYS...: opens a list, moves in it with the keys, takes the entry
   click_page "$1" "$2"
   shift 2
   xdotool key "$@" Return
   sleep 0.2
 }
-ini_value() { # ini_value SECTION KEY
-  tr -d '\r' <"$dir/nimbra.ini" 2>/dev/null |
-    awk -F= -v section="[$1]" -v key="$2" \
-      '/^\[/ { inside = ($0 == section) } inside && $1 == key { sub(/^[^=]*=/, ""); print }'
-}
-ini_is() { [ "$(ini_value "$1" "$2")" = "$3" ]; }
-settings() { # settings LINES...: a start on the Settings page in a 1000 x 740 window, no tips
-  {
-    printf '[General]\r\nAutorun=0\r\n'
-    printf '[Interface]\r\nPage_Index=6\r\nWindow_X=0\r\nWindow_Y=0\r\nWindow_W=1000\r\n'
-    printf 'Window_H=740\r\nResolution=1024x768\r\nLog_Minimize=1\r\nTips=0\r\n'
-    printf '%s\r\n' "$@"
-  } >"$dir/nimbra.ini"
-}
+settings() { settings_for_page 6 Log_Minimize=1 "$@"; } # settings LINES...: on the Settings page
 # A copy in C:\Nimbra, outside Program Files, is started for the user alone.
 run_entry() { "$wine" reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Run' /v Nimbra; }
 machine_run_entry() { "$wine" reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Run' /v Nimbra; }

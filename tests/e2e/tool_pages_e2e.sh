@@ -16,12 +16,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 shots=${NIMBRA_SCREENSHOTS:-$build/screenshots}
 
 source "$here/desktop.sh"
-c="$WINEPREFIX/drive_c"
 
-dir="$c/Nimbra"
-win_exe='C:\Nimbra\nimbra.exe'
-title='Nimbra 2004 / 1.00.425'
-menu_bar=19
 # Where a page's container starts in the window's client area; in the 1000 x 740 window the page
 # is 828 pixels wide, and the bar under it starts 464 pixels below the page's top.
 page_x=158
@@ -29,9 +24,8 @@ page_y=78
 page_w=828
 bar_y=464
 
-mkdir -p "$dir" "$shots" "$c/t"
-cp "$build/nimbra.exe" "$build/ravlin.dll" "$dir/"
-[ -d "$here/../../data" ] && cp -r "$here/../../data" "$dir/Data"
+install_program
+mkdir -p "$c/t"
 
 pid=""
 wid=""
@@ -39,16 +33,6 @@ click_bar() { # click_bar BAR_X BAR_Y: a point of the bar under the page
   click_page "$1" $((bar_y + $2))
 }
 # The message box the program shows over its window: the only other visible window of its title.
-message_box() { xdotool search --onlyvisible --name '^Nimbra 2004$' | head -1; }
-has_message_box() { [ -n "$(message_box)" ]; }
-answer_message_box() { # presses the box's default button (Yes, or OK)
-  local box
-  box=$(message_box)
-  [ -n "$box" ] || return 1
-  timeout 10 xdotool windowactivate --sync "$box" >/dev/null 2>&1
-  xdotool key Return
-  within 10 test -z "$(message_box)"
-}
 # One pixel of the window's client area as text, read from the screen.
 pixel() { # pixel CLIENT_X CLIENT_Y
   local x y
@@ -57,24 +41,9 @@ pixel() { # pixel CLIENT_X CLIENT_Y
   import -window root -crop "1x1+$((x + $1))+$((y + $2))" -depth 8 txt:- 2>/dev/null | tail -1 |
     awk '{ print $3 }'
 }
-screenshot() { screenshot_window "$1" "$wid"; }
-ini_value() { # ini_value SECTION KEY
-  tr -d '\r' <"$dir/nimbra.ini" 2>/dev/null |
-    awk -F= -v section="[$1]" -v key="$2" \
-      '/^\[/ { inside = ($0 == section) } inside && $1 == key { sub(/^[^=]*=/, ""); print }'
-}
-ini_is() { [ "$(ini_value "$1" "$2")" = "$3" ]; }
 size_is() { [ "$(stat -c %s "$1" 2>/dev/null)" = "$2" ]; }
 lacks_text() { ! grep -qi "$2" "$1"; } # lacks_text FILE TEXT
-settings() { # settings PAGE LINES...: a start on PAGE in a 1000 x 740 window
-  local page=$1
-  shift
-  {
-    printf '[Interface]\r\nPage_Index=%s\r\nWindow_X=0\r\nWindow_Y=0\r\n' "$page"
-    printf 'Window_W=1000\r\nWindow_H=740\r\nResolution=1024x768\r\nTips=0\r\n'
-    printf '%s\r\n' "$@"
-  } >"$dir/nimbra.ini"
-}
+settings() { settings_for_page "$@"; } # settings PAGE LINES...: a start on PAGE
 
 # --- Files Encryption. Fields (page coordinates of a point inside each): the two paths, the two
 # passwords; the progress bar's right end; Encrypt and Decrypt on the bar.

@@ -13,15 +13,11 @@ build=$(cd "$(dirname "$1")" && pwd)
 wine=$3
 here=$(cd "$(dirname "$0")" && pwd)
 shots=${NIMBRA_SCREENSHOTS:-$build/screenshots}
-mkdir -p "$shots"
 source "$here/desktop.sh"
 
-dir="$WINEPREFIX/drive_c/Nimbra"
 title='^Nimbra 2004 / 1.00.425$'
 washing='^Washing\.\.\.$'
-mkdir -p "$dir"
-cp "$build/nimbra.exe" "$build/ravlin.dll" "$dir/"
-cp -r "$here/../../data" "$dir/Data"
+install_program
 # The wash window stays a while after its run, then closes by itself. Ctrl+F9 starts a wash.
 printf '[Interface]\r\nTips=0\r\nWash_AutoClose=1\r\nWash_AutoClose_Delay=15000\r\n%s' \
   '[Options:Keys]\r\nWash_Key=8\r\nWash_Ctrl=1\r\n' >"$dir/nimbra.ini"

@@ -18,12 +18,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 shots=${NIMBRA_SCREENSHOTS:-$build/screenshots}
 
 source "$here/desktop.sh"
-c="$WINEPREFIX/drive_c"
 
-dir="$c/Nimbra"
-win_exe='C:\Nimbra\nimbra.exe'
-title='Nimbra 2004 / 1.00.425'
-menu_bar=19
 # Where a page's container starts in the window's client area, and the middle of the square of a
 # check box placed at (left, top) on the page.
 page_x=158
@@ -31,14 +26,10 @@ page_y=78
 box_dx=7
 box_dy=9
 
-mkdir -p "$dir" "$shots"
-cp "$build/nimbra.exe" "$build/ravlin.dll" "$dir/"
-[ -d "$here/../../data" ] && cp -r "$here/../../data" "$dir/Data"
+install_program
 
 pid=""
 wid=""
-window_gone() { ! xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
-screenshot() { screenshot_window "$1" "${2:-$wid}"; }
 # A text value of the registry, read while the program runs.
 reg_text() { # reg_text KEY NAME
   wine_text reg query "$1" /v "$2" | sed -n "s/^ *$2 *REG_SZ *//p" | sed 's/[[:space:]]*$//'
@@ -52,10 +43,8 @@ option() { # option SECTION INDEX: a check box's flag in the settings file
 # The settings file for a start on PAGE, the window large enough to show every box, the flags of
 # the three pages all VALUE.
 settings() { # settings PAGE VALUE
+  settings_for_page "$1" Wash_AutoClose=1 Wash_AutoClose_Delay=1500
   {
-    printf '[Interface]\r\nPage_Index=%s\r\nWindow_X=0\r\nWindow_Y=0\r\n' "$1"
-    printf 'Window_W=1000\r\nWindow_H=740\r\nResolution=1024x768\r\nTips=0\r\n'
-    printf 'Wash_AutoClose=1\r\nWash_AutoClose_Delay=1500\r\n'
     if [ "$2" = 1 ]; then
       option_section Windows 16 $(seq 0 15)
       option_section IE 7 $(seq 0 6)
@@ -65,7 +54,7 @@ settings() { # settings PAGE VALUE
       option_section IE 7
       option_section Other 20
     fi
-  } >"$dir/nimbra.ini"
+  } >>"$dir/nimbra.ini"
 }
 
 # The check boxes: page, settings section, then index:left:top of each box on the page.

@@ -7,10 +7,11 @@
 // thread instead. With "redraw" it has the shown window and every window inside it drawn whole
 // again, frame and background too, as a fresh paint draws them. With "text" it prints the texts
 // of the shown window's controls, a line each (every item of a list), and with "count" how many
-// shown windows have such a title, leaving them open. Exit code 0 when the window came,
-// 1 when it did not in time. Usage:
+// shown windows have such a title, leaving them open. With "state" it prints how the window is,
+// shown or hidden: "hidden", "minimised" (on the task bar) or "shown". Exit code 0 when the
+// window came, 1 when it did not in time. Usage:
 // nimbra_e2e_closer TITLE_PREFIX [WAIT_MILLISECONDS [shown | size W H | quit | redraw | text |
-// count]]
+// count | state]]
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -92,6 +93,11 @@ int main() {
   while ((found = nimbra::test::FindWindowByTitle(argv[1], shownOnly)) == nullptr) {
     if (::GetTickCount() - start > wait) return 1;
     ::Sleep(50);
+  }
+  if (mode == L"state") {
+    const bool hidden = ::IsWindowVisible(found) == FALSE;
+    std::printf("%s\n", hidden ? "hidden" : ::IsIconic(found) ? "minimised" : "shown");
+    return 0;
   }
   if (mode == L"quit") {
     // A quit message posted to the window's thread, as any program can post one.
