@@ -64,7 +64,8 @@ const std::vector<ControlId>& FittedButtons() {
   static const std::vector<ControlId> buttons = {
       One("fbEncrypt"), One("fbDecrypt"),  One("fbWipe"),     One("fbIEApply"),
       One("fbIEReset"), One("fbAutApply"), One("fbAutReset"), One("fbScrSelAll"),
-      One("fbScrSel0"), One("fbAutSelAll"), One("fbAutDeselect"),
+      One("fbScrSel0"), One("fbAutSelAll"), One("fbAutDeselect"), One("fbRefreshLang"),
+      One("fbPassw"),   One("fbWipeFree"),    One("fbKeepSites"),
   };
   return buttons;
 }
