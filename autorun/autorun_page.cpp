@@ -38,9 +38,9 @@ ui::WindowDesign MakeDesign() {
   button("fbAutReread", -1, {435, 84, kButtonWidth, 22}, "Reload");
   button("fbAutSelAll", -1, {14, kAutorunAnchoredTop, kButtonWidth, 22}, "Select all");
   button("fbAutDeselect", -1, {104, kAutorunAnchoredTop, kButtonWidth, 22}, "Deselect all");
-  c.push_back(ui::PageControl("flAutStat", -1, DesignKind::kLabel,
-                              {220, kAutorunAnchoredTop + 3, 200, 16},
-                              "Caption=0 of 0 items selected\nBorder=0\nTextAlign=2\nMultiline=-1"));
+  c.push_back(
+      ui::PageControl("flAutStat", -1, DesignKind::kLabel, {220, kAutorunAnchoredTop + 3, 200, 16},
+                      "Caption=0 of 0 items selected\nBorder=0\nTextAlign=2\nMultiline=-1"));
   c.push_back(
       ui::PageControl("fhAutorun", 1, DesignKind::kHeader, {5, 151, 520, 18}, "Caption=Details:"));
   const char* const labels[] = {"Name:", "Command line:", "Location:"};

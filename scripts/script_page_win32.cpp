@@ -85,8 +85,7 @@ void ScriptsPage::InitOnce() {
 
 void ScriptsPage::Arrange(ui::PageArrangement& arrangement, bool, bool) {
   ArrangeScriptsPage(arrangement);
-  const bool anchored =
-      arrangement.metrics().height >= arrangement.Pixels(kScriptsPageMinHeight);
+  const bool anchored = arrangement.metrics().height >= arrangement.Pixels(kScriptsPageMinHeight);
   if (anchored_ && !anchored) RestoreDesignTops();
   anchored_ = anchored;
 }

@@ -10,8 +10,8 @@
 namespace nimbra::ui {
 
 struct RowItem {
-  Box box;        // within the dialog, in the dialog's pixels
-  int need = 0;   // the caption's width; 0 for a control without one
+  Box box;       // within the dialog, in the dialog's pixels
+  int need = 0;  // the caption's width; 0 for a control without one
 };
 
 // Changes the items' boxes; returns the client width the dialog then needs (at least `width`).

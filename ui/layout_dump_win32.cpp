@@ -89,7 +89,8 @@ void BuiltWindow::DumpLayout(const std::string& name) const {
       item.box = WithinParent(made->window, parent);
       item.visible = ShownUpTo(made->window, window_);
       item.scrollsDown = Scrolls(made->window, WS_VSCROLL) && control.kind != DesignKind::kListBox;
-      item.scrollsAcross = Scrolls(made->window, WS_HSCROLL) && control.kind != DesignKind::kListBox;
+      item.scrollsAcross =
+          Scrolls(made->window, WS_HSCROLL) && control.kind != DesignKind::kListBox;
     } else {
       // A part its parent draws.
       item.box = made->scaled ? ToScreenPixels(made->placed, dpi_) : made->placed;

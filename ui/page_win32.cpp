@@ -46,14 +46,16 @@ bool PageWindow::Layout(bool horizontal, bool vertical, bool scrolling, bool pla
     const Box& box = placement.box;
     // A top the rules left alone stays where the container's scrolling put it.
     int top = box.top;
-    if (!placeTops && top == fittedTops[i]) top = built_.Placed(placement.name, placement.index).top;
+    if (!placeTops && top == fittedTops[i])
+      top = built_.Placed(placement.name, placement.index).top;
     ++i;
     built_.Place(placement.name, placement.index, box.left, top, box.width, box.height);
   }
   if (fittedTops_.empty()) {
     // The container took the design's tops when the page was made.
     for (const ControlDesign& control : design_.controls) {
-      if (control.kind != DesignKind::kMenu) fittedTops_.push_back(control.PixelBox(twipsPerPixel_).top);
+      if (control.kind != DesignKind::kMenu)
+        fittedTops_.push_back(control.PixelBox(twipsPerPixel_).top);
     }
   }
   const bool moved = fittedTops != fittedTops_;

@@ -423,9 +423,10 @@ TEST(SettingsPageLayout, NarrowPagesKeepTheRowsInside) {
     const int right = c.width - metrics.Margin();
     const ui::Box panel = arrangement.At("picOptkeys");
     EXPECT_LE(panel.left + panel.width, right);
-    const char* const rows[][4] = {{"cmbKeysWash", "chbWashShift", "chbWashCtrl", "chbWashAlt"},
-                                   {"cmbKeysLock", "chbLockShift", "chbLockCtrl", "chbLockAlt"},
-                                   {"cmbKeysAbort", "chbAbortShift", "chbAbortCtrl", "chbAbortAlt"}};
+    const char* const rows[][4] = {
+        {"cmbKeysWash", "chbWashShift", "chbWashCtrl", "chbWashAlt"},
+        {"cmbKeysLock", "chbLockShift", "chbLockCtrl", "chbLockAlt"},
+        {"cmbKeysAbort", "chbAbortShift", "chbAbortCtrl", "chbAbortAlt"}};
     for (const auto& row : rows) {
       int left = 0;
       for (const char* name : row) {

@@ -55,7 +55,8 @@ bool Measure(const ControlDesign& control, int wrapWidth, CaptionNeed* need) {
   if (caption.empty()) return false;
   const int chrome = control.kind == DesignKind::kCheckBox ? 20 : 4;
   const int text = 6 * static_cast<int>(caption.size());
-  const int lines = wrapWidth <= chrome ? 1 : (text + wrapWidth - chrome - 1) / (wrapWidth - chrome);
+  const int lines =
+      wrapWidth <= chrome ? 1 : (text + wrapWidth - chrome - 1) / (wrapWidth - chrome);
   need->width = wrapWidth <= 0 ? text + chrome : std::min(text + chrome, wrapWidth);
   need->height = 13 * lines + 5;
   return true;
@@ -67,9 +68,9 @@ TEST(PageArrangement, CaptionsTakeTheRoomTheyNeed) {
     int pageWidth;
     std::string boxCaption;
     std::string labelCaption;
-    Box box;        // after the fit
+    Box box;  // after the fit
     Box label;
-    Box below;      // the control under the check box
+    Box below;  // the control under the check box
     bool moved;
   };
   const std::string longCaption(70, 'x');  // 440 pixels with its check mark
