@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Whole-program scenario of the windows' fit under Wine, on a virtual screen of its own with a
 # window manager: in English and in German, at normal text size and at 150 % (144 dpi), the main
-# window at its least size shows every page, and the tip of the day, the about box and the
-# dialogs that the pages open show one by one. Each time the program writes its layout
+# window at its least size shows every page, and the tip of the day, the about box, the preview,
+# the wash window and the dialogs that the pages open show one by one. Each time the program writes its layout
 # (NIMBRA_LAYOUT_DUMP) and a screenshot is saved; the layout checker reads the rectangles: no
 # caption larger than its control, no two shown controls overlapping unless one holds the other,
 # nothing outside its parent unless the parent scrolls.
@@ -123,7 +123,7 @@ walk() { # walk DPI LANGUAGE_FILE TAG ABOUT_KEY
   set_dpi "$dpi"
   rm -rf "$layouts"
   mkdir -p "$layouts"
-  printf '[General]\r\nAutorun=0\r\nLang_File=%s\r\n[Interface]\r\nTips=1\r\nPage_Index=9\r\n' \
+  printf '[General]\r\nAutorun=0\r\nLang_File=%s\r\n[Interface]\r\nTips=1\r\nPage_Index=9\r\nWash_AutoClose=0\r\n' \
     "$language" >"$dir/nimbra.ini"
   start
   [ "$dpi" -gt 96 ] && menu_bar=28 || menu_bar=19
@@ -177,6 +177,9 @@ walk() { # walk DPI LANGUAGE_FILE TAG ABOUT_KEY
   within 10 written frmMain
   point=$(centre_of "$layouts/frmMain.layout" "fbBar(11)")
   dialog "$tag-frmPreview" frmPreview click_client $point
+  # A wash of what the settings check, in its window (it stays open once done).
+  point=$(centre_of "$layouts/frmMain.layout" "fbBar(9)")
+  dialog "$tag-frmWash" frmWash click_client $point
   dialog "$tag-frmAbout" frmAbout help_menu "$about"
   dialog "$tag-frmTip-menu" frmTip help_menu t
   close

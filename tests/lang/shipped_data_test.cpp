@@ -36,7 +36,8 @@ constexpr const char* kDataFolder = "C:\\Nimbra\\Data\\";
 const char* const kLanguages[] = {"default.lng", "deutsch.lng"};
 const char* const kWindows[] = {"frmMain",       "frmCookies", "frmNSProfiles", "frmOperaProfiles",
                                 "frmAutorunAdd", "frmScript",  "frmLock",       "frmPassword",
-                                "frmAbout",      "frmTip",     "frmPreview",    "frmSiteKeep"};
+                                "frmAbout",      "frmTip",     "frmPreview",    "frmSiteKeep",
+                                "frmWash"};
 
 std::string HostFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);

@@ -24,6 +24,7 @@
 #include "wash/cookie_dialog.h"
 #include "wash/preview_window.h"
 #include "wash/profile_dialog.h"
+#include "wash/wash_window.h"
 
 namespace nimbra {
 namespace {
@@ -420,6 +421,7 @@ const std::map<std::string, const ui::WindowDesign*>& DialogDesigns() {
       {"[frmNSProfiles]", &ProfileDialogDesign(ProfileBrowser::kMozilla)},
       {"[frmOperaProfiles]", &ProfileDialogDesign(ProfileBrowser::kOpera)},
       {"[frmScript]", &ScriptEditorDesign()},
+      {"[frmWash]", &WashWindowDesign()},
   };
   return designs;
 }
