@@ -38,9 +38,9 @@ ui::WindowDesign MakeDesign() {
   button("fbAutReread", -1, {435, 84, kButtonWidth, 22}, "Reload");
   button("fbAutSelAll", -1, {14, kAutorunAnchoredTop, kButtonWidth, 22}, "Select all");
   button("fbAutDeselect", -1, {104, kAutorunAnchoredTop, kButtonWidth, 22}, "Deselect all");
-  c.push_back(ui::PageControl("flAutStat", -1, DesignKind::kLabel,
-                              {220, kAutorunAnchoredTop + 3, 200, 16},
-                              "Caption=0 of 0 items selected\nBorder=0\nTextAlign=2"));
+  c.push_back(
+      ui::PageControl("flAutStat", -1, DesignKind::kLabel, {220, kAutorunAnchoredTop + 3, 200, 16},
+                      "Caption=0 of 0 items selected\nBorder=0\nTextAlign=2\nMultiline=-1"));
   c.push_back(
       ui::PageControl("fhAutorun", 1, DesignKind::kHeader, {5, 151, 520, 18}, "Caption=Details:"));
   const char* const labels[] = {"Name:", "Command line:", "Location:"};
@@ -89,14 +89,18 @@ void ArrangeAutorunPage(ui::PageArrangement& arrangement) {
   const int listRight = list.left + list.width;
   counter.left = std::max(listRight - counter.width, deselect.left + deselect.width + 5);
   counter.width = std::max(listRight - counter.left, 0);
+  // Too narrow there for its caption on one line, it takes two, level with the buttons' tops.
+  const int oneLine = counter.height;
+  arrangement.FitHeight("flAutStat");
+  if (counter.height > oneLine) counter.top = deselect.top;
 
   // A page too low for its design scrolls, with every control at its design place.
-  if (metrics.height < kAutorunPageHeight) return;
-  const int grown = metrics.height - kAutorunPageHeight;
+  if (metrics.height < arrangement.Pixels(kAutorunPageHeight)) return;
+  const int grown = metrics.height - arrangement.Pixels(kAutorunPageHeight);
   list.height += grown;
   for (const ui::Placement& placement : arrangement.All()) {
     ui::Box& box = arrangement.At(placement.name, placement.index);
-    if (box.top >= kAutorunAnchoredTop) box.top += grown;
+    if (box.top >= arrangement.Pixels(kAutorunAnchoredTop)) box.top += grown;
   }
 }
 

@@ -96,7 +96,9 @@ void AutorunPageWindow::Arrange(ui::PageArrangement& arrangement, bool, bool) {
   if (arrangement.metrics().scrolling) return;
   for (const ui::Placement& placement : arrangement.All()) {
     const ui::ControlDesign* control = design().Find(placement.name, placement.index);
-    if (control == nullptr || placement.box.top < kAutorunAnchoredTop) continue;
+    if (control == nullptr || placement.box.top < arrangement.Pixels(kAutorunAnchoredTop)) {
+      continue;
+    }
     const ui::Box placed = built().Placed(placement.name, placement.index);
     if (placed.top != placement.box.top) {
       built().Place(placement.name, placement.index, placed.left, placement.box.top, placed.width,

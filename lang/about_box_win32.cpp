@@ -6,6 +6,7 @@
 #include "lang/about_box.h"
 #include "lang/localised_dialog_win32.h"
 #include "lang/web_links.h"
+#include "ui/caption_extent_win32.h"
 #include "ui/dpi.h"
 #include "ui/flat_button_win32.h"
 #include "ui/label_win32.h"
@@ -28,25 +29,22 @@ class AboutBox : public LocalisedDialog {
     OnClick("fbOK", -1, [this] { EndDialog(); });
   }
 
-  // The links start 5 pixels right of the widest label, in the language shown.
+  // The labels take the width of the widest caption, in the language shown, and the links
+  // start 5 pixels right of them.
   void PlaceLinks() {
-    HDC dc = ::GetDC(hwnd());
-    const HGDIOBJ old = ::SelectObject(dc, built().font());
     int widest = 0;
     for (int i = 0; i < kAboutLinks; ++i) {
-      auto* label = built().Control<ui::QLabel>("lblAbout", 2 + i);
-      if (label == nullptr) continue;
-      const std::wstring text = win32::Wide(label->properties().Caption);
-      SIZE size{};
-      ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-      widest = std::max(widest, static_cast<int>(size.cx));
+      const ui::ControlDesign* label = design().Find("lblAbout", 2 + i);
+      ui::CaptionExtent extent;
+      if (label != nullptr && ui::MeasureCaption(built(), *label, 0, 0, &extent)) {
+        widest = std::max(widest, extent.width);
+      }
     }
-    ::SelectObject(dc, old);
-    ::ReleaseDC(hwnd(), dc);
     // Measured in the screen's pixels, placed in the design's.
-    widest = ui::ToDesignPixels(widest, built().dpi());
+    widest = ui::ToDesignPixels(widest, built().dpi()) + 1;
     for (int i = 0; i < kAboutLinks; ++i) {
       const ui::Box label = built().Placed("lblAbout", 2 + i);
+      built().Place("lblAbout", 2 + i, label.left, label.top, widest, label.height);
       const ui::Box link = built().Placed("fbLink", i);
       const int left = label.left + widest + 5;
       built().Place("fbLink", i, left, link.top, design().width - 8 - left, link.height);

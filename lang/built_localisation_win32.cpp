@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include "lang/tooltip_style.h"
+#include "ui/caption_extent_win32.h"
 #include "ui/flat_button_win32.h"
 #include "ui/gdi_objects_win32.h"
 #include "ui/header_win32.h"
@@ -119,39 +120,20 @@ class BuiltControl : public LocalisedControl {
   }
 
   bool CaptionWidth(int* width) const override {
-    if (!Made() || IsMenuEntry()) return false;
-    std::wstring text;
-    UINT flags = DT_SINGLELINE | DT_CALCRECT;
-    int extra = 0;
-    HFONT font = reinterpret_cast<HFONT>(::SendMessageW(window_, WM_GETFONT, 0, 0));
-    win32::ScopedGdiObject ownFont;
-    if (auto* label = Object<ui::QLabel>()) {
-      const ui::LabelProperties& p = label->properties();
-      // A label of several lines wraps within its width instead.
-      if (p.Multiline) return false;
-      text = win32::Wide(ui::LabelText(p.Caption));
-      if (!p.UseMnemonic) flags |= DT_NOPREFIX;
-      extra = 2 * p.Padding_X + (p.Border != 0 ? 2 : 0) + (p.Frame ? 2 : 0);
-      ownFont.Reset(ui::CreateControlFont(p.Font));
-      font = static_cast<HFONT>(ownFont.get());
-    } else if (auto* button = Object<ui::QButton>()) {
-      *width = button->CaptionWidth() * Scale();
-      return *width > 0;
-    } else if (Kind() == ui::DesignKind::kCheckBox) {
-      text = win32::Wide(WindowText(window_));
-      // The check mark, its gap to the text and the focus frame round the text.
-      extra = ::GetSystemMetrics(SM_CXMENUCHECK) + 2 * ::GetSystemMetrics(SM_CXEDGE) + 4;
-    } else {
+    if (!Made() || IsMenuEntry() || design_ == nullptr) return false;
+    // A label of several lines wraps within its width instead.
+    if (auto* label = Object<ui::QLabel>(); label != nullptr && label->properties().Multiline) {
       return false;
     }
-    if (text.empty()) return false;
-    win32::ScopedWindowDc dc(window_);
-    HGDIOBJ previous = font != nullptr ? ::SelectObject(dc.get(), font) : nullptr;
-    RECT r{0, 0, 0, 0};
-    ::DrawTextW(dc.get(), text.c_str(), static_cast<int>(text.size()), &r, flags);
-    if (previous != nullptr) ::SelectObject(dc.get(), previous);
-    *width = (r.right - r.left + extra + 1) * Scale();
-    return true;
+    // A part its host draws has no window: its extent is its whole client area.
+    const RECT rect = Extent();
+    ui::CaptionExtent extent;
+    if (!ui::MeasureCaption(built_, *design_, rect.right - rect.left, rect.bottom - rect.top,
+                            &extent)) {
+      return false;
+    }
+    *width = extent.width * Scale();
+    return *width > 0;
   }
 
   bool SetWidth(int width) override {

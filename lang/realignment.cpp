@@ -62,9 +62,10 @@ bool AlignedLeft(const std::vector<Span>& references, int gapPixels, int twipsPe
 
 const std::vector<ControlId>& FittedButtons() {
   static const std::vector<ControlId> buttons = {
-      One("fbEncrypt"), One("fbDecrypt"),  One("fbWipe"),     One("fbIEApply"),
-      One("fbIEReset"), One("fbAutApply"), One("fbAutReset"), One("fbScrSelAll"),
-      One("fbScrSel0"), One("fbAutSelAll"), One("fbAutDeselect"),
+      One("fbEncrypt"), One("fbDecrypt"),   One("fbWipe"),        One("fbIEApply"),
+      One("fbIEReset"), One("fbAutApply"),  One("fbAutReset"),    One("fbScrSelAll"),
+      One("fbScrSel0"), One("fbAutSelAll"), One("fbAutDeselect"), One("fbRefreshLang"),
+      One("fbPassw"),   One("fbWipeFree"),  One("fbKeepSites"),
   };
   return buttons;
 }

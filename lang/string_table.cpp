@@ -23,8 +23,7 @@ const StringKey kStringKeys[] = {
     {"Page_Scripts", R"(Create, edit and manage scripts)"},
     {"Page_Options", R"(Nimbra 2004 settings)"},
     {"Page_Wiping", R"(Wipe files to prevent their recovering with special software)"},
-    {"Page_Browsers",
-     R"(Erase tracks of today's web browsers and choose the sites whose cookies stay)"},
+    {"Page_Browsers", R"(Erase web browsers' tracks and choose the sites whose cookies stay)"},
     // Program errors -1 to -19 (16 is not used).
     {"Err_A1", R"(Wrong file type)"},
     {"Err_A2", R"(File "%1" is corrupt)"},

@@ -55,6 +55,7 @@ FrameLayout::FrameLayout() {
   placement_.clearLog = box("fbClearLog");
   placement_.saveLog = box("fbSaveLog");
   placement_.logoEnd = box("imgLogo", 1);
+  placement_.logo = box("imgLogo", 0);
 }
 
 LayoutPasses FrameLayout::Layout(int outerWidth, int outerHeight, int clientWidth, int clientHeight,
@@ -74,11 +75,25 @@ LayoutPasses FrameLayout::Layout(int outerWidth, int outerHeight, int clientWidt
   return passes;
 }
 
+void FrameLayout::FitNavigation(int widestCaption, int scrollBarWidth) {
+  // The buttons are 148 pixels wide, one less than the scroll bar and its gap when it shows.
+  const int extra = std::max(0, widestCaption + scrollBarWidth + 1 - 148);
+  if (extra == navigationExtra_) return;
+  navigationExtra_ = extra;
+  lastOuterWidth_ = -1;
+  lastOuterHeight_ = -1;
+}
+
 void FrameLayout::Horizontal(int clientWidth) {
   FramePlacement& p = placement_;
-  p.topLine.width = clientWidth + 1;
+  // The groove's last pixel on the client's right edge, not beyond it.
+  p.topLine.width = clientWidth;
   const int right = clientWidth - kRightMargin - 1;
-  p.work.width = right - kWorkLeft + 1;
+  p.work.left = kWorkLeft + navigationExtra_;
+  p.logo.left = p.work.left;
+  p.log.left = p.work.left;
+  p.splitter.left = p.work.left;
+  p.work.width = right - p.work.left + 1;
   p.log.width = p.work.width;
   p.splitter.width = p.work.width;
   p.saveLog.left = right - p.saveLog.width + 1;
@@ -102,9 +117,10 @@ void FrameLayout::Vertical(int clientHeight, int statusHeight, int scrollBarWidt
   const int scroll = p.buttonsScroll ? scrollBarWidth + 1 : 0;
   // One pixel narrower than the column, whose frame line would otherwise be covered on the
   // right; the buttons (1 to 148) and the group titles' own frames still fit.
-  p.buttons.width = 149;
-  p.groupWidth = 150 - scroll;
-  p.navigationButtonWidth = 148 - scroll;
+  p.navigation.width = 150 + navigationExtra_;
+  p.buttons.width = 149 + navigationExtra_;
+  p.groupWidth = 150 + navigationExtra_ - scroll;
+  p.navigationButtonWidth = 148 + navigationExtra_ - scroll;
 
   const int workBottom = bottom - log.height - kSplitterHeight;
   p.work.height = workBottom - kWorkTop - 1;

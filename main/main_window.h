@@ -86,6 +86,7 @@ struct FramePlacement {
   Box clearLog;                // fbClearLog
   Box saveLog;                 // fbSaveLog
   Box logoEnd;                 // imgLogo(1)
+  Box logo;                    // imgLogo(0), above the work area's left end
   Box page;                    // the current page's container, inside the work area
   Box bottomBar;               // the current page's bottom bar, inside the work area
 };
@@ -107,6 +108,12 @@ class FrameLayout {
                       int statusHeight, int scrollBarWidth, bool force, LogPane& log);
   // The page container and bottom bar for a page (its bar only when it has one).
   void PlacePage(int page);
+  // The widest caption of the navigation's buttons and group titles, their frames included: the
+  // column grows past its design width when a language's captions need it (room for its scroll
+  // bar kept), and the work area gives way. The next layout runs both passes.
+  void FitNavigation(int widestCaption, int scrollBarWidth);
+  // How much wider than its design the navigation column is.
+  int navigationExtra() const { return navigationExtra_; }
 
   const FramePlacement& placement() const { return placement_; }
 
@@ -118,6 +125,7 @@ class FrameLayout {
   int lastOuterWidth_ = -1;
   int lastOuterHeight_ = -1;
   int page_ = kNoPage;
+  int navigationExtra_ = 0;
 };
 
 // The bar between the work area and the log: dragged, it sets the log's height; clicked, it

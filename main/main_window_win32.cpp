@@ -13,6 +13,7 @@
 #include "main/main_pages_win32.h"
 #include "main/settings_page_win32.h"
 #include "protect/run_display_win32.h"
+#include "ui/caption_extent_win32.h"
 #include "ui/com_client_win32.h"
 #include "ui/container_win32.h"
 #include "ui/dpi.h"
@@ -354,6 +355,7 @@ void MainWindow::ApplyPlacement() {
   };
   if (auto* status = Use<ui::QStatusBar>(built_, "uStatus")) status->Dock();
   place("flTop", -1, p.topLine);
+  place("imgLogo", 0, p.logo);
   place("imgLogo", 1, p.logoEnd);
   place("flNavigation", -1, p.navigation);
   place("fcButtons", -1, p.buttons);
@@ -382,7 +384,10 @@ void MainWindow::ApplyPlacement() {
 void MainWindow::LayoutPage() {
   const int page = pages_.current();
   layout_.PlacePage(page);
-  if (page < 0 || page >= kPageCount) return;
+  if (page < 0 || page >= kPageCount) {
+    built_.DumpLayout("frmMain");
+    return;
+  }
   const FramePlacement& p = layout_.placement();
   built_.Place("fcPage", page, p.page.left, p.page.top, p.page.width, p.page.height);
   if (Pages()[static_cast<size_t>(page)].bottomBar) {
@@ -390,8 +395,14 @@ void MainWindow::LayoutPage() {
                  p.bottomBar.height);
   }
   if (auto& window = pageWindows_[static_cast<size_t>(page)]) {
-    const auto* container = Use<ui::QContainer>(built_, "fcPage", page);
-    window->Layout(true, true, container != nullptr && container->bScroll());
+    auto* container = Use<ui::QContainer>(built_, "fcPage", page);
+    const bool scrolling = container != nullptr && container->bScroll();
+    if (window->Layout(true, true, scrolling) && container != nullptr) {
+      // Wrapped captions moved rows: the container scrolls from their new places.
+      container->Reset();
+      window->Layout(true, true, scrolling, true);
+      container->InitContainer();
+    }
   }
   if (auto* description = Use<ui::QLabel>(built_, "flDescr")) {
     const std::string text =
@@ -402,6 +413,10 @@ void MainWindow::LayoutPage() {
   }
   // The page and its bar moved or showed under controls that stayed: all of it is drawn again.
   if (HWND work = built_.Handle("picWork")) RedrawWhole(work);
+  built_.DumpLayout("frmMain");
+  if (const auto& window = pageWindows_[static_cast<size_t>(page)]) {
+    window->built().DumpLayout("page" + std::to_string(page));
+  }
 }
 
 void MainWindow::DrawWorkFrame(HDC dc, const RECT& client) {
@@ -419,13 +434,13 @@ void MainWindow::DrawWorkFrame(HDC dc, const RECT& client) {
 }
 
 void MainWindow::PaintLogoBand(HDC dc) {
-  const ui::ControlDesign* logo = built_.design().Find("imgLogo", 0);
-  if (logo == nullptr) return;
+  const Box& logo = layout_.placement().logo;
+  if (logo.width <= 0) return;
   RECT client;
   ::GetClientRect(hwnd(), &client);
   const Box& end = layout_.placement().logoEnd;
-  const int from = ToScreen(logo->left + logo->width);
-  const int top = logo->top;
+  const int from = ToScreen(logo.left + logo.width);
+  const int top = logo.top;
   const int left = ToScreen(end.left);
   win32::ScopedGdiObject dark(::CreateSolidBrush(RGB(64, 64, 64)));
   win32::ScopedGdiObject band(::CreateSolidBrush(RGB(235, 248, 161)));
@@ -548,10 +563,29 @@ bool MainWindow::PlaceNavigationTip(const NMHDR& header) {
 
 void MainWindow::ShowPage(int page) { pages_.Show(page, *this); }
 
+// A language's longer captions widen the navigation column rather than lose their ends.
+void MainWindow::FitNavigation() {
+  int widest = 0;
+  for (const char* name : {"fbBar", "flBar"}) {
+    for (const ui::ControlDesign* control : built_.design().Array(name)) {
+      // A window or a part the column draws alike.
+      const RECT rect = built_.Extent(control->name, control->index);
+      ui::CaptionExtent extent;
+      if (ui::MeasureCaption(built_, *control, rect.right - rect.left, rect.bottom - rect.top,
+                             &extent)) {
+        widest = std::max(widest, extent.width);
+      }
+    }
+  }
+  layout_.FitNavigation(ToDesign(widest), ToDesign(::GetSystemMetrics(SM_CXVSCROLL)));
+  if (::IsWindowVisible(hwnd())) LayoutWindow(false);
+}
+
 void MainWindow::ReloadInterface() {
   if (localisation_ == nullptr) return;
   ApplyLanguage(program_, *localisation_);
   ReAlignPages(*localisation_, program_.values.TwipsPerPixelX);
+  FitNavigation();
   const int page = pages_.current();
   if (page >= 0 && page < kPageCount) {
     ShowHeader(page);

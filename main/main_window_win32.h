@@ -61,6 +61,7 @@ class MainWindow : public ui::Window, private PageView, private LogView, private
   void ApplyColours();
   void ColourPage(int page);
   void HookEvents();
+  void FitNavigation();
   void LayoutWindow(bool force);
   void ApplyPlacement();
   void LayoutPage();

@@ -1,6 +1,7 @@
 // The "Settings" page as designed (positions in twips at 15 twips per pixel) and its model.
 #include "main/settings_page.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -175,7 +176,38 @@ const ui::WindowDesign& SettingsPageDesign() {
   return design;
 }
 
-void ArrangeSettingsPage(ui::PageArrangement& arrangement) { arrangement.StretchArray("fhOpt"); }
+void ArrangeSettingsPage(ui::PageArrangement& arrangement) {
+  arrangement.StretchArray("fhOpt");
+  const int right = arrangement.metrics().width - arrangement.metrics().Margin();
+  // The hot-key panel: each row's key list, then its three boxes one after the other as wide as
+  // their captions; the lists give up width before the row leaves the page.
+  ui::Box& panel = arrangement.At(kHotKeyPanel);
+  int boxes = 0;
+  for (const HotKeyRow& keys : kHotKeyRows) {
+    int width = 0;
+    for (const char* modifier : keys.modifiers) width += arrangement.At(modifier).width + 4;
+    boxes = std::max(boxes, width);
+  }
+  constexpr int kListGap = 10;
+  constexpr int kNarrowestList = 70;
+  const int list = std::clamp(right - panel.left - kListGap - boxes, kNarrowestList,
+                              arrangement.At(kHotKeyRows[0].list).width);
+  for (const HotKeyRow& keys : kHotKeyRows) {
+    arrangement.At(keys.list).width = list;
+    int left = list + kListGap;
+    for (const char* modifier : keys.modifiers) {
+      ui::Box& box = arrangement.At(modifier);
+      box.left = left;
+      left += box.width + 4;
+    }
+  }
+  panel.width = list + kListGap + boxes;
+  // The deletion modes' lists end at the page's margin at the latest.
+  for (int i = 0; i < 3; ++i) {
+    ui::Box& modes = arrangement.At(kDeleteModeList, i);
+    modes.width = std::max(std::min(modes.width, right - modes.left), kNarrowestList);
+  }
+}
 
 const std::vector<std::string>& DeleteModeDesignEntries() {
   static const std::vector<std::string> entries = {"Simple", "Wipe", "To the Recycle Bin"};

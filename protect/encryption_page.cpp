@@ -2,6 +2,7 @@
 // it, so that no failure loses the only complete copy of the data.
 #include "protect/encryption_page.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iterator>
 #include <memory>
@@ -341,6 +342,15 @@ void ArrangeEncryptionPage(ui::PageArrangement& arrangement) {
     file.width = metrics.width - file.left - scrollBar - browse.width - 10;
     browse.left = file.left + file.width + 5;
   }
+  // The password fields give way to the note beside them when the page is narrow.
+  ui::Box& note = arrangement.At("lblGen", 15);
+  const int fieldRoom = metrics.width - arrangement.metrics().Margin() - note.width - 7;
+  for (int i = 0; i < 2; ++i) {
+    ui::Box& password = arrangement.At("txtCrPass", i);
+    password.width = std::max(std::min(password.width, fieldRoom - password.left), 80);
+  }
+  const ui::Box& first = arrangement.At("txtCrPass", 0);
+  note.left = first.left + first.width + 7;
   arrangement.StretchArray("fhCrypt");
   arrangement.Stretch("fpCrypt");
   // The bar under the page does not scroll: its right end is the page's, without a scroll bar.

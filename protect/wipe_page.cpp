@@ -70,6 +70,8 @@ void ArrangeWipePage(ui::PageArrangement& arrangement) {
     percent.left = metrics.width - scrollBar - percent.width - 5;
     bar.width = metrics.width - bar.left - scrollBar - percent.width - 10;
   }
+  // The line of the pass under way ends at the page's margin.
+  arrangement.Stretch("lblWipeProg", 2);
   // The bar under the page does not scroll: its right end is the page's, without a scroll bar.
   ui::Box& wipe = arrangement.At(kWipeBarButton);
   wipe.left = metrics.width - wipe.width - 5;

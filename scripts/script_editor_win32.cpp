@@ -10,6 +10,8 @@
 #include "lang/localised_dialog_win32.h"
 #include "protect/run_display_win32.h"
 #include "scripts/script_editor.h"
+#include "ui/caption_extent_win32.h"
+#include "ui/dpi.h"
 #include "ui/flat_button_win32.h"
 #include "ui/label_win32.h"
 #include "ui/message_hook_win32.h"
@@ -138,7 +140,12 @@ class ScriptEditorWindow : public LocalisedDialog {
                   box.height);
 
     const ui::Box command = built().Placed("lblScr", 1);
-    const int fields = command.left + std::max(LabelWidth(1), LabelWidth(2)) + kBuilderGap;
+    const int labels = std::max(LabelWidth(1), LabelWidth(2));
+    for (int i = 1; i <= 2; ++i) {
+      const ui::Box label = built().Placed("lblScr", i);
+      built().Place("lblScr", i, label.left, label.top, labels, label.height);
+    }
+    const int fields = command.left + labels + kBuilderGap;
     const ui::Box list = built().Placed("cmbCmd");
     built().Place("cmbCmd", -1, fields, list.top, list.width, list.height);
     const ui::Box parameter = built().Placed("txtParam");
@@ -147,16 +154,12 @@ class ScriptEditorWindow : public LocalisedDialog {
                   parameter.height);
   }
 
+  // In design pixels, as the labels are placed.
   int LabelWidth(int index) {
-    const auto* label = built().Control<ui::QLabel>("lblScr", index);
-    if (label == nullptr) return 0;
-    const std::wstring text = win32::Wide(label->properties().Caption);
-    win32::ScopedWindowDc dc(hwnd());
-    HGDIOBJ was = ::SelectObject(dc.get(), built().font());
-    SIZE extent{};
-    ::GetTextExtentPoint32W(dc.get(), text.c_str(), static_cast<int>(text.size()), &extent);
-    ::SelectObject(dc.get(), was);
-    return extent.cx + 2 * label->properties().Padding_X;
+    const ui::ControlDesign* label = design().Find("lblScr", index);
+    ui::CaptionExtent extent;
+    if (label == nullptr || !ui::MeasureCaption(built(), *label, 0, 0, &extent)) return 0;
+    return ui::ToDesignPixels(extent.width, built().dpi()) + 1;
   }
 
   // The caret label follows the keyboard and the mouse in the source; Enter in the parameter

@@ -53,7 +53,8 @@ ui::WindowDesign MakeDesign() {
                           {14 + kButtonWidth + kButtonGap, 143, kButtonWidth, kButtonHeight},
                           "Caption=Deselect all"));
   c.push_back(PageControl("flScrStat", -1, DesignKind::kLabel, {251, 143, 180, kButtonHeight},
-                          "Caption=0 of 0 items selected\nBorder=0\nTextAlign=2\nVerticalAlign=4"));
+                          "Caption=0 of 0 items selected\nBorder=0\nTextAlign=2\nVerticalAlign=4"
+                          "\nMultiline=-1"));
   c.push_back(PageControl("fhGen", 1, DesignKind::kHeader, {5, 175, 520, 18}, "Caption=Details:"));
   c.push_back(PageControl("picScrDet", -1, DesignKind::kPictureBox, {0, 198, 531, 75}));
   const char* const fields[] = {"Author:", "Version:", "Description:"};
@@ -95,12 +96,14 @@ void ArrangeScriptsPage(ui::PageArrangement& arrangement) {
   const ui::Box& deselect = arrangement.At("fbScrSel0");
   status.left = std::max(buttons - status.width - kListGap, deselect.left + deselect.width + 5);
   status.width = std::max(buttons - kListGap - status.left, 0);
+  // Too narrow there for its caption on one line, it takes two.
+  arrangement.FitHeight("flScrStat");
   arrangement.Stretch("fhGen", 1);
   arrangement.Stretch("fhHdr", 6);
   arrangement.StretchArray("flScrDet");
   ui::Box& details = arrangement.At("picScrDet");
   details.width = metrics.width;
-  if (metrics.height < kScriptsPageMinHeight) return;
+  if (metrics.height < arrangement.Pixels(kScriptsPageMinHeight)) return;
   details.top = metrics.height - details.height;
   ui::Box& header = arrangement.At("fhGen", 1);
   header.top = details.top - 5 - header.height;

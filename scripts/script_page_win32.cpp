@@ -85,7 +85,7 @@ void ScriptsPage::InitOnce() {
 
 void ScriptsPage::Arrange(ui::PageArrangement& arrangement, bool, bool) {
   ArrangeScriptsPage(arrangement);
-  const bool anchored = arrangement.metrics().height >= kScriptsPageMinHeight;
+  const bool anchored = arrangement.metrics().height >= arrangement.Pixels(kScriptsPageMinHeight);
   if (anchored_ && !anchored) RestoreDesignTops();
   anchored_ = anchored;
 }
@@ -96,7 +96,7 @@ void ScriptsPage::RestoreDesignTops() {
   for (const ui::ControlDesign& control : design().controls) {
     if (!control.parent.empty() || control.kind == ui::DesignKind::kMenu) continue;
     const ui::Box placed = built().Placed(control.name, control.index);
-    const ui::Box designed = control.PixelBox(ui::kDesignTwipsPerPixel);
+    const ui::Box designed = control.PixelBox(twipsPerPixel());
     built().Place(control.name, control.index, placed.left, designed.top, placed.width,
                   placed.height);
   }

@@ -1,6 +1,8 @@
 // The base of the program's dialogs: modal run, centring, keys and the header band.
 #include "ui/dialog_win32.h"
 
+#include "ui/caption_extent_win32.h"
+#include "ui/dialog_layout.h"
 #include "ui/dpi.h"
 #include "ui/dpi_win32.h"
 #include "ui/flat_button_win32.h"
@@ -48,11 +50,13 @@ void DialogWindow::RunModal(HWND owner, HINSTANCE resources, const FontInfo& fon
   }
   built_.Build(design_, hwnd(), resources, font);
   OnBuilt();
+  FitCaptions(owner);
   running_ = true;
   const bool ownerWasEnabled = owner != nullptr && ::IsWindowEnabled(owner);
   if (ownerWasEnabled) ::EnableWindow(owner, FALSE);
   ::ShowWindow(hwnd(), SW_SHOWNORMAL);
   ::UpdateWindow(hwnd());
+  built_.DumpLayout(design_.name);
   MSG message;
   while (running_ && hwnd() != nullptr) {
     const BOOL got = ::GetMessageW(&message, nullptr, 0, 0);
@@ -70,6 +74,39 @@ void DialogWindow::RunModal(HWND owner, HINSTANCE resources, const FontInfo& fon
   // The owner comes back before the dialog goes, so that it is the window activated next.
   if (ownerWasEnabled) ::EnableWindow(owner, TRUE);
   Destroy();
+}
+
+void DialogWindow::FitCaptions(HWND owner) {
+  std::vector<RowItem> items;
+  std::vector<const ControlDesign*> controls;
+  for (const ControlDesign& control : design_.controls) {
+    if (control.kind == DesignKind::kMenu || !control.parent.empty()) continue;
+    HWND window = built_.Handle(control.name, control.index);
+    if (window == nullptr) continue;
+    RowItem item;
+    item.box = built_.Placed(control.name, control.index);
+    RECT client{};
+    ::GetClientRect(window, &client);
+    CaptionExtent extent;
+    // Only what shows one line: a caption that wraps has its height to grow into.
+    const bool wraps = control.Properties().ReadBool("Multiline", false);
+    if (!wraps && MeasureCaption(built_, control, 0, client.bottom, &extent)) {
+      item.need = ToDesignPixels(extent.width, built_.dpi());
+    }
+    items.push_back(item);
+    controls.push_back(&control);
+  }
+  const int width = FitDialogRows(items, design_.width, 4, kDialogMargin);
+  for (size_t i = 0; i < items.size(); ++i) {
+    const Box& box = items[i].box;
+    built_.Place(controls[i]->name, controls[i]->index, box.left, box.top, box.width, box.height);
+  }
+  if (width <= design_.width) return;
+  const int dpi = ScreenDpi();
+  const RECT place =
+      CentredOn(owner, ToScreenPixels(width, dpi), ToScreenPixels(design_.height, dpi));
+  ::SetWindowPos(hwnd(), nullptr, place.left, place.top, place.right - place.left,
+                 place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 bool DialogWindow::PreviewKey(const MSG& message) {

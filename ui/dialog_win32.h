@@ -39,6 +39,9 @@ class DialogWindow : public Window {
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
+  // Captions of the language shown that need more room than the design's widen their controls,
+  // move what follows them on their rows and, when a row no longer fits, widen the dialog.
+  void FitCaptions(HWND owner);
   // Enter, Esc and access keys for the flat buttons; true when the message was used.
   bool PreviewKey(const MSG& message);
   void PaintHeader(HDC dc);

@@ -2,6 +2,8 @@
 // container and lays them out from its portable layout rules.
 #pragma once
 
+#include <vector>
+
 #include "ui/page_layout.h"
 #include "ui/window_builder_win32.h"
 
@@ -21,8 +23,10 @@ class PageWindow {
   // (rather than from its window entries) is shown again.
   virtual void LanguageChanged() {}
   // Places the controls for the container's size; `horizontal` and `vertical` name the passes
-  // asked for.
-  void Layout(bool horizontal, bool vertical, bool scrolling);
+  // asked for. True when captions fitted to the width moved rows up or down from where the
+  // container last recorded them: the caller resets the container's scrolling, lays the page
+  // out again with `placeTops` (every top as computed) and lets the container record them.
+  bool Layout(bool horizontal, bool vertical, bool scrolling, bool placeTops = false);
   // A notification of one of the page's standard controls; true when the page handled it.
   virtual bool Command(HWND control, int code) { return control == nullptr && code < 0; }
   // A notification of one of the page's common controls (a list view's, say); true when the
@@ -34,6 +38,8 @@ class PageWindow {
   const WindowDesign& design() const { return design_; }
   BuiltWindow& built() { return built_; }
   HWND container() const { return container_; }
+  // The twips per pixel the page's design is placed at (fewer at larger text).
+  int twipsPerPixel() const { return twipsPerPixel_; }
   // The bar under the page that holds its main commands, for a page that has one; set before
   // Build, so that the page can move those controls onto it once they are made.
   void SetBottomBar(HWND bar) { bottomBar_ = bar; }
@@ -52,6 +58,7 @@ class PageWindow {
   HWND container_ = nullptr;
   HWND bottomBar_ = nullptr;
   int twipsPerPixel_ = 15;
+  std::vector<int> fittedTops_;  // the tops the container recorded, in design order
 };
 
 }  // namespace nimbra::ui

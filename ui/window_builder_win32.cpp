@@ -57,7 +57,8 @@ HWND MakeStandard(HWND parent, const ControlDesign& control, const Box& box, HFO
 
     case DesignKind::kCheckBox:
       windowClass = L"BUTTON";
-      style |= BS_AUTOCHECKBOX;
+      // A caption too long for the page's width wraps (the page's layout makes the box taller).
+      style |= BS_AUTOCHECKBOX | BS_MULTILINE;
       break;
     case DesignKind::kComboBox:
       windowClass = L"COMBOBOX";

@@ -153,6 +153,10 @@ class BuiltWindow {
   const Adjustment* Adjusted(std::string_view name, int index) const;
   // The screen's dots per inch the controls are scaled to.
   int dpi() const { return dpi_; }
+  // With NIMBRA_LAYOUT_DUMP naming a folder: writes every item of the design as it is laid out
+  // now (a child window's rectangle, or the place of a part its parent draws) with the room its
+  // caption needs, to NAME.layout there. Called after each layout; nothing without the variable.
+  void DumpLayout(const std::string& name) const;
 
  private:
   struct Made {

@@ -25,7 +25,8 @@ ui::WindowDesign MakePreviewWindowDesign() {
   constexpr int kHeight = 420;
   constexpr int kInner = kWidth - 2 * ui::kDialogMargin;
   constexpr int kButtonsTop = 388;
-  constexpr int kButtonWidth = 90;
+  // Room for the longer captions of translations.
+  constexpr int kButtonWidth = 110;
   ui::WindowDesign design;
   design.name = "frmPreview";
   design.caption = "Preview";

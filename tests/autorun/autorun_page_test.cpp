@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,6 +54,44 @@ TEST(AutorunPageLayout, TallPagesGrowTheListAndKeepTheDetailsAtTheBottom) {
     const ui::Box command = arrangement.At("txtAutDetVal", 1);
     EXPECT_EQ(arrangement.At("fbBrowse", 2).left - 5, command.left + command.width);
   }
+}
+
+// At 150 % the page's pixels are one and a half design pixels: the least height and the lower
+// part that follows the bottom are the design's scaled, so a page shorter than that scrolls
+// with every control at its scaled design place.
+TEST(AutorunPageLayout, TheLeastHeightGrowsWithTheText) {
+  constexpr int kTwipsAt150 = 10;
+  struct Case {
+    int height;
+    int listHeight;  // 86 design pixels
+  };
+  for (const Case c :
+       {Case{kAutorunPageHeight * 3 / 2 - 1, 129}, Case{kAutorunPageHeight * 3 / 2 + 100, 229}}) {
+    SCOPED_TRACE(c.height);
+    ui::PageArrangement arrangement(AutorunPageDesign(), kTwipsAt150,
+                                    ui::PageMetrics{900, c.height, 24, false});
+    ArrangeAutorunPage(arrangement);
+    EXPECT_EQ(c.listHeight, arrangement.At("lbAutorun").height);
+    const ui::Box list = arrangement.At("lbAutorun");
+    EXPECT_LE(list.top + list.height, arrangement.At("fbAutSelAll").top);
+  }
+}
+
+// A counter too narrow for its caption on one line takes two, level with the buttons' tops.
+TEST(AutorunPageLayout, ANarrowCounterTakesTwoLines) {
+  ui::PageArrangement arrangement(AutorunPageDesign(), ui::kDesignTwipsPerPixel,
+                                  ui::PageMetrics{420, 250, 17, true});
+  arrangement.FitCaptions([](const ui::ControlDesign& control, int wrap, ui::CaptionNeed* need) {
+    if (control.name != "flAutStat") return false;
+    need->width = wrap > 0 ? std::min(160, wrap) : 160;
+    need->height = 14 * (wrap > 0 ? (160 + wrap - 1) / wrap : 1);
+    return true;
+  });
+  ArrangeAutorunPage(arrangement);
+  const ui::Box counter = arrangement.At("flAutStat");
+  EXPECT_EQ(28, counter.height);
+  EXPECT_EQ(arrangement.At("fbAutDeselect").top, counter.top);
+  EXPECT_LE(counter.top + counter.height, arrangement.At("fhAutorun", 1).top);
 }
 
 TEST(AutorunPageLayout, TheCounterGivesWayToDeselectAllOnANarrowPage) {

@@ -37,7 +37,7 @@ const char* const kLanguages[] = {"default.lng", "deutsch.lng"};
 const char* const kWindows[] = {"frmMain",       "frmCookies", "frmNSProfiles", "frmOperaProfiles",
                                 "frmAutorunAdd", "frmScript",  "frmLock",       "frmPassword",
                                 "frmAbout",      "frmTip",     "frmPreview",    "frmSiteKeep",
-                                "frmCryptChosen"};
+                                "frmCryptChosen", "frmWash"};
 
 std::string HostFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);

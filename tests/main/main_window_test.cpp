@@ -25,6 +25,7 @@
 #include "wash/cookie_dialog.h"
 #include "wash/preview_window.h"
 #include "wash/profile_dialog.h"
+#include "wash/wash_window.h"
 
 namespace nimbra {
 namespace {
@@ -84,7 +85,7 @@ TEST(MainWindowLayout, FrameFitsTheClientAreaAtEverySize) {
     EXPECT_EQ(p.saveLog.left - 4, Right(p.clearLog));
     EXPECT_EQ(p.work.width, p.log.width);
     EXPECT_EQ((p.splitter.width - p.grip.width) / 2, p.grip.left);
-    EXPECT_EQ(c.width + 1, p.topLine.width);
+    EXPECT_EQ(c.width, p.topLine.width);
     EXPECT_EQ(c.width - 5, p.logoEnd.left);
     // The navigation column reaches the status bar less the margins; when too short its buttons
     // make room for the scroll bar.
@@ -96,6 +97,40 @@ TEST(MainWindowLayout, FrameFitsTheClientAreaAtEverySize) {
               p.buttons.height);
     EXPECT_EQ(p.work.width - 48, p.title.width);
     EXPECT_EQ(21, p.description.height);
+  }
+}
+
+TEST(MainWindowLayout, NavigationWidensToItsLongestCaption) {
+  struct Case {
+    const char* what;
+    int caption;
+    int extra;  // beyond the column's design width
+  };
+  const Case cases[] = {
+      {"captions that fit beside a scroll bar", 130, 0},
+      {"one pixel more", 132, 1},
+      {"a long translation", 163, 163 + kScrollBar + 1 - 148},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Frame frame;
+    frame.Lay(697, 505);
+    frame.layout.FitNavigation(c.caption, kScrollBar);
+    // A wider column makes the next layout run both passes, whatever the size.
+    const LayoutPasses passes = frame.Lay(697, 505);
+    EXPECT_EQ(c.extra != 0, passes.horizontal && passes.vertical);
+    const FramePlacement& p = frame.p();
+    EXPECT_EQ(150 + c.extra, p.navigation.width);
+    EXPECT_EQ(149 + c.extra, p.buttons.width);
+    EXPECT_EQ(kWorkLeft + c.extra, p.work.left);
+    EXPECT_EQ(p.work.left, p.log.left);
+    EXPECT_EQ(p.work.left, p.splitter.left);
+    EXPECT_EQ(p.work.left, p.logo.left);
+    EXPECT_EQ(697 - kNavigationLeft, Right(p.work));
+    // Even when the column scrolls, the longest caption fits its button.
+    frame.Lay(632, 358);
+    EXPECT_TRUE(frame.p().buttonsScroll);
+    EXPECT_GE(frame.p().navigationButtonWidth, std::min(c.caption, 148 + c.extra));
   }
 }
 
@@ -388,6 +423,7 @@ const std::map<std::string, const ui::WindowDesign*>& DialogDesigns() {
       {"[frmOperaProfiles]", &ProfileDialogDesign(ProfileBrowser::kOpera)},
       {"[frmScript]", &ScriptEditorDesign()},
       {"[frmCryptChosen]", &ChosenCryptDialogDesign()},
+      {"[frmWash]", &WashWindowDesign()},
   };
   return designs;
 }

@@ -422,5 +422,52 @@ TEST(SettingsPageNumbers, ALeftFieldShowsItsNumber) {
   for (const auto& [typed, shown] : cases) EXPECT_EQ(shown, NumberText(typed)) << typed;
 }
 
+// On a page as narrow as the least window gives, the hot-key rows and the deletion modes' lists
+// end at the margin, and a row's boxes follow each other however wide a language made them.
+TEST(SettingsPageLayout, NarrowPagesKeepTheRowsInside) {
+  struct Case {
+    const char* what;
+    int width;
+    int boxWidths[3];  // Shift, Ctrl and Alt, as the fit to their captions gave them
+  };
+  const Case cases[] = {
+      {"design width, design captions", 531, {54, 54, 54}},
+      {"least window, English", 450, {50, 43, 36}},
+      {"least window with a wider navigation, German", 417, {74, 45, 36}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ui::PageMetrics metrics{c.width, 157, 16, true};
+    ui::PageArrangement arrangement(SettingsPageDesign(), ui::kDesignTwipsPerPixel, metrics);
+    for (const char* const row : {"Wash", "Lock", "Abort"}) {
+      const char* const modifiers[] = {"Shift", "Ctrl", "Alt"};
+      for (int m = 0; m < 3; ++m) {
+        arrangement.At(std::string("chb") + row + modifiers[m]).width = c.boxWidths[m];
+      }
+    }
+    ArrangeSettingsPage(arrangement);
+    const int right = c.width - metrics.Margin();
+    const ui::Box panel = arrangement.At("picOptkeys");
+    EXPECT_LE(panel.left + panel.width, right);
+    const char* const rows[][4] = {
+        {"cmbKeysWash", "chbWashShift", "chbWashCtrl", "chbWashAlt"},
+        {"cmbKeysLock", "chbLockShift", "chbLockCtrl", "chbLockAlt"},
+        {"cmbKeysAbort", "chbAbortShift", "chbAbortCtrl", "chbAbortAlt"}};
+    for (const auto& row : rows) {
+      int left = 0;
+      for (const char* name : row) {
+        const ui::Box box = arrangement.At(name);
+        EXPECT_GE(box.left, left) << name;
+        EXPECT_LE(box.left + box.width, panel.width) << name;
+        left = box.left + box.width;
+      }
+    }
+    for (int i = 0; i < 3; ++i) {
+      const ui::Box modes = arrangement.At("cmbOptDel", i);
+      EXPECT_LE(modes.left + modes.width, right) << i;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace nimbra

@@ -83,5 +83,25 @@ TEST(ToolPagesLayout, FieldsFollowThePageAndButtonsTheBar) {
   EXPECT_EQ(700 - 21, Right(encryption.At("fhCrypt", 2)));
 }
 
+// As narrow as the least window makes them, the pages keep their last controls inside: the
+// password fields give way to the note after them, the line of the pass under way ends at the
+// margin.
+TEST(ToolPagesLayout, NarrowPagesKeepTheirRowsEndsInside) {
+  for (const int width : {531, 450, 417}) {
+    SCOPED_TRACE(width);
+    const ui::PageMetrics metrics{width, 121, 16, true};
+    const int right = width - metrics.Margin();
+    ui::PageArrangement encryption(EncryptionPageDesign(), ui::kDesignTwipsPerPixel, metrics);
+    ArrangeEncryptionPage(encryption);
+    const ui::Box note = encryption.At("lblGen", 15);
+    EXPECT_LE(Right(note), right);
+    EXPECT_EQ(Right(encryption.At("txtCrPass", 0)) + 7, note.left);
+    EXPECT_EQ(encryption.At("txtCrPass", 0).width, encryption.At("txtCrPass", 1).width);
+    ui::PageArrangement wipe(WipePageDesign(), ui::kDesignTwipsPerPixel, metrics);
+    ArrangeWipePage(wipe);
+    EXPECT_EQ(right, Right(wipe.At("lblWipeProg", 2)));
+  }
+}
+
 }  // namespace
 }  // namespace nimbra

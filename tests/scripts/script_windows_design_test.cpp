@@ -2,6 +2,7 @@
 // page's size, and the editor keeps Enter for its text boxes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "scripts/script_editor.h"
@@ -55,6 +56,47 @@ TEST(ScriptsPageLayout, TheCounterGivesWayToWidenedButtons) {
     EXPECT_EQ(Right(deselect) + 5, status.left);
     EXPECT_EQ(arrangement.At("picScrBut").left - 10, Right(status));
   }
+}
+
+// At larger text the page's pixels are larger than the design's: the least height grows with
+// them, so a page that shows less than the design's height still scrolls.
+TEST(ScriptsPageLayout, TheLeastHeightGrowsWithTheText) {
+  constexpr int kTwipsAt150 = 10;
+  struct Case {
+    int height;
+    bool anchored;
+  };
+  const int least = kScriptsPageMinHeight * 3 / 2;
+  for (const Case c : {Case{least - 1, false}, Case{least, true}}) {
+    SCOPED_TRACE(c.height);
+    ui::PageArrangement arrangement(ScriptsPageDesign(), kTwipsAt150,
+                                    ui::PageMetrics{800, c.height, 24, !c.anchored});
+    ArrangeScriptsPage(arrangement);
+    const ui::Box details = arrangement.At("picScrDet");
+    const ui::Box designed = ScriptsPageDesign().Find("picScrDet")->PixelBox(kTwipsAt150);
+    EXPECT_EQ(c.anchored ? c.height : designed.top + designed.height, Bottom(details));
+  }
+}
+
+// A counter too narrow for its caption beside the buttons takes a second line.
+TEST(ScriptsPageLayout, ANarrowCounterTakesTwoLines) {
+  ui::PageArrangement arrangement(ScriptsPageDesign(), ui::kDesignTwipsPerPixel,
+                                  ui::PageMetrics{420, 300, 16, false});
+  // Six pixels a character, 14 a line.
+  arrangement.FitCaptions([](const ui::ControlDesign& control, int wrap, ui::CaptionNeed* need) {
+    if (control.name != "flScrStat") return false;
+    const int text = 6 * 20;
+    need->width = wrap > 0 ? std::min(text, wrap) : text;
+    need->height = 14 * (wrap > 0 ? (text + wrap - 1) / wrap : 1);
+    return true;
+  });
+  ui::Box& deselect = arrangement.At("fbScrSel0");
+  deselect.width = 150;
+  ArrangeScriptsPage(arrangement);
+  const ui::Box status = arrangement.At("flScrStat");
+  EXPECT_LT(status.width, 6 * 20);
+  EXPECT_EQ(28, status.height);
+  EXPECT_LE(Bottom(status), arrangement.At("fhGen", 1).top);
 }
 
 TEST(ScriptsPageLayout, DetailsKeepToTheBottomFromTheLeastHeight) {
