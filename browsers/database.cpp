@@ -163,9 +163,13 @@ DatabaseStatus Database::Check(const std::vector<TableNeed>& needs) {
   // The whole schema in one query, read at the first check: a plan checks a dozen tables, most
   // of them optional, and each query of its own would cost a preview as much as its counting.
   if (!schemaRead_) {
+    // A virtual table needs its module even to list its columns, and a browser's module (full
+    // text search, say) may not be built in here: such tables are no table a plan deletes from,
+    // and must not fail the reading of the others.
     Statement columns(handle_,
-                      "SELECT m.name, p.name FROM sqlite_master AS m, pragma_table_info(m.name) "
-                      "AS p WHERE m.type = 'table'");
+                      "SELECT m.name, p.name FROM (SELECT name FROM sqlite_master WHERE type = "
+                      "'table' AND coalesce(sql, '') NOT LIKE 'CREATE VIRTUAL%') AS m, "
+                      "pragma_table_info(m.name) AS p");
     if (columns.code() != SQLITE_OK) return StatusOf(columns.code());
     int code = SQLITE_OK;
     while ((code = sqlite3_step(columns.get())) == SQLITE_ROW) {

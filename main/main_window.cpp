@@ -77,7 +77,9 @@ LayoutPasses FrameLayout::Layout(int outerWidth, int outerHeight, int clientWidt
 
 void FrameLayout::FitNavigation(int widestCaption, int scrollBarWidth) {
   // The buttons are 148 pixels wide, one less than the scroll bar and its gap when it shows.
-  const int extra = std::max(0, widestCaption + scrollBarWidth + 1 - 148);
+  // A language file's caption of any length must still leave the work area most of the window.
+  const int extra =
+      std::clamp(widestCaption + scrollBarWidth + 1 - 148, 0, kMostNavigationExtra);
   if (extra == navigationExtra_) return;
   navigationExtra_ = extra;
   lastOuterWidth_ = -1;

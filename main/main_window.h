@@ -112,6 +112,8 @@ class FrameLayout {
   // column grows past its design width when a language's captions need it (room for its scroll
   // bar kept), and the work area gives way. The next layout runs both passes.
   void FitNavigation(int widestCaption, int scrollBarWidth);
+  // The most the column widens, whatever the captions: longer ones end with "...".
+  static constexpr int kMostNavigationExtra = 120;
   // How much wider than its design the navigation column is.
   int navigationExtra() const { return navigationExtra_; }
 

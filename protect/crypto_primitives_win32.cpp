@@ -4,6 +4,7 @@
 #include <bcrypt.h>
 
 #include <climits>
+#include <string>
 #include <vector>
 
 #include "protect/crypto_primitives.h"
@@ -37,7 +38,12 @@ bool Resolve(HMODULE module, const char* name, Function* function) {
 const Cng& Library() {
   static const Cng cng = [] {
     Cng c;
-    HMODULE module = ::LoadLibraryW(L"bcrypt.dll");
+    // From the system folder by its full path: a bcrypt.dll put beside the program (in a
+    // downloads folder, say) is never the one loaded.
+    wchar_t folder[MAX_PATH] = {};
+    const UINT length = ::GetSystemDirectoryW(folder, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return c;
+    HMODULE module = ::LoadLibraryW((std::wstring(folder, length) + L"\\bcrypt.dll").c_str());
     if (module == nullptr) return c;
     c.loaded = Resolve(module, "BCryptOpenAlgorithmProvider", &c.OpenAlgorithmProvider) &&
                Resolve(module, "BCryptGenRandom", &c.GenRandom) &&

@@ -43,10 +43,10 @@ void ContainerModel::InitContainer(int twipsPerPixel) {
   twipsPerPixel_ = twipsPerPixel > 0 ? twipsPerPixel : 15;
   // Set up again while scrolled (a layout that changed the container): the children go back to
   // their own tops first, so that the scrolled places are not taken for them and scrolled twice.
-  if (view_ != nullptr && initialised_ && applied_ != 0) {
-    PlaceChildren(0);
-    applied_ = 0;
-  }
+  // After a Reset they are there already and may have been moved since: they stay where they are.
+  if (view_ != nullptr && initialised_ && placedOffset_ != 0) PlaceChildren(0);
+  // The tops recorded below are the children's own, so no scrolling is applied to them yet.
+  applied_ = 0;
   content_ = 0;
   tags_.clear();
   if (view_ == nullptr) return;
@@ -71,6 +71,7 @@ void ContainerModel::PlaceChildren(int offset) {
     if (std::find(present.begin(), present.end(), recorded.child) == present.end()) continue;
     view_->SetChildTop(recorded.child, recorded.top - offset);
   }
+  placedOffset_ = offset;
 }
 
 void ContainerModel::UpdateScrollBar() {

@@ -104,6 +104,7 @@ class ContainerModel {
   int ownHeight_ = 0;
   int position_ = 0;
   int applied_ = 0;
+  int placedOffset_ = 0;  // twips the children stand above their recorded tops now
   std::vector<RecordedTop> tags_;
 };
 

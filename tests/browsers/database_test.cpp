@@ -115,6 +115,25 @@ TEST(DatabaseTest, SchemaCheckNamesWhatIsMissing) {
   }
 }
 
+// A browser's database may hold a virtual table of a module this program lacks: the tables a
+// plan needs are still checked.
+TEST(DatabaseTest, AVirtualTableOfAnUnknownModuleLeavesTheOtherTablesCheckable) {
+  ScratchDisk disk;
+  const std::string path = disk.Path("History");
+  RunSql(path,
+         "CREATE TABLE urls(id INTEGER PRIMARY KEY, url TEXT);"
+         "PRAGMA writable_schema=ON;"
+         "INSERT INTO sqlite_master(type, name, tbl_name, rootpage, sql) VALUES('table', "
+         "'search_index', 'search_index', 0, 'CREATE VIRTUAL TABLE search_index USING "
+         "no_such_module(body)');");
+  DatabaseStatus status;
+  auto db = Database::Open(path, &status);
+  ASSERT_TRUE(db) << status.detail;
+  const DatabaseStatus checked = db->Check({{"urls", {"id", "url"}}});
+  EXPECT_EQ(DatabaseState::kOk, checked.state) << checked.detail;
+  EXPECT_EQ(DatabaseState::kSchema, db->Check({{"search_index", {}}}).state);
+}
+
 TEST(DatabaseTest, AFailingStatementRollsTheWholeTransactionBack) {
   ScratchDisk disk;
   const std::string path = disk.Path("History");

@@ -110,6 +110,7 @@ TEST(MainWindowLayout, NavigationWidensToItsLongestCaption) {
       {"captions that fit beside a scroll bar", 130, 0},
       {"one pixel more", 132, 1},
       {"a long translation", 163, 163 + kScrollBar + 1 - 148},
+      {"a caption longer than any window", 2000, FrameLayout::kMostNavigationExtra},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -127,10 +128,11 @@ TEST(MainWindowLayout, NavigationWidensToItsLongestCaption) {
     EXPECT_EQ(p.work.left, p.splitter.left);
     EXPECT_EQ(p.work.left, p.logo.left);
     EXPECT_EQ(697 - kNavigationLeft, Right(p.work));
-    // Even when the column scrolls, the longest caption fits its button.
+    // Even when the column scrolls, the longest caption fits its button, up to the widest the
+    // column gets.
     frame.Lay(632, 358);
     EXPECT_TRUE(frame.p().buttonsScroll);
-    EXPECT_GE(frame.p().navigationButtonWidth, std::min(c.caption, 148 + c.extra));
+    EXPECT_GE(frame.p().navigationButtonWidth, std::min(c.caption, 148 + c.extra - kScrollBar - 1));
   }
 }
 

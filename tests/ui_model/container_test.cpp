@@ -169,6 +169,21 @@ TEST_F(ContainerTest, ResetPutsChildrenBackButKeepsThePositions) {
   EXPECT_EQ(15, model_.appliedPosition());
 }
 
+// A layout that moves rows while the page is scrolled resets the container, places the rows at
+// their new own tops and sets it up again: the new tops are kept and scrolled as before.
+TEST_F(ContainerTest, RowsMovedAfterAResetKeepTheirNewTopsAndTheScrolling) {
+  model_.InitContainer(kTwips);
+  model_.OnMouseWheel(-240);  // 30 pixels down
+  model_.Reset();
+  view_.children[2].top = 130 * kTwips;
+  model_.InitContainer(kTwips);
+  EXPECT_EQ(130 * kTwips, model_.tags()[2].top);
+  EXPECT_EQ(130 - 30, Top(2));
+  EXPECT_EQ(60 - 30, Top(1));
+  model_.OnMouseWheel(240);
+  EXPECT_EQ(130, Top(2));
+}
+
 TEST_F(ContainerTest, EachChildKeepsItsOwnTopWhenChildrenChangeAfterSetUp) {
   model_.InitContainer(kTwips);
   // Re-ordered: the child that was last is now first, and still returns to its own top.
