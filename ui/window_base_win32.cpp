@@ -60,15 +60,22 @@ bool Window::PartMouse(UINT message, LPARAM lParam) {
   }
   if (part == nullptr) return false;
   const POINT inside{at.x - part->rect_.left, at.y - part->rect_.top};
-  if (!part->PartMouse(message, inside)) return false;
-  if (down) {
-    pressed_ = part;
-    ::SetCapture(hwnd_);
-  } else {
+  // The capture is settled before the part hears the button: what it does then (a menu, a
+  // dialog, closing the window) must find the mouse free and this window's state consistent.
+  const HWND self = hwnd_;
+  if (up) {
     pressed_ = nullptr;
-    ReleaseCaptureOf(hwnd_);
+    ReleaseCaptureOf(self);
+    return part->PartMouse(message, inside);
   }
-  return true;
+  pressed_ = part;
+  ::SetCapture(self);
+  if (part->PartMouse(message, inside)) return true;
+  if (::IsWindow(self) && pressed_ == part) {
+    pressed_ = nullptr;
+    ReleaseCaptureOf(self);
+  }
+  return false;
 }
 
 DrawnPart::~DrawnPart() { LeaveHost(); }
