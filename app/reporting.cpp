@@ -148,6 +148,7 @@ void Status::RestoreStatus() {
 int Reporter::ShowMessage(const std::string& text, uint32_t flags, const std::string& title,
                           intptr_t owner) {
   const std::string& shownTitle = title.empty() ? kProductName : title;
+  BusyRun open(*this);
   if (answerer_) return answerer_(text, flags, shownTitle);
   return system_.MessageBox(text, flags, shownTitle, owner);
 }

@@ -161,6 +161,13 @@ class Reporter {
       std::function<int(const std::string& text, uint32_t flags, const std::string& title)>;
   void SetMessageAnswerer(MessageAnswerer answerer) { answerer_ = std::move(answerer); }
 
+  // Counts the runs that hand the user a loop of their own (a message box, a modal dialog, an
+  // encryption or wipe that answers messages): work started by a timer waits while any is open,
+  // since that timer's tick is dispatched inside them. Nests.
+  void BeginBusyRun() { ++busyRuns_; }
+  void EndBusyRun() { --busyRuns_; }
+  bool BusyRunOpen() const { return busyRuns_ > 0; }
+
   // A message box; an empty title gives the product name. Returns the button (kIdOk ... kIdNo).
   int ShowMessage(const std::string& text, uint32_t flags, const std::string& title = {},
                   intptr_t owner = 0);
@@ -192,6 +199,19 @@ class Reporter {
   Status status_;
   intptr_t mainWindow_ = 0;
   MessageAnswerer answerer_;
+  int busyRuns_ = 0;
+};
+
+// Holds the reporter's busy count raised for its lifetime.
+class BusyRun {
+ public:
+  explicit BusyRun(Reporter& reporter) : reporter_(reporter) { reporter_.BeginBusyRun(); }
+  ~BusyRun() { reporter_.EndBusyRun(); }
+  BusyRun(const BusyRun&) = delete;
+  BusyRun& operator=(const BusyRun&) = delete;
+
+ private:
+  Reporter& reporter_;
 };
 
 }  // namespace nimbra

@@ -34,8 +34,16 @@ void LocalisedDialog::SetLabelText(const char* name, const std::string& text) {
   }
 }
 
-ModalFlag::ModalFlag(Program& program) : program_(program) { SetModalDialogOpen(program_, true); }
+ModalFlag::ModalFlag(Program& program)
+    : program_(program), wasOpen_(program.ModalDialogOpen) {
+  SetModalDialogOpen(program_, true);
+  program_.reporter.BeginBusyRun();
+}
 
-ModalFlag::~ModalFlag() { SetModalDialogOpen(program_, false); }
+ModalFlag::~ModalFlag() {
+  program_.reporter.EndBusyRun();
+  // A dialog opened from another leaves the flag raised for the outer one.
+  if (!wasOpen_) SetModalDialogOpen(program_, false);
+}
 
 }  // namespace nimbra

@@ -44,6 +44,7 @@ class ModalFlag {
 
  private:
   Program& program_;
+  bool wasOpen_;
 };
 
 }  // namespace nimbra

@@ -110,7 +110,12 @@ void ShellVerbReceiver::Tick() {
   // A question is open: what arrives meanwhile waits for the next one. So it does while a wash,
   // a free-space wipe or a dialog of the program's holds the user.
   if (busy_ || !collector_.Due(::GetTickCount())) return;
-  if (program_.wash.WashBusy || program_.FreeSpaceWipeRunning || program_.ModalDialogOpen) return;
+  // A message box's or an encryption's own loop dispatches this tick too: the batch waits until
+  // nothing runs.
+  if (program_.wash.WashBusy || program_.FreeSpaceWipeRunning || program_.ModalDialogOpen ||
+      program_.reporter.BusyRunOpen()) {
+    return;
+  }
   busy_ = true;
   ::KillTimer(window_, kQuietTimer);
   for (const ShellVerbRequest& batch : collector_.Take()) Run(batch);

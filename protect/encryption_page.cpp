@@ -81,6 +81,8 @@ CryptOutcome EncryptionPage::Run(const CryptRequest& request, CryptDirection dir
   }
   plan.target = plan.useTemporary ? TemporaryName(request.output) : request.output;
 
+  // The run answers messages between its blocks: no verb's batch may start on its file meanwhile.
+  BusyRun running(program_.reporter);
   program_.reporter.GetStatus().SetStatus(StatusWorking);
   view_.EnableCryptButtons(false);
   view_.ProcessPendingMessages();

@@ -88,6 +88,8 @@ std::optional<int> WipePage::AskedPasses() {
 void WipePage::Wipe() {
   const std::optional<int> passes = AskedPasses();
   if (!passes) return;
+  // The page's progress lets messages through: a verb's batch must not start on its file.
+  BusyRun running(program_.reporter);
   WipeFile(program_, EditText(built().Handle("txtWipe", 0)), *passes, this);
 }
 
@@ -100,6 +102,7 @@ void WipePage::WipeFree() {
   wchar_t drive[8] = {};
   if (::SendMessageW(drives, CB_GETLBTEXTLEN, static_cast<WPARAM>(row), 0) >= 8) return;
   ::SendMessageW(drives, CB_GETLBTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(drive));
+  BusyRun running(program_.reporter);
   WipeFreeSpace(program_, win32::Narrow(drive), *passes, this);
 }
 

@@ -273,6 +273,24 @@ TEST_F(ReportingTest, ShowMessageGivesTheProductNameToUntitledBoxes) {
   EXPECT_EQ("Script: x", Boxes()[1].title);
 }
 
+// A box's own loop dispatches timer ticks: work a tick would start must see the box open, and
+// a box inside another run must leave that run counted when it closes.
+TEST_F(ReportingTest, AMessageBoxCountsAsABusyRunWhileItIsOpen) {
+  std::vector<bool> busyWhileShown;
+  reporter_.SetMessageAnswerer([&](const std::string&, uint32_t, const std::string&) {
+    busyWhileShown.push_back(reporter_.BusyRunOpen());
+    return static_cast<int>(kIdOk);
+  });
+  reporter_.ShowMessage("Hi", kMbOk);
+  {
+    BusyRun outer(reporter_);
+    reporter_.ShowMessage("Again", kMbOk);
+    EXPECT_TRUE(reporter_.BusyRunOpen());
+  }
+  EXPECT_EQ((std::vector<bool>{true, true}), busyWhileShown);
+  EXPECT_FALSE(reporter_.BusyRunOpen());
+}
+
 // --- Saving the log
 
 class SaveLogTest : public ReportingTest {

@@ -88,6 +88,18 @@ TEST_F(EncryptionPageTest, DeleteInputRemovesTheInputAfterASuccessfulRun) {
   EXPECT_EQ("some text", ReadFile("a.txt"));
 }
 
+// The run lets messages through between its blocks; a verb's batch that a tick would start
+// there must find the program busy.
+TEST_F(EncryptionPageTest, ARunCountsAsBusyWhileItLetsMessagesThrough) {
+  PutFile("a.txt", Sample(70000));
+  std::vector<bool> busyAtPumps;
+  view_.onPump = [&] { busyAtPumps.push_back(crypt_->program.reporter.BusyRunOpen()); };
+  ASSERT_EQ(CryptOutcome::kDone, page_->Encrypt(Request("a.txt", "a.enc", true)));
+  ASSERT_FALSE(busyAtPumps.empty());
+  EXPECT_EQ(std::vector<bool>(busyAtPumps.size(), true), busyAtPumps);
+  EXPECT_FALSE(crypt_->program.reporter.BusyRunOpen());
+}
+
 // Onto itself, in any letter case: through a temporary file, the plain file removed even though
 // "Delete input file" is off.
 TEST_F(EncryptionPageTest, EncryptsAndDecryptsAFileOntoItselfInAnyLetterCase) {
