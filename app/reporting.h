@@ -135,7 +135,8 @@ class Status {
   std::string lastErrorText_;
 };
 
-// The owner value that gives a message box the current foreground window.
+// The owner value of a box that has no window of the program to belong to: it is shown without
+// an owner and brought to the front.
 constexpr intptr_t kForegroundWindow = -1;
 
 // The reporting channels together: the activity log, the status and the message boxes, with the

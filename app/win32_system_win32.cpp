@@ -1008,8 +1008,14 @@ class Win32System : public System {
 
   int MessageBox(const std::string& text, uint32_t flags, const std::string& title,
                  intptr_t owner) override {
-    const HWND window = owner == -1 ? ::GetForegroundWindow() : reinterpret_cast<HWND>(owner);
-    return ::MessageBoxW(window, Wide(text).c_str(), Wide(title).c_str(), flags);
+    // Without an owner of the program's own: another program's window as owner would stay
+    // disabled while the box is up, and after it if the program ended meanwhile.
+    if (owner == -1) {
+      return ::MessageBoxW(nullptr, Wide(text).c_str(), Wide(title).c_str(),
+                           flags | MB_SETFOREGROUND);
+    }
+    return ::MessageBoxW(reinterpret_cast<HWND>(owner), Wide(text).c_str(), Wide(title).c_str(),
+                         flags);
   }
 
   bool ChooseFile(intptr_t owner, uint32_t flags, const std::string& title,

@@ -172,6 +172,8 @@ const StringKey kStringKeys[] = {
     {"Shell_WipeAsk", R"(Do you really want to wipe these %1 items?\n\n%2\n\nFiles will be deleted unrecoverably, folders with everything in them.)"},
     {"Shell_WipeFolderAsk", R"(Do you really want to wipe folder\n"%1"\nwith everything in it?\n\nIts files will be deleted unrecoverably.)"},
     {"Shell_More", R"(... and %1 more)"},
+    {"Shell_NotHandedOver", R"(The running Nimbra did not take "%1": it is busy or does not answer. Choose the item again later.)"},
+    {"Shell_TooMany", R"(%1 more items were not taken: one choice takes at most %2 items.)"},
     {"Shell_Protected", R"(The folder "%1" is not wiped: it is a link, or it holds folders of the system, of the program or of a user.)"},
     {"Shell_FolderLeft", R"(%1 files in "%2" could not be wiped: they and their folders remain.)"},
     {"Shell_EncryptHeader", R"(Encrypt these %1 files with a password:)"},

@@ -2,6 +2,7 @@
 // when it closes.
 #include "app/program.h"
 #include "app/startup.h"
+#include "app/text.h"
 #include "app/win32_system_win32.h"
 #include "app/windows_support_win32.h"
 #include "lang/help.h"
@@ -30,7 +31,12 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   const nimbra::ShellVerbRequest verb = nimbra::ShellVerbOf(system->CommandLineArguments());
   if (nimbra::ClaimSingleInstance(program) == nimbra::System::InstanceClaim::kAnotherRuns) {
     if (verb.verb != nimbra::ShellVerb::kNone) {
-      return nimbra::HandOverShellVerb(program, verb) ? 0 : 1;
+      if (nimbra::HandOverShellVerb(program, verb)) return 0;
+      // The item would otherwise be dropped without a word.
+      program.reporter.ShowMessage(
+          nimbra::FillInserts(program.strings.Text("Shell_NotHandedOver"), {verb.paths[0]}),
+          nimbra::kMbOk | nimbra::kMbIconWarning, {}, nimbra::kForegroundWindow);
+      return 1;
     }
     nimbra::BringRunningWindowForward();
     return 0;

@@ -77,8 +77,9 @@ std::string HandOverText(const ShellVerbRequest& request) {
 
 ShellVerbRequest RequestOfHandOver(const std::string& text) {
   ShellVerbRequest request;
+  if (text.size() > kMaxHandOverBytes) return request;
   const std::vector<std::string> lines = SplitText(text, '\n');
-  if (lines.size() < 2) return request;
+  if (lines.size() != 2) return request;
   const ShellVerb verb = VerbOfWord(lines[0]);
   for (size_t i = 1; i < lines.size(); ++i) {
     if (lines[i].empty() || HasControlCharacter(lines[i])) return request;
@@ -103,6 +104,10 @@ void ShellVerbCollector::Add(const ShellVerbRequest& request, uint32_t now) {
     batch = batches_.end() - 1;
   }
   for (const std::string& path : request.paths) {
+    if (batch->paths.size() >= kShellVerbBatchLimit) {
+      ++refused_;
+      continue;
+    }
     const PathPlace place = PlaceOf(path);
     const bool known =
         std::any_of(batch->paths.begin(), batch->paths.end(), [&](const std::string& held) {
@@ -115,6 +120,12 @@ void ShellVerbCollector::Add(const ShellVerbRequest& request, uint32_t now) {
 bool ShellVerbCollector::Due(uint32_t now) const {
   // Unsigned: the tick count's wrap after 49 days still gives the time since.
   return !batches_.empty() && now - last_ >= quietMs_;
+}
+
+int ShellVerbCollector::TakeRefused() {
+  const int refused = refused_;
+  refused_ = 0;
+  return refused;
 }
 
 std::vector<ShellVerbRequest> ShellVerbCollector::Take() {

@@ -32,8 +32,10 @@ const char* ShellVerbWord(ShellVerb verb);
 
 // What one process hands to the one that asks: the verb's word and the paths, a line each.
 std::string HandOverText(const ShellVerbRequest& request);
-// The request in a hand-over text; kNone for a text that is none (an unknown verb, no path, a
-// path with a control character).
+// The request in a hand-over text; kNone for a text that is none (an unknown verb, no path or
+// more than one, a path with a control character, a text longer than kMaxHandOverBytes). Any
+// process of the desktop can send one: Explorer's carry one path each.
+inline constexpr size_t kMaxHandOverBytes = 64 * 1024;
 ShellVerbRequest RequestOfHandOver(const std::string& text);
 
 // The title of the running instance's hidden window that takes the hand-overs: one per program
@@ -43,6 +45,9 @@ std::string ShellVerbWindowName(const std::string& programFile);
 // Explorer starts the processes of one choice together, but each needs its own time to start:
 // the one that asks waits until no path came for this long.
 inline constexpr uint32_t kShellVerbQuietMs = 1500;
+// The most items one question takes: far beyond a choice by hand, and a bound on the work of
+// each hand-over that arrives.
+inline constexpr size_t kShellVerbBatchLimit = 1000;
 
 // Collects the requests that arrive close together, so that one choice of several items makes
 // one question per verb.
@@ -50,8 +55,11 @@ class ShellVerbCollector {
  public:
   explicit ShellVerbCollector(uint32_t quietMs = kShellVerbQuietMs) : quietMs_(quietMs) {}
   // Adds the request's paths to its verb's batch, each place once (case, "/" for "\" and a
-  // trailing "\" do not make another place). `now` is the tick count.
+  // trailing "\" do not make another place), up to kShellVerbBatchLimit items a batch; the
+  // paths beyond are counted as refused. `now` is the tick count.
   void Add(const ShellVerbRequest& request, uint32_t now);
+  // The paths refused since the last call, and the count set to 0.
+  int TakeRefused();
   // True when a batch waits and nothing came for the quiet interval.
   bool Due(uint32_t now) const;
   // The waiting batches, in the order their verbs first came, and the collector emptied.
@@ -61,6 +69,7 @@ class ShellVerbCollector {
  private:
   uint32_t quietMs_;
   uint32_t last_ = 0;
+  int refused_ = 0;
   std::vector<ShellVerbRequest> batches_;
 };
 

@@ -2,6 +2,7 @@
 #include "main/shell_verbs_win32.h"
 
 #include "app/program.h"
+#include "app/text.h"
 #include "protect/blowfish.h"
 #include "protect/chosen_crypt_dialog_win32.h"
 #include "protect/encryption_page.h"
@@ -45,6 +46,33 @@ class ChosenCryptView : public EncryptionPageView {
  private:
   HWND owner_;
 };
+
+bool HandOverOnePath(Program& program, const ShellVerbRequest& request) {
+  const std::wstring name = WindowName(program);
+  const std::string text = HandOverText(request);
+  const DWORD start = ::GetTickCount();
+  for (;;) {
+    if (HWND window = ::FindWindowW(kClassName, name.c_str())) {
+      // Explorer started this process in the front: it passes that right on, so the receiver's
+      // question may come to the front.
+      DWORD receiver = 0;
+      ::GetWindowThreadProcessId(window, &receiver);
+      ::AllowSetForegroundWindow(receiver);
+      COPYDATASTRUCT data = {};
+      data.dwData = kHandOverMark;
+      data.cbData = static_cast<DWORD>(text.size());
+      data.lpData = const_cast<char*>(text.data());
+      DWORD_PTR taken = FALSE;
+      if (::SendMessageTimeoutW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data),
+                                SMTO_NORMAL, kSendTimeoutMs, &taken) != 0 &&
+          taken == TRUE) {
+        return true;
+      }
+    }
+    if (::GetTickCount() - start > kFindWindowMs) return false;
+    ::Sleep(50);
+  }
+}
 
 }  // namespace
 
@@ -92,7 +120,10 @@ LRESULT CALLBACK ShellVerbReceiver::Procedure(HWND window, UINT message, WPARAM 
   auto* self = reinterpret_cast<ShellVerbReceiver*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
   if (self != nullptr && message == WM_COPYDATA) {
     const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
-    if (data == nullptr || data->dwData != kHandOverMark || data->lpData == nullptr) return FALSE;
+    if (data == nullptr || data->dwData != kHandOverMark || data->lpData == nullptr ||
+        data->cbData > kMaxHandOverBytes) {
+      return FALSE;
+    }
     const ShellVerbRequest request = RequestOfHandOver(
         std::string(static_cast<const char*>(data->lpData), data->cbData));
     if (request.verb == ShellVerb::kNone) return FALSE;
@@ -118,6 +149,13 @@ void ShellVerbReceiver::Tick() {
   }
   busy_ = true;
   ::KillTimer(window_, kQuietTimer);
+  const int refused = collector_.TakeRefused();
+  if (refused > 0) {
+    program_.reporter.ShowMessage(
+        FillInserts(program_.strings.Text("Shell_TooMany"),
+                    {std::to_string(refused), std::to_string(kShellVerbBatchLimit)}),
+        kMbOk | kMbIconWarning, {}, QuestionOwner());
+  }
   for (const ShellVerbRequest& batch : collector_.Take()) Run(batch);
   busy_ = false;
   if (!collector_.Empty()) {
@@ -128,12 +166,15 @@ void ShellVerbReceiver::Tick() {
   }
 }
 
+intptr_t ShellVerbReceiver::QuestionOwner() const {
+  // Without the main window the question is the program's only window: it comes to the front.
+  return owner_ != nullptr ? reinterpret_cast<intptr_t>(owner_) : kForegroundWindow;
+}
+
 void ShellVerbReceiver::Run(const ShellVerbRequest& request) {
   const std::vector<std::string> paths = AcceptedPaths(program_, request);
   if (paths.empty()) return;
-  // Without the main window the question is the program's only window: it comes to the front.
-  const intptr_t owner =
-      owner_ != nullptr ? reinterpret_cast<intptr_t>(owner_) : kForegroundWindow;
+  const intptr_t owner = QuestionOwner();
   if (request.verb == ShellVerb::kWipe) {
     WipeChosenItems(program_, paths, owner, nullptr);
     return;
@@ -153,25 +194,11 @@ void ShellVerbReceiver::Run(const ShellVerbRequest& request) {
 }
 
 bool HandOverShellVerb(Program& program, const ShellVerbRequest& request) {
-  const std::wstring name = WindowName(program);
-  const std::string text = HandOverText(request);
-  const DWORD start = ::GetTickCount();
-  for (;;) {
-    if (HWND window = ::FindWindowW(kClassName, name.c_str())) {
-      COPYDATASTRUCT data = {};
-      data.dwData = kHandOverMark;
-      data.cbData = static_cast<DWORD>(text.size());
-      data.lpData = const_cast<char*>(text.data());
-      DWORD_PTR taken = FALSE;
-      if (::SendMessageTimeoutW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data),
-                                SMTO_NORMAL, kSendTimeoutMs, &taken) != 0 &&
-          taken == TRUE) {
-        return true;
-      }
-    }
-    if (::GetTickCount() - start > kFindWindowMs) return false;
-    ::Sleep(50);
+  // The receiver takes one path a hand-over, as Explorer starts one process per item.
+  for (const std::string& path : request.paths) {
+    if (!HandOverOnePath(program, {request.verb, {path}})) return false;
   }
+  return true;
 }
 
 }  // namespace nimbra

@@ -28,6 +28,7 @@ class ShellVerbReceiver {
  private:
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   void Tick();
+  intptr_t QuestionOwner() const;
   void Run(const ShellVerbRequest& request);
 
   Program& program_;

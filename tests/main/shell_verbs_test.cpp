@@ -38,12 +38,15 @@ TEST(ShellVerbs, TheCommandLineNamesTheVerbAndItsItems) {
 }
 
 TEST(ShellVerbs, AHandOverCarriesItsRequestAndRefusesAnyOtherText) {
-  const ShellVerbRequest sent{ShellVerb::kEncrypt, {R"(C:\a.txt)", R"(D:\b c\d.txt)"}};
+  const ShellVerbRequest sent{ShellVerb::kEncrypt, {R"(D:\b c\d.txt)"}};
   const ShellVerbRequest got = RequestOfHandOver(HandOverText(sent));
   EXPECT_EQ(ShellVerb::kEncrypt, got.verb);
   EXPECT_EQ(sent.paths, got.paths);
-  for (const char* text : {"format\nC:\\a", "wipe", "wipe\n", "wipe\nC:\\a\rb", "", "\nC:\\a"}) {
-    EXPECT_EQ(ShellVerb::kNone, RequestOfHandOver(text).verb) << text;
+  // Any process may send one: Explorer's carry one path, and nothing longer than a path needs.
+  const std::string tooLong = "wipe\nC:\\" + std::string(kMaxHandOverBytes, 'a');
+  for (const std::string text : {"format\nC:\\a", "wipe", "wipe\n", "wipe\nC:\\a\rb", "",
+                                 "\nC:\\a", "wipe\nC:\\a\nC:\\b", tooLong.c_str()}) {
+    EXPECT_EQ(ShellVerb::kNone, RequestOfHandOver(text).verb) << text.substr(0, 40);
   }
 }
 
@@ -66,6 +69,22 @@ TEST(ShellVerbs, ItemsChosenTogetherMakeOneBatchPerVerbOnceTheyStopComing) {
   EXPECT_EQ(ShellVerb::kEncrypt, batches[1].verb);
   EXPECT_TRUE(collector.Empty());
   EXPECT_FALSE(collector.Due(start + 5000));
+}
+
+// However many hand-overs come, a batch holds no more than the question can be asked of; what
+// is left out is counted, for one message.
+TEST(ShellVerbs, ABatchTakesNoMoreThanItsLimitAndCountsTheRest) {
+  ShellVerbCollector collector(1000);
+  for (size_t i = 0; i < kShellVerbBatchLimit + 5; ++i) {
+    collector.Add({ShellVerb::kWipe, {"C:\\f" + std::to_string(i) + ".txt"}}, 0);
+  }
+  collector.Add({ShellVerb::kEncrypt, {R"(C:\e.txt)"}}, 0);
+  EXPECT_EQ(5, collector.TakeRefused());
+  EXPECT_EQ(0, collector.TakeRefused());
+  const std::vector<ShellVerbRequest> batches = collector.Take();
+  ASSERT_EQ(2u, batches.size());
+  EXPECT_EQ(kShellVerbBatchLimit, batches[0].paths.size());
+  EXPECT_EQ(1u, batches[1].paths.size());
 }
 
 TEST(ShellVerbs, TheOutputNameOfAChosenFileKeepsItsName) {
